@@ -1,0 +1,84 @@
+#include "apps/lumo/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/platform/platform.h"
+#include "engine/time/wall_clock.h"
+
+#ifndef LUMO_RESOURCE_DIR
+#define LUMO_RESOURCE_DIR "."
+#endif
+
+namespace lumo_app {
+
+std::string UsageText() {
+    return "usage: lumo [options]\n"
+           "  --headless              run without window or sound\n"
+           "  --seconds S             headless: stop after S seconds of game frames\n"
+           "  --script FILE           headless play-testing script (- reads standard input)\n"
+           "  --scene NAME            start in scene NAME instead of the boot scene\n"
+           "  --screenshot FILE       write a PNG of the first frames and exit\n"
+           "  --data-dir DIR          folder of the preference store (default: XDG data home)\n"
+           "  --resources DIR         folder holding content/ and assets/\n"
+           "  --seed N                seed of the random source (default 1)\n"
+           "  --clock \"Y-M-D h:m:s\"   start the wall clock at this local time\n"
+           "  --size WxH              screen size in pixels (default 1920x1080)\n"
+           "  --channel NAME          channel simulator configuration (default test)\n"
+           "  --video ok|fail|never   how simulated rewarded videos end (default ok)\n"
+           "  --lang en|zh            language instead of the system language\n"
+           "  --help                  this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
+    o.dataDir = lumo::DefaultDataDir("lumo-city");
+    if (const char* r = std::getenv("LUMO_RESOURCES"); r && *r) o.resourceDir = r;
+    else o.resourceDir = LUMO_RESOURCE_DIR;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) { err = a + " needs a value"; return false; }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.seconds = std::strtod(v.c_str(), &end);
+            if (!end || *end || o.seconds < 0) { err = "bad --seconds: " + v; return false; }
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (!end || *end || v.empty()) { err = "bad --seed: " + v; return false; }
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
+                err = "bad --size: " + v; return false;
+            }
+            o.width = w; o.height = h;
+        } else if (a == "--clock") {
+            if (!value(o.clock)) return false;
+            if (!lumo::DateTime::Parse(o.clock)) { err = "bad --clock (want \"YYYY-MM-DD HH:MM:SS\"): " + o.clock; return false; }
+        } else if (a == "--video") {
+            if (!value(o.video)) return false;
+            if (o.video != "ok" && o.video != "fail" && o.video != "never") { err = "bad --video: " + o.video; return false; }
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+            if (o.lang != "en" && o.lang != "zh") { err = "bad --lang: " + o.lang; return false; }
+        } else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        else if (a == "--resources") { if (!value(o.resourceDir)) return false; }
+        else if (a == "--scene") { if (!value(o.scene)) return false; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--channel") { if (!value(o.channel)) return false; }
+        else if (a == "--script") { if (!value(o.script)) return false; o.headless = true; }
+        else { err = "unknown option " + a; return false; }
+    }
+    return true;
+}
+
+}  // namespace lumo_app

@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of the game executable.
+#include <cstdint>
+#include <string>
+
+namespace lumo_app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    double seconds = -1;           // headless: run this long (< 0: until the script ends or forever)
+    std::string dataDir;           // preference store folder
+    std::string resourceDir;       // folder holding content/ and assets/
+    uint64_t seed = 1;
+    std::string scene;             // start here instead of the boot scene
+    std::string screenshot;        // write a PNG of a frame and exit
+    std::string channel = "test";  // channel simulator configuration
+    std::string video = "ok";      // simulated rewarded videos: ok, fail, never
+    std::string lang;              // en, zh, or empty for the system language
+    std::string clock;             // "YYYY-MM-DD HH:MM:SS": fixed start of the wall clock
+    int width = 1920, height = 1080;
+    std::string script;            // headless play-testing script ("-" = standard input)
+};
+
+// Returns false with a message for unknown options and bad values.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string UsageText();
+
+}  // namespace lumo_app

@@ -1,0 +1,14 @@
+#include "content/content.h"
+
+#include "engine/core/core.h"
+
+namespace content {
+
+void RegisterAll() {
+    lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
+        lumo::GameObject::Create("Boot");
+        lumo::Log::Info("boot scene loaded");
+    });
+}
+
+}  // namespace content

@@ -1,0 +1,53 @@
+#pragma once
+// The frame loop and the engine's global state.
+//
+// One frame, in order (Engine::Step is the only place that spells it out):
+//   1 native and page messages from the inbox      6 routines and delayed calls
+//   2 input capture (hook)                         7 LateUpdate
+//   3 UI events (hook)                             8 tweens
+//   4 fixed steps: FixedUpdate, physics (hook)     9 animation and audio (hook), render (hook)
+//   5 Start, then Update                          10 destroy queue, then pending scene load
+// The engine modules (input, ui, physics, render, audio) plug in through phase hooks, so
+// core knows none of them.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lumo {
+
+class GameObject;
+class Component;
+
+enum class Phase { Input, UiEvents, Physics, Animation, Render, Count };
+
+class Engine {
+public:
+    // Runs one frame with the given real (unscaled) frame time in seconds.
+    static void Step(double realDeltaSeconds);
+
+    // Destroys every object, stops every routine and tween and clears per-run state
+    // (time, input, physics world). Registries of scenes and assets are kept.
+    static void Reset();
+
+    // Physics steps receive the fixed step in seconds; other hooks receive nothing useful.
+    static int AddHook(Phase phase, std::function<void(float)> hook);
+    static void RemoveHook(int id);
+    // Called by Reset, for the modules' own state.
+    static void AddResetHook(std::function<void()> hook);
+
+    // Delivers a named message now: the first active object named objectName, every
+    // component that registered method. A missing object or method logs one line.
+    static bool SendMessage(const std::string& objectName, const std::string& method, const std::string& arg);
+    // Thread-safe: queues the message for phase 1 of the next frame.
+    static void PostMessage(std::string objectName, std::string method, std::string arg);
+
+    // Runs fn and turns an escaping exception into one error line, as the frame loop
+    // does for every component callback.
+    static void Guard(const char* what, const std::function<void()>& fn);
+
+    static long FrameCount();
+    static bool InFrame();
+};
+
+}  // namespace lumo

@@ -1,0 +1,51 @@
+#pragma once
+// Internal to the engine core: the global object store and frame state.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace lumo {
+
+struct PostedMessage { std::string object, method, arg; };
+struct HookEntry { int id; Phase phase; std::function<void(float)> fn; };
+
+struct EngineState {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::unordered_map<GameObject*, size_t> objectIndex;
+    std::vector<Component*> updatables;       // creation order; null slots compacted at end of frame
+    bool updatablesDirty = false;
+    std::vector<Component*> startQueue;
+    std::vector<Component*> scratch;          // reused snapshot buffers: no allocation per frame
+    std::vector<Component*> scratchStart;
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Component*> destroyComponentQueue;
+    std::vector<Component*> buildPending;
+    int buildDepth = 0;
+
+    std::unique_ptr<Scene> activeScene;
+    std::unique_ptr<Scene> persistentScene;
+
+    std::mutex inboxMutex;
+    std::vector<PostedMessage> inbox;
+    std::vector<PostedMessage> inboxWork;
+
+    std::vector<HookEntry> hooks;
+    std::vector<std::function<void()>> resetHooks;
+    int nextHook = 1;
+    long frame = 0;
+    bool inFrame = false;
+    double fixedAccumulator = 0;
+};
+
+EngineState& State();
+// Brings a component's enabled/awake state in line with its object's.
+void UpdateLive(Component* c);
+void FreeQueued();
+
+}  // namespace lumo

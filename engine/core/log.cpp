@@ -1,0 +1,55 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace lumo {
+namespace {
+struct SinkEntry { int id; Log::Sink sink; };
+std::vector<SinkEntry>& Sinks() { static std::vector<SinkEntry> s; return s; }
+int g_nextSink = 1;
+bool g_defaultSink = true;
+std::recursive_mutex g_logMutex;
+const char* LevelName(LogLevel l) { return l == LogLevel::Error ? "error" : l == LogLevel::Warning ? "warning" : "info"; }
+}  // namespace
+
+void Log::Info(std::string_view t) { Write(LogLevel::Info, t); }
+void Log::Warning(std::string_view t) { Write(LogLevel::Warning, t); }
+void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(g_logMutex);
+    std::string line(text);
+    if (g_defaultSink) std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.c_str());
+    auto snapshot = Sinks();  // a sink may add or remove sinks
+    for (auto& s : snapshot) s.sink(level, line);
+}
+
+int Log::AddSink(Sink sink) {
+    std::lock_guard lock(g_logMutex);
+    Sinks().push_back({g_nextSink, std::move(sink)});
+    return g_nextSink++;
+}
+
+void Log::RemoveSink(int id) {
+    std::lock_guard lock(g_logMutex);
+    auto& s = Sinks();
+    for (auto it = s.begin(); it != s.end(); ++it)
+        if (it->id == id) { s.erase(it); return; }
+}
+
+void Log::SetDefaultSinkEnabled(bool enabled) { g_defaultSink = enabled; }
+
+LogCapture::LogCapture() {
+    id_ = Log::AddSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
+}
+LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+bool LogCapture::Contains(std::string_view f) const { return Count(f) > 0; }
+int LogCapture::Count(std::string_view f) const {
+    int n = 0;
+    for (auto& l : lines_) if (l.find(f) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace lumo

@@ -1,0 +1,88 @@
+#pragma once
+// engine/input: touches, mouse, keys and axes for this frame, and the feed that the window,
+// the scripting harness and tests use to simulate them.
+//
+// Coordinates are screen pixels, origin bottom-left, y up. The platform (or a simulation
+// call) changes the raw state at any time; the frame loop's input phase turns it into this
+// frame's snapshot: a touch that went down since the last frame reads Began, one that
+// moved reads Moved, one that did not reads Stationary, one released reads Ended for one
+// frame (then disappears).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace lumo {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 rawPosition;      // where the finger first touched
+    Vec2 deltaPosition;    // since the last frame
+    float deltaTime = 0;
+    int tapCount = 1;
+    TouchPhase phase = TouchPhase::Began;
+    float pressure = 1.0f;
+    float radius = 1.0f;
+};
+
+enum class KeyCode {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Return, Escape, Tab, Backspace,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+class Input {
+public:
+    // This frame's snapshot.
+    static int TouchCount();
+    static Touch GetTouch(int index);           // index in 0..TouchCount()-1
+    static const std::vector<Touch>& Touches();
+    static bool TouchSupported() { return true; }
+    static bool MultiTouchEnabled();
+    static void SetMultiTouchEnabled(bool on);
+
+    static Vec2 MousePosition();
+    static bool MousePresent();
+    static bool GetMouseButton(int button);      // 0 left, 1 right, 2 middle
+    static bool GetMouseButtonDown(int button);  // went down this frame
+    static bool GetMouseButtonUp(int button);    // went up this frame
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool AnyKey();
+    // "Horizontal" (A/D and left/right arrows) and "Vertical" (W/S and up/down arrows):
+    // -1, 0 or 1 in the raw form; the smoothed form moves towards it at 3 units per second.
+    static float GetAxisRaw(std::string_view axis);
+    static float GetAxis(std::string_view axis);
+
+    // Feed: raw state changes, applied at the next input phase.
+    static void TouchDown(int fingerId, Vec2 position);
+    static void TouchMove(int fingerId, Vec2 position);
+    static void TouchUp(int fingerId);
+    static void TouchCancel(int fingerId);
+    static void MouseMove(Vec2 position);
+    static void MouseButton(int button, bool down);
+    static void Key(KeyCode key, bool down);
+    // When set, mouse button 0 also acts as finger 0 (desktop play of touch-driven UI).
+    static void SetMouseAsTouch(bool on);
+
+    // "W", "Space", "LeftShift", "Escape", "UpArrow" / "Up", "F11", "0".. "9"; None if unknown.
+    static KeyCode KeyFromName(std::string_view name);
+    static std::string KeyName(KeyCode key);
+
+    // Frame loop only (registered as the input phase hook on first use).
+    static void CaptureFrame();
+    static void ResetAll();
+};
+
+}  // namespace lumo

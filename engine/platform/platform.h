@@ -1,0 +1,21 @@
+#pragma once
+// engine/platform: what the app needs from the machine: the data folder, the system
+// language, and the headless main loop. The desktop window lives in engine/platform/window.h.
+#include <functional>
+#include <string>
+
+namespace lumo {
+
+// $XDG_DATA_HOME/<app> or ~/.local/share/<app>; the current folder as a last resort.
+std::string DefaultDataDir(const std::string& appName);
+
+// True when the locale variables (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, first one set)
+// name Chinese: zh, zh_CN, zh_SG, zh_TW, zh_HK, with or without encoding suffixes.
+bool SystemLanguageIsChinese();
+bool LocaleNameIsChinese(const std::string& locale);
+
+// Runs fixed frames of frameSeconds until seconds of real time have passed (seconds < 0:
+// until stop() returns true). perFrame runs before each frame; returning false stops.
+void RunHeadless(double seconds, double frameSeconds, const std::function<bool()>& perFrame);
+
+}  // namespace lumo

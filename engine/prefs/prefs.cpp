@@ -1,0 +1,117 @@
+#include "engine/prefs/prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
+
+namespace lumo {
+namespace {
+using Value = std::variant<int, float, std::string>;
+std::map<std::string, Value> g_values;
+std::string g_dir;
+
+std::string PathIn(const std::string& dir) { return dir + "/prefs.json"; }
+
+// File form: {"version": 1, "values": {"key": {"int": 5}, "k2": {"float": 0.5}, "k3": {"text": "a"}}}
+bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& why) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) { why = "not JSON"; return false; }
+    auto it = j.find("values");
+    if (it == j.end() || !it->is_object()) { why = "no values object"; return false; }
+    for (auto& [key, v] : it->items()) {
+        if (!v.is_object() || v.size() != 1) { why = "bad entry '" + key + "'"; return false; }
+        if (auto i = v.find("int"); i != v.end() && i->is_number_integer()) out[key] = i->get<int>();
+        else if (auto f = v.find("float"); f != v.end() && f->is_number()) out[key] = f->get<float>();
+        else if (auto t = v.find("text"); t != v.end() && t->is_string()) out[key] = t->get<std::string>();
+        else { why = "bad entry '" + key + "'"; return false; }
+    }
+    return true;
+}
+}  // namespace
+
+void Prefs::Open(const std::string& dir) {
+    g_values.clear();
+    g_dir = dir;
+    if (dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string path = PathIn(dir), text;
+    if (!ReadFile(path, text)) return;  // first run
+    std::map<std::string, Value> loaded;
+    std::string why;
+    if (Parse(text, loaded, why)) { g_values = std::move(loaded); return; }
+    std::string aside = path + ".damaged";
+    std::filesystem::rename(path, aside, ec);
+    Log::Error("Preference file " + path + " is damaged (" + why + "); moved to " + aside + ", using defaults");
+}
+
+std::string Prefs::FilePath() { return g_dir.empty() ? "" : PathIn(g_dir); }
+
+int Prefs::GetInt(const std::string& k, int d) {
+    auto it = g_values.find(k);
+    return it != g_values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : d;
+}
+float Prefs::GetFloat(const std::string& k, float d) {
+    auto it = g_values.find(k);
+    return it != g_values.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : d;
+}
+std::string Prefs::GetString(const std::string& k, const std::string& d) {
+    auto it = g_values.find(k);
+    return it != g_values.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second) : d;
+}
+void Prefs::SetInt(const std::string& k, int v) { g_values[k] = v; }
+void Prefs::SetFloat(const std::string& k, float v) { g_values[k] = std::isfinite(v) ? v : 0.0f; }
+void Prefs::SetString(const std::string& k, const std::string& v) { g_values[k] = v; }
+bool Prefs::HasKey(const std::string& k) { return g_values.count(k) > 0; }
+void Prefs::DeleteKey(const std::string& k) { g_values.erase(k); }
+void Prefs::DeleteAll() { g_values.clear(); }
+void Prefs::Clear() { g_values.clear(); g_dir.clear(); }
+
+std::vector<std::string> Prefs::Keys() {
+    std::vector<std::string> keys;
+    for (auto& [k, v] : g_values) keys.push_back(k);
+    return keys;
+}
+
+std::string Prefs::KindOf(const std::string& k) {
+    auto it = g_values.find(k);
+    if (it == g_values.end()) return "";
+    return it->second.index() == 0 ? "int" : it->second.index() == 1 ? "float" : "text";
+}
+
+bool Prefs::Save() {
+    if (g_dir.empty()) return true;
+    nlohmann::json values = nlohmann::json::object();
+    for (auto& [k, v] : g_values) {
+        if (auto* i = std::get_if<int>(&v)) values[k] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&v)) values[k] = {{"float", *f}};
+        else values[k] = {{"text", std::get<std::string>(v)}};
+    }
+    nlohmann::json doc = {{"version", 1}, {"values", values}};
+    // Invalid UTF-8 in a text value is replaced rather than failing the whole save.
+    std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string path = PathIn(g_dir), tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) { Log::Error("Cannot write preference file " + tmp); return false; }
+    size_t off = 0;
+    while (off < text.size()) {
+        ssize_t w = ::write(fd, text.data() + off, text.size() - off);
+        if (w <= 0) { ::close(fd); Log::Error("Cannot write preference file " + tmp); return false; }
+        off += size_t(w);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) { Log::Error("Cannot replace preference file " + path); return false; }
+    return true;
+}
+
+}  // namespace lumo

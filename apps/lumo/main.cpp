@@ -1,15 +1,40 @@
-// The game executable: a desktop window, or --headless.
+// The game executable: a desktop window, --headless, or a headless play-testing script.
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
-#include "apps/lumo/options.h"
+#include "apps/lumo/app.h"
 #include "content/content.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
+
+namespace lumo_app {
+
+bool Boot(const Options& opt) {
+    lumo::SetResourceRoot(opt.resourceDir);
+    lumo::Random::Seed(opt.seed);
+    if (!opt.clock.empty()) lumo::WallClock::Set(*lumo::DateTime::Parse(opt.clock));
+    lumo::Screen::SetSize(opt.width, opt.height);
+    lumo::Prefs::Open(opt.dataDir);
+    content::GameOptions game;
+    game.channel = opt.channel;
+    game.video = opt.video;
+    game.lang = opt.lang;
+    game.headless = opt.headless;
+    content::RegisterAll(game);
+    if (opt.scene.empty()) return lumo::SceneManager::LoadScene(content::kBootSceneIndex);
+    return lumo::SceneManager::LoadScene(opt.scene);
+}
+
+int RunHeadlessApp(const Options& opt) {
+    // The first scene is applied at the end of the first frame.
+    lumo::RunHeadless(opt.seconds, 1.0 / 60.0, nullptr);
+    lumo::Prefs::Save();
+    return 0;
+}
+
+}  // namespace lumo_app
 
 int main(int argc, char** argv) {
     lumo_app::Options opt;
@@ -22,16 +47,8 @@ int main(int argc, char** argv) {
         std::fputs(lumo_app::UsageText().c_str(), stdout);
         return 0;
     }
-    lumo::SetResourceRoot(opt.resourceDir);
-    lumo::Random::Seed(opt.seed);
-    if (!opt.clock.empty()) lumo::WallClock::Set(*lumo::DateTime::Parse(opt.clock));
-    lumo::Screen::SetSize(opt.width, opt.height);
-    lumo::Prefs::Open(opt.dataDir);
-    content::RegisterAll();
-    if (opt.scene.empty()) lumo::SceneManager::LoadScene(content::kBootSceneIndex);
-    else if (!lumo::SceneManager::LoadScene(opt.scene)) return 2;
-    // The load is applied at the end of the first frame.
-    lumo::RunHeadless(opt.seconds, 1.0 / 60.0, nullptr);
-    lumo::Prefs::Save();
-    return 0;
+    if (!opt.script.empty()) return lumo_app::RunScript(opt);
+    if (!lumo_app::Boot(opt)) return 2;
+    if (opt.headless) return lumo_app::RunHeadlessApp(opt);
+    return lumo_app::RunWindowApp(opt);
 }

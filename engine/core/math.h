@@ -140,6 +140,12 @@ struct Quat {
     }
 };
 
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // Column-major 4x4 matrix (m[col*4+row]).
 struct Mat4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -74,6 +74,10 @@ void Assets::CompletePendingLoads() {
     }
 }
 
+// Engine reset: requests of the previous run never complete (their loaders may capture
+// state that is gone).
+void ResetPendingAssetLoads() { g_pending.clear(); }
+
 std::string ResourceRoot() { return g_root; }
 void SetResourceRoot(std::string dir) { g_root = std::move(dir); }
 

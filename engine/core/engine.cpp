@@ -13,6 +13,8 @@
 namespace lumo {
 
 void ResetSceneManagerState();
+void ResetPendingAssetLoads();
+void RebaseManualClock();
 
 EngineState& State() {
     static EngineState* s = [] {
@@ -32,10 +34,24 @@ struct EngineAccess {
     static bool Awoken(Component* c) { return c->awoken_; }
     static void ClearQueued(Component* c) { c->startQueued_ = false; }
     static void SetLive(Component* c, bool v) { c->live_ = v; }
+    static bool Destroying(Component* c) { return c->destroying_; }
+    static void MarkDestroying(Component* c) { c->destroying_ = true; }
 };
 
 namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;
+
+// Engine::Guard without the std::function: the per-component calls of a frame stay cheap.
+template <class Fn>
+void Call(const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + ": unknown error");
+    }
+}
 
 void RunHooks(Phase phase, float arg) {
     EngineState& s = State();
@@ -70,7 +86,7 @@ void RunFixedSteps() {
         s.fixedAccumulator -= dt;
         ++steps;
         ForEachUpdatable([](Component* c) {
-            try { c->FixedUpdate(); } catch (const std::exception& e) { Log::Error(std::string("FixedUpdate: ") + e.what()); }
+            Call("FixedUpdate", [c] { c->FixedUpdate(); });
         });
         RunHooks(Phase::Physics, dt);
     }
@@ -88,106 +104,125 @@ void StartAndUpdate() {
             continue;
         }
         EngineAccess::MarkStarted(c);
-        try { c->Start(); } catch (const std::exception& e) { Log::Error(std::string("Start: ") + e.what()); }
+        Call("Start", [c] { c->Start(); });
     }
     s.scratchStart.clear();
     ForEachUpdatable([](Component* c) {
-        try { c->Update(); } catch (const std::exception& e) { Log::Error(std::string("Update: ") + e.what()); }
+        Call("Update", [c] { c->Update(); });
     });
 }
 
 void LateUpdateAll() {
     ForEachUpdatable([](Component* c) {
-        try { c->LateUpdate(); } catch (const std::exception& e) { Log::Error(std::string("LateUpdate: ") + e.what()); }
+        Call("LateUpdate", [c] { c->LateUpdate(); });
     });
 }
 }  // namespace
 
 void FreeQueued() {
     EngineState& s = State();
-    std::unordered_set<Component*> dying;
+    std::vector<Component*> comps, handled;
+    std::vector<GameObject*> roots, order;
+    std::unordered_set<GameObject*> doomed;
+    // Depth-first over the batch's roots; a root inside another root's subtree goes with it.
+    auto collect = [&] {
+        order.clear();
+        doomed.clear();
+        auto walk = [&](GameObject* o, auto& self) -> void {
+            if (!doomed.insert(o).second) return;
+            order.push_back(o);
+            const auto& children = o->transform()->Children();
+            for (size_t i = 0; i < children.size(); ++i) self(children[i]->gameObject(), self);
+        };
+        for (GameObject* r : roots)
+            if (s.objectIndex.count(r)) walk(r, walk);
+    };
+    auto disable = [](Component* c) {
+        if (!EngineAccess::Live(c)) return;
+        EngineAccess::SetLive(c, false);
+        Engine::Guard("OnDisable", [c] { c->OnDisable(); });
+    };
+    auto destroy = [](Component* c) {
+        if (EngineAccess::Awoken(c)) Engine::Guard("OnDestroy", [c] { c->OnDestroy(); });
+        StopRoutines(c);
+        CancelCalls(c);
+    };
+    // Callbacks may destroy more: each pass takes what the previous one queued. Nothing is
+    // freed until a batch's callbacks are over, so every pointer in the queues is valid.
     while (!s.destroyComponentQueue.empty() || !s.destroyQueue.empty()) {
-        auto comps = std::move(s.destroyComponentQueue);
-        s.destroyComponentQueue.clear();
+        comps.clear();
+        comps.swap(s.destroyComponentQueue);
+        roots.clear();
+        roots.swap(s.destroyQueue);
+
+        // Components destroyed on their own; those whose object dies go with the object.
+        handled.clear();
         for (Component* c : comps) {
+            if (c->gameObject()->IsDestroying()) continue;
+            disable(c);
+            destroy(c);
+            handled.push_back(c);
+        }
+        collect();
+        for (GameObject* o : order)
+            for (size_t i = 0; i < o->Components().size(); ++i) disable(o->Components()[i].get());
+        for (GameObject* o : order)
+            for (size_t i = 0; i < o->Components().size(); ++i) destroy(o->Components()[i].get());
+
+        // Walk again: the callbacks may have added children or components to dying objects.
+        collect();
+        for (GameObject* o : order)
+            for (auto& c : o->Components()) EngineAccess::MarkDestroying(c.get());
+        // Requests made during the callbacks for things freed now must not outlive them.
+        std::erase_if(s.destroyComponentQueue, [&](Component* c) { return doomed.count(c->gameObject()) > 0; });
+        std::erase_if(s.destroyQueue, [&](GameObject* o) { return doomed.count(o) > 0; });
+        std::erase_if(s.updatables, [](Component* c) { return EngineAccess::Destroying(c); });
+        std::erase_if(s.startQueue, [](Component* c) { return EngineAccess::Destroying(c); });
+
+        for (Component* c : handled) {
             GameObject* go = c->gameObject();
-            if (!s.objectIndex.count(go) || go->IsDestroying()) continue;  // freed with its object
-            if (EngineAccess::Live(c)) {
-                EngineAccess::SetLive(c, false);
-                Engine::Guard("OnDisable", [&] { c->OnDisable(); });
-            }
-            if (EngineAccess::Awoken(c)) Engine::Guard("OnDestroy", [&] { c->OnDestroy(); });
-            StopRoutines(c);
-            CancelCalls(c);
-            dying.insert(c);
+            if (doomed.count(go)) continue;  // freed with its object below
+            auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(go->Components());
+            std::erase_if(list, [c](auto& p) { return p.get() == c; });
         }
-        auto objs = std::move(s.destroyQueue);
-        s.destroyQueue.clear();
-        std::vector<GameObject*> order;
-        for (GameObject* root : objs) {
-            if (!s.objectIndex.count(root)) continue;
-            order.clear();
-            VisitHierarchy(root, [&](GameObject* o) { order.push_back(o); return false; });
-            for (GameObject* o : order)
-                for (size_t i = 0; i < o->Components().size(); ++i) {
-                    Component* c = o->Components()[i].get();
-                    if (EngineAccess::Live(c)) {
-                        EngineAccess::SetLive(c, false);
-                        Engine::Guard("OnDisable", [&] { c->OnDisable(); });
-                    }
-                }
-            for (GameObject* o : order)
-                for (size_t i = 0; i < o->Components().size(); ++i) {
-                    Component* c = o->Components()[i].get();
-                    if (EngineAccess::Awoken(c)) Engine::Guard("OnDestroy", [&] { c->OnDestroy(); });
-                    StopRoutines(c);
-                    CancelCalls(c);
-                    dying.insert(c);
-                }
-            // Detach the root; the subtree goes with it.
-            Transform* rt = root->transform();
-            if (rt->Parent()) {
-                auto& sib = const_cast<std::vector<Transform*>&>(rt->Parent()->Children());
-                sib.erase(std::remove(sib.begin(), sib.end(), rt), sib.end());
-            } else if (Scene* sc = root->scene()) {
-                auto& roots = const_cast<std::vector<GameObject*>&>(sc->RootObjects());
-                roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
-            }
-            s.updatables.erase(std::remove_if(s.updatables.begin(), s.updatables.end(),
-                                              [&](Component* c) { return dying.count(c) > 0; }),
-                               s.updatables.end());
-            s.startQueue.erase(std::remove_if(s.startQueue.begin(), s.startQueue.end(),
-                                              [&](Component* c) { return dying.count(c) > 0; }),
-                               s.startQueue.end());
-            for (auto it = order.rbegin(); it != order.rend(); ++it) {
-                GameObject* o = *it;
-                size_t idx = s.objectIndex[o];
-                s.objectIndex.erase(o);
-                if (idx != s.objects.size() - 1) {
-                    std::swap(s.objects[idx], s.objects.back());
-                    s.objectIndex[s.objects[idx].get()] = idx;
-                }
-                s.objects.pop_back();
+        // Detach the top of each dying subtree; everything below goes with it.
+        for (GameObject* o : order) {
+            Transform* t = o->transform();
+            if (Transform* parent = t->Parent()) {
+                if (doomed.count(parent->gameObject())) continue;
+                auto& sib = const_cast<std::vector<Transform*>&>(parent->Children());
+                std::erase(sib, t);
+            } else if (Scene* sc = o->scene()) {
+                auto& list = const_cast<std::vector<GameObject*>&>(sc->RootObjects());
+                std::erase(list, o);
             }
         }
-        // Components destroyed on their own.
-        if (!dying.empty()) {
-            s.updatables.erase(std::remove_if(s.updatables.begin(), s.updatables.end(),
-                                              [&](Component* c) { return dying.count(c) > 0; }),
-                               s.updatables.end());
-            s.startQueue.erase(std::remove_if(s.startQueue.begin(), s.startQueue.end(),
-                                              [&](Component* c) { return dying.count(c) > 0; }),
-                               s.startQueue.end());
-            for (Component* c : comps) {
-                if (!dying.count(c)) continue;
-                GameObject* go = c->gameObject();
-                if (!s.objectIndex.count(go)) continue;
-                auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(go->Components());
-                list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            GameObject* o = *it;
+            size_t idx = s.objectIndex[o];
+            s.objectIndex.erase(o);
+            if (idx != s.objects.size() - 1) {
+                std::swap(s.objects[idx], s.objects.back());
+                s.objectIndex[s.objects[idx].get()] = idx;
             }
+            s.objects.pop_back();
         }
-        dying.clear();
     }
+}
+
+// Destroys every root of the given scenes, in passes, since teardown callbacks may create
+// objects. Returns false if objects were still being created after the last pass.
+bool DestroyScenes(bool includePersistent) {
+    EngineState& s = State();
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<GameObject*> roots = s.activeScene->RootObjects();
+        if (includePersistent)
+            for (GameObject* g : s.persistentScene->RootObjects()) roots.push_back(g);
+        if (roots.empty()) return true;
+        for (GameObject* r : roots) GameObject::Destroy(r);
+        FreeQueued();
+    }
+    return s.activeScene->RootObjects().empty() && (!includePersistent || s.persistentScene->RootObjects().empty());
 }
 
 void Engine::Step(double realDelta) {
@@ -213,10 +248,18 @@ void Engine::Step(double realDelta) {
 
 void Engine::Reset() {
     EngineState& s = State();
-    for (GameObject* r : AllRootObjects()) GameObject::Destroy(r);
-    FreeQueued();
+    if (!DestroyScenes(true)) Log::Warning("Engine reset: objects kept being created while tearing down");
+    // Whatever teardown callbacks still created goes without callbacks.
+    s.destroyQueue.clear();
+    s.destroyComponentQueue.clear();
+    s.updatables.clear();
+    s.startQueue.clear();
+    s.objectIndex.clear();
+    s.objects.clear();
     StopAllRoutines();
     Tweens::KillAll();
+    ResetPendingAssetLoads();
+    RebaseManualClock();
     Time::ResetAll();
     ResetSceneManagerState();
     s.activeScene = std::make_unique<Scene>();
@@ -225,8 +268,6 @@ void Engine::Reset() {
         std::lock_guard lock(s.inboxMutex);
         s.inbox.clear();
     }
-    s.startQueue.clear();
-    s.updatables.clear();
     s.buildPending.clear();
     s.buildDepth = 0;
     s.frame = 0;

@@ -47,5 +47,8 @@ EngineState& State();
 // Brings a component's enabled/awake state in line with its object's.
 void UpdateLive(Component* c);
 void FreeQueued();
+// Destroys the active scene's roots (and the persistent ones if asked), in a few passes for
+// objects created by teardown callbacks; false when some were still being created.
+bool DestroyScenes(bool includePersistent);
 
 }  // namespace lumo

@@ -76,7 +76,9 @@ using MessageHandler = std::function<void(const std::string&)>;
 //   OnTrigger* from the physics step
 //   OnDisable  each time it stops being enabled and active (also before destruction)
 //   OnDestroy  once, when it is freed (only if Awake ran)
-// Routines and delayed calls started by a component stop when it is disabled or destroyed.
+// Routines started by a component stop when it is disabled or destroyed. Delayed calls
+// (Invoke) survive disabling, as a scheduled call should; they are dropped only when the
+// component is destroyed or on CancelInvoke.
 class Component : public Object {
 public:
     ~Component() override;

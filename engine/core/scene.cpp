@@ -90,10 +90,15 @@ void SceneManager::ApplyPendingLoad() {
     Pending p = std::move(g_pending);
     g_pending = {};
     EngineState& s = State();
-    for (GameObject* root : std::vector<GameObject*>(s.activeScene->RootObjects())) GameObject::Destroy(root);
-    FreeQueued();
+    auto next = std::make_unique<Scene>();
+    if (!DestroyScenes(false)) {
+        // Teardown callbacks kept creating objects: they move on rather than dangle.
+        Log::Warning("Scene '" + s.activeScene->Name() + "': objects created while unloading were kept");
+        for (GameObject* g : s.activeScene->roots_) g->scene_ = next.get();
+        next->roots_ = std::move(s.activeScene->roots_);
+    }
     auto& entry = Registry()[p.name];
-    s.activeScene = std::make_unique<Scene>();
+    s.activeScene = std::move(next);
     s.activeScene->name_ = p.name;
     s.activeScene->buildIndex_ = entry.buildIndex;
     {

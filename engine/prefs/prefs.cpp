@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -29,8 +31,20 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out, std::stri
     if (it == j.end() || !it->is_object()) { why = "no values object"; return false; }
     for (auto& [key, v] : it->items()) {
         if (!v.is_object() || v.size() != 1) { why = "bad entry '" + key + "'"; return false; }
-        if (auto i = v.find("int"); i != v.end() && i->is_number_integer()) out[key] = i->get<int>();
-        else if (auto f = v.find("float"); f != v.end() && f->is_number()) out[key] = f->get<float>();
+        // Numbers outside the kind's range are damage too, not something to convert.
+        auto fitsInt = [](const nlohmann::json& n) {
+            if (n.is_number_unsigned()) return n.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+            if (!n.is_number_integer()) return false;
+            int64_t x = n.get<int64_t>();
+            return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max();
+        };
+        auto fitsFloat = [](const nlohmann::json& n) {
+            if (!n.is_number()) return false;
+            double x = n.get<double>();
+            return std::isfinite(x) && std::fabs(x) <= double(std::numeric_limits<float>::max());
+        };
+        if (auto i = v.find("int"); i != v.end() && fitsInt(*i)) out[key] = int(i->get<int64_t>());
+        else if (auto f = v.find("float"); f != v.end() && fitsFloat(*f)) out[key] = float(f->get<double>());
         else if (auto t = v.find("text"); t != v.end() && t->is_string()) out[key] = t->get<std::string>();
         else { why = "bad entry '" + key + "'"; return false; }
     }
@@ -105,12 +119,30 @@ bool Prefs::Save() {
     size_t off = 0;
     while (off < text.size()) {
         ssize_t w = ::write(fd, text.data() + off, text.size() - off);
-        if (w <= 0) { ::close(fd); Log::Error("Cannot write preference file " + tmp); return false; }
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
         off += size_t(w);
     }
-    ::fsync(fd);
-    ::close(fd);
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) { Log::Error("Cannot replace preference file " + path); return false; }
+    // The data must be on disk before the rename makes it the store, or a power cut could
+    // leave a renamed but empty file.
+    bool ok = off == text.size() && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        Log::Error("Cannot write preference file " + tmp);
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        Log::Error("Cannot replace preference file " + path);
+        return false;
+    }
+    // Makes the rename itself durable; failure here only weakens power-cut safety.
+    int dirFd = ::open(g_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return true;
 }
 

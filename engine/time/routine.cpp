@@ -17,6 +17,8 @@ struct RoutineState {
     bool done = false;
     bool running = false;      // inside resume: the frame must not be destroyed now
     bool stopRequested = false;
+    // A frame still held here (a routine left at process exit) is freed with its state.
+    ~RoutineState() { if (h && !running) h.destroy(); }
 };
 
 namespace {
@@ -133,7 +135,16 @@ void ResumeRoutines() {
         std::shared_ptr<RoutineState> r = g_routines[i];
         if (r->done) continue;
         if (r->ownerLife && !r->ownerLife->alive) { Finish(*r); continue; }
-        if (!WaitOver(r->h.promise().wait)) continue;
+        bool over = false;
+        try {
+            over = WaitOver(r->h.promise().wait);
+        } catch (...) {
+            // A WaitUntil condition that throws ends its routine, like an error in its body.
+            Log::Error("Routine: the wait condition failed; the routine ends");
+            Finish(*r);
+            continue;
+        }
+        if (!over) continue;
         r->h.promise().wait = {};
         ResumeOnce(r);
     }

@@ -126,6 +126,14 @@ void WallClock::Advance(double seconds) {
     g_base += seconds;
 }
 
+// Engine reset: real time restarts at 0; a manual clock carries on from where it was
+// instead of jumping back.
+void RebaseManualClock() {
+    if (!g_manual) return;
+    g_base = WallClock::NowSeconds();
+    g_realAtBase = 0;
+}
+
 void WallClock::UseSystem() { g_manual = false; }
 bool WallClock::IsManual() { return g_manual; }
 

@@ -65,6 +65,7 @@ struct TweenCore {
         float at = 0;
         std::function<void()> callback;
         bool fired = false;
+        float rendered = -1;  // child time last rendered; -1 before the first
     };
     std::string id;
     Ease ease = kDefaultEase;
@@ -90,6 +91,14 @@ struct TweenCore {
         return duration * float(std::max(1, loops));
     }
     bool TargetGone() const { return target && !target->alive; }
+    // A sequence dies with any of its tweens' targets: the rest of it would animate
+    // something that is half gone, and an endless one would never end.
+    bool AnyTargetGone() const {
+        if (TargetGone()) return true;
+        for (auto& ch : children)
+            if (ch.tween && ch.tween->AnyTargetGone()) return true;
+        return false;
+    }
 };
 
 namespace {
@@ -97,29 +106,50 @@ std::vector<std::shared_ptr<TweenCore>> g_active;
 
 void Render(TweenCore& c, float time);
 
-void RenderSequence(TweenCore& c, float local) {
-    for (size_t i = 0; i < c.children.size(); ++i) {
-        auto& ch = c.children[i];
-        if (!ch.tween) {
-            if (local >= ch.at && !ch.fired) { ch.fired = true; if (ch.callback) Engine::Guard("tween callback", ch.callback); }
-            else if (local < ch.at && ch.fired) ch.fired = false;
-            continue;
-        }
-        TweenCore& t = *ch.tween;
-        if (t.TargetGone() || t.killed) continue;
-        float full = t.loops < 0 ? t.duration : t.FullDuration();
-        float ct = local - ch.at;
-        if (ct < 0) {
-            if (t.started) Render(t, 0);
-            continue;
-        }
-        Render(t, std::min(ct, full));
+void RenderChild(TweenCore::Child& ch, float local) {
+    TweenCore& t = *ch.tween;
+    if (t.TargetGone() || t.killed) return;
+    float full = t.loops < 0 ? t.duration : t.FullDuration();
+    float ct = local - ch.at;
+    if (ct < 0) {
+        // Rewound (restart or yoyo of the sequence): back to its start, once.
+        if (t.started && ch.rendered != 0) { ch.rendered = 0; Render(t, 0); }
+        t.completeFired = false;
+        return;
+    }
+    float clamped = std::min(ct, full);
+    if (clamped != ch.rendered) {
+        // A finished child is not rendered again each frame: it would fire its update
+        // callback for nothing and fight a later child on the same property.
+        ch.rendered = clamped;
+        Render(t, clamped);
         if (t.onUpdate) Engine::Guard("tween update", t.onUpdate);
-        if (ct >= full && !t.completeFired) {
-            t.completeFired = true;
-            if (t.onComplete) Engine::Guard("tween complete", t.onComplete);
-        } else if (ct < full) {
-            t.completeFired = false;
+    }
+    if (ct >= full && !t.completeFired) {
+        t.completeFired = true;
+        if (t.onComplete) Engine::Guard("tween complete", t.onComplete);
+    } else if (ct < full) {
+        t.completeFired = false;  // a looping sequence completes its children each pass
+    }
+}
+
+void RenderSequence(TweenCore& c, float local) {
+    // Children the playhead is before are rewound first, the latest first, so each shared
+    // property ends at the earliest start; then the rest in order, so the child under the
+    // playhead has the last word.
+    for (size_t i = c.children.size(); i-- > 0;) {
+        auto& ch = c.children[i];
+        if (local >= ch.at) continue;
+        if (ch.tween) RenderChild(ch, local);
+        else ch.fired = false;
+    }
+    for (size_t i = 0; i < c.children.size() && !c.killed; ++i) {
+        auto& ch = c.children[i];
+        if (local < ch.at) continue;
+        if (ch.tween) RenderChild(ch, local);
+        else if (!ch.fired) {
+            ch.fired = true;
+            if (ch.callback) Engine::Guard("tween callback", ch.callback);
         }
     }
 }
@@ -236,6 +266,7 @@ void Tween::Pause() { if (core_) core_->paused = true; }
 void Tween::Play() { if (core_) core_->paused = false; }
 void Tween::Kill(bool complete) {
     if (!core_ || core_->killed) return;
+    if (core_->AnyTargetGone()) { core_->killed = true; return; }  // ends quietly
     if (complete && !core_->complete) {
         core_->delayLeft = 0;
         if (core_->loops >= 0) Render(*core_, core_->FullDuration());
@@ -245,6 +276,7 @@ void Tween::Kill(bool complete) {
 }
 void Tween::Restart() {
     if (!core_ || core_->killed) return;
+    if (core_->AnyTargetGone()) { core_->killed = true; return; }
     core_->elapsed = 0;
     core_->complete = false;
     core_->delayLeft = core_->delay;
@@ -369,8 +401,9 @@ void Tweens::Advance(float scaledDelta, float unscaledDelta) {
         std::shared_ptr<TweenCore> hold = g_active[i];  // a callback may kill everything
         TweenCore& c = *hold;
         if (c.killed || c.inSequence || c.paused || c.complete) continue;
-        if (c.TargetGone()) { c.killed = true; continue; }  // ends quietly
+        if (c.AnyTargetGone()) { c.killed = true; continue; }  // ends quietly
         float dt = c.unscaled ? unscaledDelta : scaledDelta;
+        if (dt <= 0 && c.started && c.duration > 0) continue;  // stands still (time scale 0)
         if (c.delayLeft > 0) {
             c.delayLeft -= dt;
             if (c.delayLeft > 0) continue;
@@ -381,8 +414,9 @@ void Tweens::Advance(float scaledDelta, float unscaledDelta) {
         float full = c.FullDuration();
         bool done = c.loops >= 0 && c.elapsed >= full;
         Render(c, done ? full : c.elapsed);
+        if (c.killed) continue;  // by a nested callback
         if (c.onUpdate) Engine::Guard("tween update", c.onUpdate);
-        if (done) CompleteTween(c);
+        if (done && !c.killed) CompleteTween(c);
     }
     // Compaction keeps the vector's capacity: no allocation in a steady frame.
     g_active.erase(std::remove_if(g_active.begin(), g_active.end(),

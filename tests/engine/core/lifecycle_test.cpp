@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/assets.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween.h"
 #include "tests/support/engine_fixture.h"
 
 namespace lumo {
@@ -13,18 +16,43 @@ struct Spy : Component {
     CallLog* log = nullptr;
     std::string tag;
     std::function<void()> onUpdate;
+    std::function<void()> onDestroy;
+    bool logFixed = false;    // fixed steps depend on frame length; most tests leave them out
+    bool logUpdates = true;
     explicit Spy(CallLog* l, std::string t = "s") : log(l), tag(std::move(t)) {}
     void Awake() override { log->Add(tag + ".Awake"); }
     void OnEnable() override { log->Add(tag + ".OnEnable"); }
     void Start() override { log->Add(tag + ".Start"); }
+    void FixedUpdate() override { if (logFixed) log->Add(tag + ".FixedUpdate"); }
     void Update() override {
-        log->Add(tag + ".Update");
+        if (logUpdates) log->Add(tag + ".Update");
         if (onUpdate) { auto f = onUpdate; onUpdate = nullptr; f(); }
     }
-    void LateUpdate() override { log->Add(tag + ".LateUpdate"); }
+    void LateUpdate() override { if (logUpdates) log->Add(tag + ".LateUpdate"); }
     void OnDisable() override { log->Add(tag + ".OnDisable"); }
-    void OnDestroy() override { log->Add(tag + ".OnDestroy"); }
+    void OnDestroy() override {
+        log->Add(tag + ".OnDestroy");
+        if (onDestroy) { auto f = onDestroy; onDestroy = nullptr; f(); }
+    }
 };
+
+// Phase hooks outlive Engine::Reset, so a test removes its own.
+struct Hooks {
+    std::vector<int> ids;
+    void Add(Phase p, std::function<void(float)> fn) { ids.push_back(Engine::AddHook(p, std::move(fn))); }
+    ~Hooks() { for (int id : ids) Engine::RemoveHook(id); }
+};
+
+struct SceneLoadedGuard {
+    int id;
+    explicit SceneLoadedGuard(std::function<void(Scene*)> fn) : id(SceneManager::AddSceneLoaded(std::move(fn))) {}
+    ~SceneLoadedGuard() { SceneManager::RemoveSceneLoaded(id); }
+};
+
+Routine LogNextFrame(CallLog* log) {
+    co_await NextFrame{};
+    log->Add("routine");
+}
 
 class LifecycleTest : public test::EngineTest {
 protected:
@@ -38,6 +66,42 @@ TEST_F(LifecycleTest, CreatedAndEnabledAtInstantiationStartedBeforeFirstUpdate) 
     EXPECT_EQ(log.Joined(), "s.Awake,s.OnEnable");
     Frames(1);
     EXPECT_EQ(log.Joined(), "s.Awake,s.OnEnable,s.Start,s.Update,s.LateUpdate");
+}
+
+TEST_F(LifecycleTest, OneFrameRunsEveryPhaseInOrder) {
+    Hooks hooks;
+    for (auto [phase, name] : {std::pair{Phase::Input, "input"}, {Phase::UiEvents, "ui"}, {Phase::Physics, "physics"},
+                               {Phase::Animation, "animation"}, {Phase::Render, "render"}})
+        hooks.Add(phase, [this, name = std::string(name)](float) { log.Add(name); });
+    SceneManager::Register("FrameOrderNext", -1, [this] { log.Add("build"); });
+    SceneLoadedGuard loaded([this](Scene* s) { log.Add("loaded " + s->Name()); });
+
+    auto* a = GameObject::Create("a")->AddComponent<Spy>(&log, "a");
+    a->logFixed = true;
+    a->RegisterMessage("ping", [this](const std::string&) { log.Add("message"); });
+    SceneManager::DontDestroyOnLoad(a->gameObject());
+    auto* gone = GameObject::Create("gone")->AddComponent<Spy>(&log, "gone");
+    auto* inScene = GameObject::Create("inScene")->AddComponent<Spy>(&log, "inScene");
+    gone->logUpdates = inScene->logUpdates = false;
+    Frames(1);  // 1/60 s: no fixed step yet
+
+    auto* fresh = GameObject::Create("fresh")->AddComponent<Spy>(&log, "fresh");
+    SceneManager::DontDestroyOnLoad(fresh->gameObject());
+    fresh->logFixed = true;  // not started at the fixed step: it has none this frame
+    Engine::PostMessage("a", "ping", "");
+    a->StartRoutine(LogNextFrame(&log));
+    a->Invoke([this] { log.Add("invoke"); }, 0);
+    float v = 0;
+    Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 1).OnUpdate([this] { log.Add("tween"); });
+    GameObject::Destroy(gone->gameObject());
+    SceneManager::LoadScene("FrameOrderNext");
+    log.Clear();
+    Engine::Step(0.02);  // with the 1/60 s left over: exactly one fixed step
+
+    EXPECT_EQ(log.Joined(),
+              "message,input,ui,a.FixedUpdate,physics,fresh.Start,a.Update,fresh.Update,routine,invoke,"
+              "a.LateUpdate,fresh.LateUpdate,tween,animation,render,gone.OnDisable,gone.OnDestroy,"
+              "inScene.OnDisable,inScene.OnDestroy,build,loaded FrameOrderNext");
 }
 
 TEST_F(LifecycleTest, PrefabComponentsWakeAfterTheWholeBuild) {
@@ -97,6 +161,64 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndHandlesReadEmpty) {
     EXPECT_EQ(log.Joined(), "c.Update,c.LateUpdate,c.OnDisable,c.OnDestroy");
 }
 
+TEST_F(LifecycleTest, DisabledBeforeStartStartsWhenEnabledAgain) {
+    auto* s = GameObject::Create("a")->AddComponent<Spy>(&log);
+    s->logUpdates = false;
+    s->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(log.Joined(), "s.Awake,s.OnEnable,s.OnDisable");
+    log.Clear();
+    s->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(log.Joined(), "s.OnEnable,s.Start");
+}
+
+TEST_F(LifecycleTest, TeardownCallbacksThatDestroyOrCreateMoreAreSafe) {
+    // x's first component destroys its sibling and creates an object while x dies; y's
+    // component, destroyed alone, takes its own object down with it.
+    auto* x = GameObject::Create("x");
+    auto* first = x->AddComponent<Spy>(&log, "first");
+    auto* sibling = x->AddComponent<Spy>(&log, "sibling");
+    first->onDestroy = [sibling] {
+        GameObject::Destroy(sibling);
+        GameObject::Create("spawned");
+    };
+    auto* y = GameObject::Create("y");
+    auto* lone = y->AddComponent<Spy>(&log, "lone");
+    lone->onDestroy = [y] { GameObject::Destroy(y); };
+    auto* other = y->AddComponent<Spy>(&log, "other");
+    first->logUpdates = sibling->logUpdates = lone->logUpdates = other->logUpdates = false;
+    Ref<GameObject> rx(x), ry(y);
+    Frames(1);
+    log.Clear();
+
+    GameObject::Destroy(x);
+    GameObject::Destroy(lone);
+    Frames(1);
+    EXPECT_FALSE(rx);
+    EXPECT_FALSE(ry);
+    EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "sibling.OnDestroy"), 1);
+    EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "lone.OnDestroy"), 1);
+    EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "other.OnDestroy"), 1);
+    EXPECT_NE(GameObject::Find("spawned"), nullptr);  // made by a callback: a new, live object
+    Frames(2);  // the update lists hold nothing freed
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    auto* go = GameObject::Create("a");
+    auto* s = go->AddComponent<Spy>(&log, "s");
+    auto* keep = go->AddComponent<Spy>(&log, "keep");
+    Ref<Spy> ref(s);
+    Frames(1);
+    log.Clear();
+    GameObject::Destroy(s);
+    EXPECT_EQ(go->GetComponents<Spy>().size(), 1u);  // a dying component is not found
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->GetComponent<Spy>(), keep);
+    EXPECT_EQ(log.Joined(), "s.Update,keep.Update,s.LateUpdate,keep.LateUpdate,s.OnDisable,s.OnDestroy");
+}
+
 TEST_F(LifecycleTest, DisablingStopsRoutines) {
 
     auto* s = GameObject::Create("a")->AddComponent<Spy>(&log);
@@ -145,6 +267,54 @@ TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjects) {
     EXPECT_NE(GameObject::Find("keep"), nullptr);
     EXPECT_EQ(GameObject::Find("inA"), nullptr);
     EXPECT_NE(GameObject::Find("inB"), nullptr);
+}
+
+TEST_F(LifecycleTest, AsyncSceneLoadSwitchesInALaterFrameThenCallsBack) {
+    SceneManager::Register("AsyncA", -1, [this] {
+        GameObject::Create("old")->AddComponent<Spy>(&log, "old")->logUpdates = false;
+    });
+    SceneManager::Register("AsyncB", -1, [this] {
+        log.Add("build");
+        GameObject::Create("new")->AddComponent<Spy>(&log, "new")->logUpdates = false;
+    });
+    SceneManager::LoadScene("AsyncA");
+    Frames(1);
+    auto* keep = GameObject::Create("keep")->AddComponent<Spy>(&log, "keep");
+    keep->logUpdates = false;
+    SceneManager::DontDestroyOnLoad(keep->gameObject());
+    SceneLoadedGuard loaded([this](Scene* s) { log.Add("loaded " + s->Name()); });
+    std::shared_ptr<SceneLoadOperation> op;
+    keep->onUpdate = [&] { op = SceneManager::LoadSceneAsync("AsyncB"); };
+    Frames(1);
+    log.Clear();
+    ASSERT_TRUE(op);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_LT(op->progress, 1.0f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "AsyncA");
+
+    Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "AsyncB");
+    EXPECT_EQ(log.Joined(), "old.OnDisable,old.OnDestroy,build,new.Awake,new.OnEnable,loaded AsyncB");
+    log.Clear();
+    Frames(1);
+    EXPECT_EQ(log.Joined(), "new.Start");  // the survivor started long ago
+}
+
+TEST_F(LifecycleTest, SceneLoadAlsoRemovesWhatItsTeardownCreated) {
+    SceneManager::Register("LeakA", -1, [this] {
+        auto* s = GameObject::Create("old")->AddComponent<Spy>(&log, "old");
+        s->onDestroy = [] { GameObject::Create("madeWhileUnloading"); };
+    });
+    SceneManager::Register("LeakB", -1, [] { GameObject::Create("inB"); });
+    SceneManager::LoadScene("LeakA");
+    Frames(1);
+    SceneManager::LoadScene("LeakB");
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("madeWhileUnloading"), nullptr);
+    EXPECT_NE(GameObject::Find("inB"), nullptr);
+    EXPECT_EQ(SceneManager::ActiveScene()->RootObjects().size(), 1u);
 }
 
 TEST_F(LifecycleTest, MessagesByName) {

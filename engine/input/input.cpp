@@ -1,0 +1,384 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <unordered_set>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/time/game_time.h"
+
+namespace lumo {
+namespace {
+
+// Two taps count as one multi-tap when the second begins this soon and this close to
+// where the first ended.
+constexpr double kMultiTapSeconds = 0.5;
+constexpr float kMultiTapPixels = 40.0f;
+constexpr float kAxisSpeed = 3.0f;  // units per second of the smoothed axes
+constexpr int kMouseButtons = 3;
+constexpr int kMouseFinger = 0;
+
+// One press or release may be fed several times between two frames; the snapshot shows
+// at most one transition per frame, so a press and a release fed in the same frame read
+// as down in this frame and up in the next (a quick click is never lost).
+struct ButtonState {
+    bool held = false, down = false, up = false;
+    bool rawHeld = false;            // the value last fed
+    std::vector<bool> queue;         // fed transitions not yet shown
+
+    void Feed(bool d) {
+        if (d == rawHeld) return;
+        rawHeld = d;
+        queue.push_back(d);
+    }
+    void Capture() {
+        down = up = false;
+        while (!queue.empty()) {
+            bool next = queue.front();
+            queue.erase(queue.begin());
+            if (next == held) continue;
+            held = next;
+            (next ? down : up) = true;
+            break;
+        }
+    }
+};
+
+struct RawFinger {
+    int id = 0;
+    Vec2 pos, rawPos, lastPos;
+    bool reported = false;      // Began already shown
+    bool up = false, cancel = false;
+    bool restart = false;       // released and pressed again before its end was shown
+    Vec2 restartPos;
+    int tapCount = 1;
+    double lastChange = 0;
+};
+
+struct TapMemory {
+    Vec2 pos;
+    double time = 0;
+    int count = 1;
+};
+
+struct InputState {
+    std::vector<RawFinger> fingers;   // arrival order
+    std::vector<Touch> touches;       // this frame's snapshot
+    std::vector<TapMemory> taps;
+    bool multiTouch = true;
+    bool mouseAsTouch = false;
+
+    Vec2 rawMouse, mouse;
+    bool mouseFed = false;
+    std::array<ButtonState, kMouseButtons> mouseButtons;
+    std::array<ButtonState, size_t(KeyCode::Count)> keys;
+    float horizontal = 0, vertical = 0;
+    std::unordered_set<std::string> warnedAxes;
+
+    // Per-run state goes; the two settings are configuration and stay.
+    void Clear() {
+        bool mt = multiTouch, mat = mouseAsTouch;
+        *this = InputState();
+        multiTouch = mt;
+        mouseAsTouch = mat;
+    }
+};
+
+InputState& St() {
+    static InputState* s = new InputState();
+    return *s;
+}
+
+InputState& Use() {
+    InstallInput();
+    return St();
+}
+
+RawFinger* FindFinger(int id) {
+    for (auto& f : St().fingers)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+float RawAxis(InputState& s, KeyCode pos1, KeyCode pos2, KeyCode neg1, KeyCode neg2) {
+    auto held = [&](KeyCode k) { return s.keys[size_t(k)].held; };
+    float v = 0;
+    if (held(pos1) || held(pos2)) v += 1;
+    if (held(neg1) || held(neg2)) v -= 1;
+    return v;
+}
+
+float HorizontalRaw(InputState& s) { return RawAxis(s, KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow); }
+float VerticalRaw(InputState& s) { return RawAxis(s, KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow); }
+
+bool ValidKey(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count; }
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+struct KeyNameEntry {
+    KeyCode key;
+    const char* name;
+};
+// Canonical names first; aliases after.
+constexpr KeyNameEntry kNamedKeys[] = {
+    {KeyCode::Space, "Space"},         {KeyCode::Return, "Return"},       {KeyCode::Escape, "Escape"},
+    {KeyCode::Tab, "Tab"},             {KeyCode::Backspace, "Backspace"}, {KeyCode::LeftShift, "LeftShift"},
+    {KeyCode::RightShift, "RightShift"}, {KeyCode::LeftControl, "LeftControl"}, {KeyCode::RightControl, "RightControl"},
+    {KeyCode::LeftAlt, "LeftAlt"},     {KeyCode::RightAlt, "RightAlt"},   {KeyCode::UpArrow, "UpArrow"},
+    {KeyCode::DownArrow, "DownArrow"}, {KeyCode::LeftArrow, "LeftArrow"}, {KeyCode::RightArrow, "RightArrow"},
+    {KeyCode::Return, "Enter"},        {KeyCode::Escape, "Esc"},          {KeyCode::UpArrow, "Up"},
+    {KeyCode::DownArrow, "Down"},      {KeyCode::LeftArrow, "Left"},      {KeyCode::RightArrow, "Right"},
+    {KeyCode::LeftShift, "Shift"},     {KeyCode::LeftControl, "Ctrl"},    {KeyCode::LeftControl, "Control"},
+    {KeyCode::LeftAlt, "Alt"},
+};
+
+}  // namespace
+
+void InstallInput() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::AddHook(Phase::Input, [](float) { Input::CaptureFrame(); });
+    Engine::AddResetHook([] { Input::ResetAll(); });
+}
+
+// ---- snapshot ----
+
+int Input::TouchCount() { return int(Use().touches.size()); }
+
+Touch Input::GetTouch(int index) {
+    auto& s = Use();
+    if (index < 0 || index >= int(s.touches.size())) {
+        Log::Error("Input::GetTouch: index " + std::to_string(index) + " out of range, touch count " +
+                   std::to_string(s.touches.size()));
+        return Touch{};
+    }
+    return s.touches[size_t(index)];
+}
+
+const std::vector<Touch>& Input::Touches() { return Use().touches; }
+bool Input::MultiTouchEnabled() { return Use().multiTouch; }
+void Input::SetMultiTouchEnabled(bool on) { Use().multiTouch = on; }
+
+Vec2 Input::MousePosition() { return Use().mouse; }
+bool Input::MousePresent() { return Use().mouseFed; }
+
+bool Input::GetMouseButton(int b) { return b >= 0 && b < kMouseButtons && Use().mouseButtons[size_t(b)].held; }
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kMouseButtons && Use().mouseButtons[size_t(b)].down; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kMouseButtons && Use().mouseButtons[size_t(b)].up; }
+
+bool Input::GetKey(KeyCode k) { return ValidKey(k) && Use().keys[size_t(k)].held; }
+bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && Use().keys[size_t(k)].down; }
+bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && Use().keys[size_t(k)].up; }
+
+bool Input::AnyKey() {
+    auto& s = Use();
+    for (auto& k : s.keys)
+        if (k.held) return true;
+    for (auto& b : s.mouseButtons)
+        if (b.held) return true;
+    return false;
+}
+
+float Input::GetAxisRaw(std::string_view axis) {
+    auto& s = Use();
+    if (axis == "Horizontal") return HorizontalRaw(s);
+    if (axis == "Vertical") return VerticalRaw(s);
+    if (s.warnedAxes.insert(std::string(axis)).second) Log::Warning("Input: no axis named " + std::string(axis));
+    return 0;
+}
+
+float Input::GetAxis(std::string_view axis) {
+    auto& s = Use();
+    if (axis == "Horizontal") return s.horizontal;
+    if (axis == "Vertical") return s.vertical;
+    return GetAxisRaw(axis);
+}
+
+// ---- feed ----
+
+void Input::TouchDown(int id, Vec2 p) {
+    auto& s = Use();
+    RawFinger* f = FindFinger(id);
+    if (!f) {
+        RawFinger n;
+        n.id = id;
+        n.pos = n.rawPos = n.lastPos = p;
+        s.fingers.push_back(n);
+        return;
+    }
+    if (!f->up && !f->cancel) {
+        f->pos = p;  // already down: a second down is a move
+    } else if (!f->reported) {
+        f->up = f->cancel = false;
+        f->pos = p;
+    } else {
+        f->restart = true;
+        f->restartPos = p;
+    }
+}
+
+void Input::TouchMove(int id, Vec2 p) {
+    Use();
+    RawFinger* f = FindFinger(id);
+    if (!f) return;
+    if (f->restart) f->restartPos = p;
+    else if (!f->up && !f->cancel) f->pos = p;
+}
+
+void Input::TouchUp(int id) {
+    Use();
+    RawFinger* f = FindFinger(id);
+    if (!f) return;
+    if (f->restart) f->restart = false;
+    else f->up = true;
+}
+
+void Input::TouchCancel(int id) {
+    Use();
+    RawFinger* f = FindFinger(id);
+    if (!f) return;
+    if (f->restart) f->restart = false;
+    else f->cancel = true;
+}
+
+void Input::MouseMove(Vec2 p) {
+    auto& s = Use();
+    s.rawMouse = p;
+    s.mouseFed = true;
+    if (s.mouseAsTouch && s.mouseButtons[0].rawHeld) TouchMove(kMouseFinger, p);
+}
+
+void Input::MouseButton(int b, bool down) {
+    auto& s = Use();
+    if (b < 0 || b >= kMouseButtons) return;
+    s.mouseFed = true;
+    bool was = s.mouseButtons[size_t(b)].rawHeld;
+    s.mouseButtons[size_t(b)].Feed(down);
+    if (b == 0 && s.mouseAsTouch && was != down) {
+        if (down) TouchDown(kMouseFinger, s.rawMouse);
+        else TouchUp(kMouseFinger);
+    }
+}
+
+void Input::Key(KeyCode k, bool down) {
+    if (!ValidKey(k)) return;
+    Use().keys[size_t(k)].Feed(down);
+}
+
+void Input::SetMouseAsTouch(bool on) { Use().mouseAsTouch = on; }
+bool Input::MouseAsTouch() { return Use().mouseAsTouch; }
+
+// ---- names ----
+
+KeyCode Input::KeyFromName(std::string_view name) {
+    if (name.size() == 1) {
+        char c = char(std::toupper(static_cast<unsigned char>(name[0])));
+        if (c >= 'A' && c <= 'Z') return KeyCode(int(KeyCode::A) + (c - 'A'));
+        if (c >= '0' && c <= '9') return KeyCode(int(KeyCode::Alpha0) + (c - '0'));
+        return KeyCode::None;
+    }
+    std::string n = Lower(name);
+    if (n.size() == 6 && n.rfind("alpha", 0) == 0 && n[5] >= '0' && n[5] <= '9')
+        return KeyCode(int(KeyCode::Alpha0) + (n[5] - '0'));
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f') {
+        int v = 0;
+        for (size_t i = 1; i < n.size(); ++i) {
+            if (n[i] < '0' || n[i] > '9') return KeyCode::None;
+            v = v * 10 + (n[i] - '0');
+        }
+        return v >= 1 && v <= 12 ? KeyCode(int(KeyCode::F1) + v - 1) : KeyCode::None;
+    }
+    for (const auto& e : kNamedKeys)
+        if (Lower(e.name) == n) return e.key;
+    return KeyCode::None;
+}
+
+std::string Input::KeyName(KeyCode k) {
+    int v = int(k);
+    if (k >= KeyCode::A && k <= KeyCode::Z) return std::string(1, char('A' + (v - int(KeyCode::A))));
+    if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9) return "Alpha" + std::to_string(v - int(KeyCode::Alpha0));
+    if (k >= KeyCode::F1 && k <= KeyCode::F12) return "F" + std::to_string(v - int(KeyCode::F1) + 1);
+    for (const auto& e : kNamedKeys)
+        if (e.key == k) return e.name;
+    return "None";
+}
+
+// ---- frame ----
+
+void Input::CaptureFrame() {
+    auto& s = St();
+    double now = Time::UnscaledTime();
+    float dt = Time::UnscaledDeltaTime();
+
+    s.taps.erase(std::remove_if(s.taps.begin(), s.taps.end(),
+                                [&](const TapMemory& t) { return now - t.time > kMultiTapSeconds; }),
+                 s.taps.end());
+
+    s.touches.clear();
+    for (auto& f : s.fingers) {
+        Touch t;
+        t.fingerId = f.id;
+        t.rawPosition = f.rawPos;
+        if (!f.reported) {
+            f.reported = true;
+            f.tapCount = 1;
+            for (auto it = s.taps.begin(); it != s.taps.end(); ++it)
+                if (Vec2::Distance(it->pos, f.pos) <= kMultiTapPixels) {
+                    f.tapCount = it->count + 1;
+                    s.taps.erase(it);
+                    break;
+                }
+            t.phase = TouchPhase::Began;
+            t.deltaTime = dt;
+            f.lastChange = now;
+        } else {
+            t.deltaPosition = f.pos - f.lastPos;
+            t.deltaTime = float(now - f.lastChange);
+            if (f.up || f.cancel) {
+                t.phase = f.cancel ? TouchPhase::Canceled : TouchPhase::Ended;
+                if (!f.cancel) s.taps.push_back({f.pos, now, f.tapCount});
+            } else if (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) {
+                t.phase = TouchPhase::Moved;
+                f.lastChange = now;
+            } else {
+                t.phase = TouchPhase::Stationary;
+            }
+        }
+        t.position = f.pos;
+        t.tapCount = f.tapCount;
+        f.lastPos = f.pos;
+        if (s.multiTouch || s.touches.empty()) s.touches.push_back(t);
+    }
+    // Ended fingers leave the raw state now that their end is shown; a finger pressed
+    // again in the same frame comes back as a new touch next frame.
+    std::vector<RawFinger> kept;
+    kept.reserve(s.fingers.size());
+    for (auto& f : s.fingers) {
+        if (!(f.up || f.cancel)) {
+            kept.push_back(f);
+        } else if (f.restart) {
+            RawFinger n;
+            n.id = f.id;
+            n.pos = n.rawPos = n.lastPos = f.restartPos;
+            kept.push_back(n);
+        }
+    }
+    s.fingers.swap(kept);
+
+    s.mouse = s.rawMouse;
+    for (auto& b : s.mouseButtons) b.Capture();
+    for (auto& k : s.keys) k.Capture();
+    s.horizontal = MoveTowards(s.horizontal, HorizontalRaw(s), kAxisSpeed * dt);
+    s.vertical = MoveTowards(s.vertical, VerticalRaw(s), kAxisSpeed * dt);
+}
+
+void Input::ResetAll() { St().Clear(); }
+
+}  // namespace lumo

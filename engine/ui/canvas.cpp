@@ -1,0 +1,106 @@
+// Canvases, their scalers and canvas groups.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/ui_internal.h"
+
+namespace lumo {
+
+UiState& Ui() {
+    static UiState* s = new UiState();
+    return *s;
+}
+
+// ---- Canvas ----
+
+void Canvas::SetScaleFactor(float f) { scaleFactor_ = f > 0 && std::isfinite(f) ? f : 1.0f; }
+
+void Canvas::Awake() {
+    creation_ = ++Ui().canvasCounter;
+    Ui().canvases.push_back(this);
+}
+
+void Canvas::OnDestroy() { std::erase(Ui().canvases, this); }
+
+bool Canvas::IsRootCanvas() const {
+    for (Transform* t = transform()->Parent(); t; t = t->Parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->Enabled()) return false;
+    return true;
+}
+
+std::vector<Canvas*> Canvas::AllCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Ui().canvases)
+        if (c->IsActiveAndEnabled() && !c->gameObject()->IsDestroying() && c->IsRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->CreationIndex() < b->CreationIndex();
+    });
+    return out;
+}
+
+Canvas* Canvas::CanvasOf(GameObject* obj) {
+    Canvas* found = nullptr;
+    for (Transform* t = obj ? obj->transform() : nullptr; t; t = t->Parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->Enabled()) found = c;
+    return found;
+}
+
+// ---- CanvasScaler ----
+
+float CanvasScaler::ComputeScaleFactor(int w, int h) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    // Blend in log space so that a screen twice as wide and half as tall scales by one
+    // at a match of 0.5.
+    float logW = std::log2(float(w) / referenceResolution.x);
+    float logH = std::log2(float(h) / referenceResolution.y);
+    float m = Clamp01(matchWidthOrHeight);
+    return std::pow(2.0f, Lerp(logW, logH, m));
+}
+
+void CanvasScaler::Apply() {
+    seenVersion_ = Screen::SizeVersion();
+    if (Canvas* c = GetComponent<Canvas>()) c->SetScaleFactor(ComputeScaleFactor(Screen::Width(), Screen::Height()));
+}
+
+void CanvasScaler::Update() { Apply(); }
+
+// ---- CanvasGroup ----
+
+namespace {
+// Calls fn for each enabled group from obj up to the root, stopping after a group that
+// ignores its parents; fn returns false to stop early.
+template <class Fn>
+void ForGroups(const GameObject* obj, Fn&& fn) {
+    for (Transform* t = obj ? obj->transform() : nullptr; t; t = t->Parent()) {
+        bool stop = false;
+        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+            if (!g->Enabled()) continue;
+            if (!fn(g)) return;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroup::EffectiveAlpha(const GameObject* obj) {
+    float a = 1.0f;
+    ForGroups(obj, [&](CanvasGroup* g) { a *= Clamp01(g->alpha); return true; });
+    return a;
+}
+
+bool CanvasGroup::EffectiveInteractable(const GameObject* obj) {
+    bool on = true;
+    ForGroups(obj, [&](CanvasGroup* g) { on = g->interactable; return on; });
+    return on;
+}
+
+bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject* obj) {
+    bool on = true;
+    ForGroups(obj, [&](CanvasGroup* g) { on = g->blocksRaycasts; return on; });
+    return on;
+}
+
+}  // namespace lumo

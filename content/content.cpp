@@ -1,12 +1,30 @@
 #include "content/content.h"
 
 #include "engine/core/core.h"
+#include "game/bridge/channel_simulator.h"
+#include "game/bridge/client_ide_message.h"
 
 namespace content {
 
-void RegisterAll(const GameOptions&) {
+namespace {
+
+// The game's one receiver of native replies; it moves to the persistent scene by itself.
+void CreateChannelReceiver() {
+    lumo::GameObject* obj = lumo::GameObject::Create(ClientIdeMessage::ObjectName());
+    auto* receiver = obj->AddComponent<ClientIdeMessage>();
+    receiver->width = 1920;  // design resolution of every layout
+    receiver->height = 1080;
+}
+
+}  // namespace
+
+void RegisterAll(const GameOptions& options) {
+    // Desktop and headless runs have no distributor layer: the simulator answers instead.
+    ChannelSimulator::Install(options.channel, options.video);
+
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         lumo::GameObject::Create("Boot");
+        CreateChannelReceiver();
         lumo::Log::Info("boot scene loaded");
     });
 }

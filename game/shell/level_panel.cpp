@@ -1,0 +1,146 @@
+#include "game/shell/level_panel.h"
+
+#include <algorithm>
+
+#include "engine/core/core.h"
+#include "game/bridge/ad_show.h"
+#include "game/bridge/client_ide_system.h"
+#include "game/shell/bk_music.h"
+#include "game/shell/brawn_manager.h"
+#include "game/shell/panel_by_name.h"
+#include "game/shell/ui_manager.h"
+
+namespace {
+constexpr int kLockChild = 1;
+
+// Makes the button clickable and shows or hides its lock mark; false (logged) when the
+// button has no lock mark.
+bool SetLock(lumo::GameObject* button, bool locked) {
+    if (!button) return true;
+    if (auto* b = button->GetComponent<lumo::Button>()) b->interactable = true;
+    if (button->transform()->ChildCount() <= kLockChild) {
+        lumo::Log::Error("关卡按钮缺少锁标记: " + button->name());
+        return false;
+    }
+    button->transform()->GetChild(kLockChild)->gameObject()->SetActive(locked);
+    return true;
+}
+}  // namespace
+
+int LevelPanel::WrapPage(int index, int step, int count) {
+    if (count <= 0) return 0;
+    int i = (index + step) % count;
+    return i < 0 ? i + count : i;
+}
+
+int LevelPanel::UnlockedButtonCount(int levels, int buttons) { return std::clamp(levels, 0, std::max(buttons, 0)); }
+
+void LevelPanel::Init() {
+    if (CloseBtn) CloseBtn->onClick.AddListener([] { UIManager::Instance().HidePanel<LevelPanel>(); });
+    LockLevels();
+    SetUnLockingStatus();
+    pageIndex = 0;
+}
+
+void LevelPanel::ShowPanel() {
+    BasePanel::ShowPanel();
+    AdShow::AdLevelChoose();
+}
+
+void LevelPanel::HidePanel(std::function<void()> cellBack) {
+    BasePanel::HidePanel(std::move(cellBack));
+    AdShow::AdHome();
+}
+
+void LevelPanel::LockLevels() {
+    for (auto& button : levelButtons)
+        if (!SetLock(button.Get(), true)) return;
+}
+
+void LevelPanel::SetUnLockingStatus() {
+    int n = UnlockedButtonCount(BrawnManager::Instance().Levels(), int(levelButtons.size()));
+    for (int i = 0; i < n; ++i)
+        if (!SetLock(levelButtons[size_t(i)].Get(), false)) return;
+}
+
+void LevelPanel::GetClickLevelID(int levelID) {
+    BrawnManager& bm = BrawnManager::Instance();
+    if (bm.Brawns() <= 0) {
+        ShowPanelByName("BrawnPanel");
+        return;
+    }
+    bm.SetBrawns(bm.Brawns() - 1);
+    bm.tempLevelId = levelID;
+    lumo::SceneManager::LoadScene("LoadScene");
+    BKMusic::Instance()->PlaySound("Sounds/Button");
+}
+
+void LevelPanel::UnLocked() {
+    lumo::Ref<LevelPanel> self(this);
+    ClientIdeSystem::Control(ClientIde::Video, "Levels", true, [self](bool success) {
+        if (!success) {
+            AdShow::AdAlert("解锁关卡失败!", "Unlock level failed!");
+            return;
+        }
+        // The video was watched: the unlock stands even if the panel closed meanwhile.
+        BrawnManager::Instance().ToMaxLevel();
+        if (LevelPanel* panel = self.Get()) panel->SetUnLockingStatus();
+        AdShow::AdAlert("恭喜成功解锁全部关卡!", "Congratulations on successfully unlocking all levels!");
+    });
+}
+
+void LevelPanel::ShowPage() {
+    for (auto& page : pages)
+        if (page) page->SetActive(false);
+    if (pageIndex >= 0 && size_t(pageIndex) < pages.size() && pages[size_t(pageIndex)])
+        pages[size_t(pageIndex)]->SetActive(true);
+    AdShow::AdCom();
+}
+
+void LevelPanel::PagePrev() {
+    pageIndex = WrapPage(pageIndex, -1, int(pages.size()));
+    ShowPage();
+}
+
+void LevelPanel::PageNext() {
+    pageIndex = WrapPage(pageIndex, 1, int(pages.size()));
+    ShowPage();
+}
+
+// ---- unlock-next dialog ----
+
+void UnlockPanel::Init() {
+    if (closeBtn) closeBtn->onClick.AddListener([] {
+        UIManager::Instance().HidePanel<UnlockPanel>();
+        BKMusic::Instance()->PlaySound("Sounds/Button");
+    });
+    lumo::Ref<UnlockPanel> self(this);
+    if (unLockBtn) unLockBtn->onClick.AddListener([self] {
+        BKMusic::Instance()->PlaySound("Sounds/Button");
+        if (UnlockPanel* panel = self.Get()) panel->UnLockLevel();
+    });
+}
+
+void UnlockPanel::ShowPanel() {
+    BasePanel::ShowPanel();
+    AdShow::AdCom();
+}
+
+void UnlockPanel::HidePanel(std::function<void()> cellBack) {
+    BasePanel::HidePanel(std::move(cellBack));
+    AdShow::AdHome();
+}
+
+void UnlockPanel::UnLockLevel() {
+    ClientIdeSystem::Control(ClientIde::Video, "unLock", true, [](bool success) {
+        if (!success) {
+            AdShow::AdAlert("解锁关卡失败!", "Unlock level failed!");
+            return;
+        }
+        BrawnManager::Instance().NextLevel();
+        // Creates the level selection hidden when it is not there; its locks follow anyway.
+        if (LevelPanel* levels = UIManager::Instance().GetPanel<LevelPanel>()) levels->SetUnLockingStatus();
+        UIManager::Instance().HidePanel<UnlockPanel>();
+        AdShow::AdAlert("恭喜成功解锁下一关卡!", "Congratulations on successfully unlocking the next level!");
+    });
+}

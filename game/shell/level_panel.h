@@ -1,0 +1,60 @@
+#pragma once
+// Level selection: nine level buttons on pages, a lock mark over every level not yet
+// unlocked, a brawn charged for each level start, and two rewarded videos (unlock all on
+// this panel, unlock the next level on UnlockPanel).
+//
+// A level button is clickable whether or not it is locked: its lock mark (its child at
+// index 1) lies over it and takes the click of a locked level, so only unlocked levels
+// reach GetClickLevelID. The chosen level travels to the game scene in the profile's
+// tempLevelId.
+#include <vector>
+
+#include "engine/ui/ui.h"
+#include "game/shell/base_panel.h"
+
+class LevelPanel : public BasePanel {
+public:
+    // One button per level in level order (entry 0 is level 1); child 1 is the lock mark.
+    std::vector<lumo::Ref<lumo::GameObject>> levelButtons;
+    std::vector<lumo::Ref<lumo::GameObject>> pages;  // pages of level buttons
+    lumo::Ref<lumo::Button> CloseBtn;
+    int pageIndex = 0;  // the page shown; 0 after Init
+
+    void Init() override;
+    void ShowPanel() override;
+    void HidePanel(std::function<void()> cellBack) override;
+
+    // Every button clickable with its lock mark on.
+    void LockLevels();
+    // The first Levels() buttons lose their lock mark.
+    void SetUnLockingStatus();
+    // Bound per level button on the layout: one brawn, then "LoadScene" with the level;
+    // with no brawn left the brawn panel opens instead.
+    void GetClickLevelID(int levelID);
+    // Rewarded video "Levels": unlocks all nine levels.
+    void UnLocked();
+    void PagePrev();
+    void PageNext();
+
+    // index moved by step and wrapped into 0..count-1 (0 when there are no pages).
+    static int WrapPage(int index, int step, int count);
+    // How many of `buttons` level buttons show as unlocked for `levels` unlocked levels.
+    static int UnlockedButtonCount(int levels, int buttons);
+
+private:
+    void ShowPage();
+};
+
+// A small dialog (opened from the skin unlock screen) that unlocks the next level after a
+// rewarded video.
+class UnlockPanel : public BasePanel {
+public:
+    lumo::Ref<lumo::Button> unLockBtn;
+    lumo::Ref<lumo::Button> closeBtn;
+
+    void Init() override;
+    void ShowPanel() override;
+    void HidePanel(std::function<void()> cellBack) override;
+    // Rewarded video "unLock": one more unlocked level.
+    void UnLockLevel();
+};

@@ -1,0 +1,56 @@
+#include "game/shell/lost_panel.h"
+
+#include "engine/core/core.h"
+#include "engine/time/time.h"
+#include "game/bridge/ad_show.h"
+#include "game/bridge/client_ide_system.h"
+#include "game/shell/bk_music.h"
+#include "game/shell/brawn_manager.h"
+#include "game/shell/win_panel.h"
+
+void LostPanel::Init() {
+    lumo::Ref<LostPanel> self(this);
+    if (restartBtn) restartBtn->onClick.AddListener([self] {
+        if (LostPanel* p = self.Get()) p->Restart();
+        BKMusic::Instance()->PlaySound("Sounds/Button");
+    });
+    if (homeBtn) homeBtn->onClick.AddListener([self] {
+        if (LostPanel* p = self.Get()) p->GoHome();
+        BKMusic::Instance()->PlaySound("Sounds/Button");
+    });
+}
+
+void LostPanel::ShowPanel() {
+    BasePanel::ShowPanel();
+    BKMusic::Instance()->PlaySound("Sounds/Lost");
+    AdShow::AdLost();
+}
+
+void LostPanel::HidePanel(std::function<void()> cellBack) {
+    BasePanel::HidePanel(std::move(cellBack));
+    AdShow::AdInGame();
+}
+
+void LostPanel::Restart() { WinPanel::RestartLevel(); }
+
+void LostPanel::GoHome() { WinPanel::LoadHome(); }
+
+void LostPanel::Next() {
+    lumo::Time::SetTimeScale(1);
+    lumo::Ref<LostPanel> self(this);
+    ClientIdeSystem::Control(ClientIde::Video, "Next", true, [self](bool success) {
+        // A late answer after the player left the panel (home, restart) changes nothing.
+        if (LostPanel* p = self.Get()) p->OnNextVideo(success);
+    });
+    AdShow::AdInGame();
+}
+
+void LostPanel::OnNextVideo(bool success) {
+    if (!success) {
+        AdShow::AdAlert("进入下一关失败!", "Failed to next level!");
+        return;
+    }
+    BrawnManager& bm = BrawnManager::Instance();
+    bm.tempLevelId = WinPanel::NextLevelId(bm.tempLevelId);
+    lumo::SceneManager::LoadScene("LoadScene");
+}

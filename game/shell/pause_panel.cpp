@@ -1,0 +1,39 @@
+#include "game/shell/pause_panel.h"
+
+#include "engine/time/time.h"
+#include "game/bridge/ad_show.h"
+#include "game/shell/bk_music.h"
+#include "game/shell/ui_manager.h"
+#include "game/shell/win_panel.h"
+
+void PausePanel::Init() {
+    lumo::Ref<PausePanel> self(this);
+    auto bind = [self](lumo::Button* button, void (PausePanel::*op)()) {
+        if (!button) return;
+        button->onClick.AddListener([self, op] {
+            if (PausePanel* p = self.Get()) (p->*op)();
+            BKMusic::Instance()->PlaySound("Sounds/Button");
+        });
+    };
+    bind(restartBtn.Get(), &PausePanel::Restart);
+    bind(homeBtn.Get(), &PausePanel::GoHome);
+    bind(resumeBtn.Get(), &PausePanel::Resume);
+}
+
+void PausePanel::ShowPanel() {
+    BasePanel::ShowPanel();
+    lumo::Time::SetTimeScale(0);
+    AdShow::AdPause();
+}
+
+void PausePanel::HidePanel(std::function<void()> cellBack) {
+    BasePanel::HidePanel(std::move(cellBack));
+    lumo::Time::SetTimeScale(1);
+    AdShow::AdInGame();
+}
+
+void PausePanel::Restart() { WinPanel::RestartLevel(); }
+
+void PausePanel::GoHome() { WinPanel::LoadHome(); }
+
+void PausePanel::Resume() { UIManager::Instance().HidePanel<PausePanel>(); }

@@ -1,0 +1,62 @@
+#include "game/shell/scene_scripts.h"
+
+#include "engine/time/time.h"
+#include "game/bridge/client_ide_system.h"
+#include "game/shell/bk_music.h"
+#include "game/shell/brawn_manager.h"
+#include "game/shell/level_panel.h"
+#include "game/shell/load_panel.h"
+#include "game/shell/lost_panel.h"
+#include "game/shell/main_panel.h"
+#include "game/shell/panel_by_name.h"
+#include "game/shell/pause_panel.h"
+#include "game/shell/ui_manager.h"
+#include "game/shell/win_panel.h"
+
+void loading::Start() {
+    lumo::SceneManager::LoadScene(kStartScreenIndex);
+    ClientIdeSystem::Control(ClientIde::Native, "102");
+}
+
+void StartScene::Start() {
+    lumo::Time::SetTimeScale(1);
+    BKMusic::Instance()->PlayMusic("Sounds/Gameplay");
+    UIManager::Instance().ShowPanel<StartPanel>();
+}
+
+void MenuScene::Start() {
+    lumo::Time::SetTimeScale(1);
+    UIManager::Instance().ShowPanel<MainPanel>();
+}
+
+void LoadScene::RunLoading(std::function<void()> action) {
+    lumo::Time::SetTimeScale(1);
+    UIManager& ui = UIManager::Instance();
+    ui.HidePanel<WinPanel>();
+    ui.HidePanel<LostPanel>();
+    ui.HidePanel<PausePanel>();
+    ui.HidePanel<LevelPanel>();
+    ui.HidePanel<MainPanel>();
+    ui.HidePanel("GamePanel");
+    ui.ShowPanel<LoadPanel>();
+    if (LoadPanel* panel = ui.GetPanel<LoadPanel>()) panel->GoMain(std::move(action));
+}
+
+void LoadScene::Start() {
+    RunLoading([] {
+        lumo::Log::Info("关卡:" + std::to_string(BrawnManager::Instance().tempLevelId));
+        lumo::SceneManager::LoadScene("GameScene");
+    });
+}
+
+void LoadHomeScene::Start() {
+    LoadScene::RunLoading([] { lumo::SceneManager::LoadScene("MenuScene"); });
+}
+
+void GameScene::Start() {
+    Invoke([] { ClientIdeSystem::Control(ClientIde::ReqOperate, "2"); }, kOperateDelay);
+}
+
+void FDScene::Start() { ShowPanelByName("FDPanel"); }
+
+void FDYScene::Start() { ShowPanelByName("FDYPanel"); }

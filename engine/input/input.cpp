@@ -51,6 +51,7 @@ struct RawFinger {
     Vec2 pos, rawPos, lastPos;
     bool reported = false;      // Began already shown
     bool up = false, cancel = false;
+    bool endShown = false;      // Ended or Canceled is in this frame's snapshot
     bool restart = false;       // released and pressed again before its end was shown
     Vec2 restartPos;
     int tapCount = 1;
@@ -343,6 +344,7 @@ void Input::CaptureFrame() {
             t.deltaTime = float(now - f.lastChange);
             if (f.up || f.cancel) {
                 t.phase = f.cancel ? TouchPhase::Canceled : TouchPhase::Ended;
+                f.endShown = true;
                 if (!f.cancel) s.taps.push_back({f.pos, now, f.tapCount});
             } else if (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) {
                 t.phase = TouchPhase::Moved;
@@ -361,7 +363,7 @@ void Input::CaptureFrame() {
     std::vector<RawFinger> kept;
     kept.reserve(s.fingers.size());
     for (auto& f : s.fingers) {
-        if (!(f.up || f.cancel)) {
+        if (!f.endShown) {
             kept.push_back(f);
         } else if (f.restart) {
             RawFinger n;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 
@@ -98,7 +97,14 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
         Log::Error("Font: cannot open " + path);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        Log::Error("Font: cannot read " + path);
+        return nullptr;
+    }
     return FromMemory(std::move(bytes), faceIndex, path);
 }
 

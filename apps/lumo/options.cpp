@@ -70,7 +70,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
         } else if (a == "--lang") {
             if (!value(o.lang)) return false;
             if (o.lang != "en" && o.lang != "zh") { err = "bad --lang: " + o.lang; return false; }
-        } else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        } else if (a == "--data-dir") { if (!value(o.dataDir)) return false; o.dataDirGiven = true; }
         else if (a == "--resources") { if (!value(o.resourceDir)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }

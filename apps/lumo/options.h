@@ -10,6 +10,7 @@ struct Options {
     bool headless = false;
     double seconds = -1;           // headless: run this long (< 0: until the script ends or forever)
     std::string dataDir;           // preference store folder
+    bool dataDirGiven = false;     // scripts use a fresh temporary folder otherwise
     std::string resourceDir;       // folder holding content/ and assets/
     uint64_t seed = 1;
     std::string scene;             // start here instead of the boot scene

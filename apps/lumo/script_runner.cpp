@@ -1,13 +1,457 @@
-// Headless play-testing harness.
+// Headless play-testing harness: `lumo --script FILE` runs fixed 1/60 s frames and executes
+// one command per line between frames (see README "Play-testing scripts").
+//
+// Output is deterministic for a given seed, clock and script: frames are fixed, the wall
+// clock starts at --clock (or a fixed default), and the store starts empty in a fresh
+// temporary folder unless --data-dir names one.
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "apps/lumo/app.h"
+#include "apps/lumo/harness_hooks.h"
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/time/time.h"
+#include "engine/ui/ui.h"
 
 namespace lumo_app {
+namespace {
 
-int RunScript(const Options& opt) {
-    std::fprintf(stderr, "lumo: scripts are not supported yet (%s)\n", opt.script.c_str());
-    return 1;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kDefaultScriptClock = "2026-01-01 09:00:00";
+
+struct SentMessage { std::string name, param; };
+
+class Harness {
+public:
+    explicit Harness(const Options& opt) : opt_(opt) {}
+
+    int Run(std::istream& in) {
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::string text = Trim(StripComment(line));
+            if (text.empty()) continue;
+            std::string why;
+            if (!Execute(text, why)) {
+                std::printf("FAIL line %d: %s\n  %s\n", number, text.c_str(), why.c_str());
+                std::fflush(stdout);
+                return 1;
+            }
+        }
+        std::printf("script passed\n");
+        return 0;
+    }
+
+    // Every log line, printed as it is written and kept for `expect log`.
+    void OnLog(const std::string& line) {
+        logs_.push_back(line);
+        std::printf("log: %s\n", line.c_str());
+    }
+    void OnSent(const std::string& name, const std::string& param) {
+        sent_.push_back({name, param});
+        std::printf("bridge: %s %s\n", name.c_str(), param.c_str());
+    }
+
+private:
+    static std::string StripComment(const std::string& s) {
+        // '#' starts a comment only at the start of a line or after a space, so colours
+        // like "#005aff" inside an argument survive.
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s[i] == '#' && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t')) return s.substr(0, i);
+        return s;
+    }
+    static std::string Trim(const std::string& s) {
+        size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+        return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+    }
+    // Splits off the first `count` words; the rest of the line (spaces kept) is the tail.
+    static std::vector<std::string> Split(const std::string& s, size_t count, std::string& tail) {
+        std::vector<std::string> words;
+        size_t i = 0;
+        while (words.size() < count && i < s.size()) {
+            while (i < s.size() && s[i] == ' ') ++i;
+            size_t j = s.find(' ', i);
+            if (j == std::string::npos) j = s.size();
+            if (j > i) words.push_back(s.substr(i, j - i));
+            i = j;
+        }
+        while (i < s.size() && s[i] == ' ') ++i;
+        tail = i < s.size() ? s.substr(i) : "";
+        return words;
+    }
+    static bool ParseDouble(const std::string& s, double& out) {
+        char* end = nullptr;
+        out = std::strtod(s.c_str(), &end);
+        return !s.empty() && end && *end == '\0' && std::isfinite(out);
+    }
+    static bool ParseInt(const std::string& s, long& out) {
+        char* end = nullptr;
+        out = std::strtol(s.c_str(), &end, 10);
+        return !s.empty() && end && *end == '\0';
+    }
+
+    void Frame() {
+        lumo::Engine::Step(kFrame);
+        std::fflush(stdout);
+    }
+    void RunFrames(long n) {
+        for (long i = 0; i < n; ++i) Frame();
+    }
+
+    lumo::GameObject* Find(const std::string& path) { return lumo::GameObject::FindPath(path, true); }
+
+    static lumo::Vec2 CenterOf(lumo::GameObject* obj) {
+        if (auto* rt = obj->GetComponent<lumo::RectTransform>()) return rt->ScreenRect().Center();
+        lumo::Vec3 p = obj->transform()->Position();
+        return {p.x, p.y};
+    }
+
+    bool Execute(const std::string& text, std::string& why) {
+        std::string tail;
+        auto head = Split(text, 1, tail);
+        const std::string& cmd = head[0];
+        if (cmd == "wait") {
+            double s;
+            if (!ParseDouble(tail, s) || s < 0) return Bad(why, "wait needs seconds");
+            RunFrames(std::lround(s / kFrame));
+            return true;
+        }
+        if (cmd == "frames") {
+            long n;
+            if (!ParseInt(tail, n) || n < 0) return Bad(why, "frames needs a count");
+            RunFrames(n);
+            return true;
+        }
+        if (cmd == "click") return Click(tail, why);
+        if (cmd == "tap") {
+            std::string rest;
+            auto w = Split(tail, 2, rest);
+            double x, y;
+            if (w.size() != 2 || !rest.empty() || !ParseDouble(w[0], x) || !ParseDouble(w[1], y))
+                return Bad(why, "tap needs X Y");
+            Tap({float(x), float(y)});
+            return true;
+        }
+        if (cmd == "touch") return TouchCommand(tail, why);
+        if (cmd == "key") return KeyCommand(tail, why);
+        if (cmd == "reply") {
+            std::string arg;
+            auto w = Split(tail, 1, arg);
+            if (w.empty()) return Bad(why, "reply needs a method");
+            lumo::Engine::PostMessage(HarnessHooks::ReceiverName(), w[0], arg);
+            return true;
+        }
+        if (cmd == "send") {
+            std::string arg;
+            auto w = Split(tail, 2, arg);
+            if (w.size() != 2) return Bad(why, "send needs OBJECT METHOD [ARG]");
+            lumo::Engine::PostMessage(w[0], w[1], arg);
+            return true;
+        }
+        if (cmd == "channel") {
+            if (tail != "auto" && tail != "manual") return Bad(why, "channel auto or channel manual");
+            if (!HarnessHooks::SetChannelAuto(tail == "auto")) return Bad(why, "this build has no channel simulator");
+            return true;
+        }
+        if (cmd == "pref") return PrefCommand(tail, why);
+        if (cmd == "clock") return ClockCommand(tail, why);
+        if (cmd == "expect") return Expect(tail, why);
+        if (cmd == "dump") {
+            std::printf("dump: %s\n", Dump(tail).dump().c_str());
+            return true;
+        }
+        if (cmd == "screenshot") {
+            if (tail.empty()) return Bad(why, "screenshot needs a file");
+            if (!HarnessHooks::Screenshot(tail)) lumo::Log::Info("screenshot: no renderer in this run; " + tail + " not written");
+            return true;
+        }
+        return Bad(why, "unknown command '" + cmd + "'");
+    }
+
+    static bool Bad(std::string& why, std::string text) {
+        why = std::move(text);
+        return false;
+    }
+
+    void Tap(lumo::Vec2 p) {
+        lumo::Input::TouchDown(kHarnessFinger, p);
+        Frame();
+        lumo::Input::TouchUp(kHarnessFinger);
+        Frame();
+    }
+
+    bool Click(const std::string& path, std::string& why) {
+        if (path.empty()) return Bad(why, "click needs a path");
+        lumo::GameObject* obj = Find(path);
+        if (!obj) return Bad(why, "no object at " + path);
+        if (!obj->ActiveInHierarchy()) return Bad(why, path + " is inactive");
+        Tap(CenterOf(obj));
+        return true;
+    }
+
+    bool TouchCommand(const std::string& tail, std::string& why) {
+        std::string rest;
+        auto w = Split(tail, 4, rest);
+        long id;
+        if (w.size() < 2 || !ParseInt(w[1], id)) return Bad(why, "touch down|move ID X Y or touch up ID");
+        if (w[0] == "up" && w.size() == 2) {
+            lumo::Input::TouchUp(int(id));
+            return true;
+        }
+        double x, y;
+        if (w.size() != 4 || !ParseDouble(w[2], x) || !ParseDouble(w[3], y)) return Bad(why, "touch down|move ID X Y");
+        if (w[0] == "down") lumo::Input::TouchDown(int(id), {float(x), float(y)});
+        else if (w[0] == "move") lumo::Input::TouchMove(int(id), {float(x), float(y)});
+        else return Bad(why, "touch down, move or up");
+        return true;
+    }
+
+    bool KeyCommand(const std::string& tail, std::string& why) {
+        std::string name;
+        auto w = Split(tail, 1, name);
+        lumo::KeyCode key = lumo::Input::KeyFromName(name);
+        if (w.empty() || key == lumo::KeyCode::None) return Bad(why, "unknown key '" + name + "'");
+        if (w[0] == "down") lumo::Input::Key(key, true);
+        else if (w[0] == "up") lumo::Input::Key(key, false);
+        else if (w[0] == "tap") {
+            lumo::Input::Key(key, true);
+            Frame();
+            lumo::Input::Key(key, false);
+            Frame();
+        } else return Bad(why, "key down, up or tap");
+        return true;
+    }
+
+    bool PrefCommand(const std::string& tail, std::string& why) {
+        std::string value;
+        auto w = Split(tail, 2, value);
+        if (w.size() != 2) return Bad(why, "pref int|float|text KEY VALUE");
+        if (w[0] == "int") {
+            long v;
+            if (!ParseInt(value, v)) return Bad(why, "not an integer: " + value);
+            lumo::Prefs::SetInt(w[1], int(v));
+        } else if (w[0] == "float") {
+            double v;
+            if (!ParseDouble(value, v)) return Bad(why, "not a number: " + value);
+            lumo::Prefs::SetFloat(w[1], float(v));
+        } else if (w[0] == "text") {
+            lumo::Prefs::SetString(w[1], value);
+        } else return Bad(why, "pref int, float or text");
+        lumo::Prefs::Save();
+        return true;
+    }
+
+    bool ClockCommand(const std::string& tail, std::string& why) {
+        if (!tail.empty() && tail[0] == '+') {
+            double s;
+            if (!ParseDouble(tail.substr(1), s)) return Bad(why, "clock +SECONDS");
+            lumo::WallClock::Advance(s);
+            return true;
+        }
+        auto t = lumo::DateTime::Parse(tail);
+        if (!t) return Bad(why, "clock YYYY-MM-DD HH:MM:SS or clock +SECONDS");
+        lumo::WallClock::Set(*t);
+        return true;
+    }
+
+    bool Expect(const std::string& tail, std::string& why) {
+        std::string rest;
+        auto w = Split(tail, 1, rest);
+        if (w.empty()) return Bad(why, "expect what?");
+        const std::string& what = w[0];
+        if (what == "text") {
+            std::string expected;
+            auto p = Split(rest, 1, expected);
+            if (p.empty()) return Bad(why, "expect text PATH TEXT");
+            lumo::GameObject* obj = Find(p[0]);
+            if (!obj) return Bad(why, "found no object at " + p[0]);
+            auto* t = obj->GetComponent<lumo::Text>();
+            if (!t) return Bad(why, "found no text on " + p[0]);
+            if (t->text != expected) return Bad(why, "found \"" + t->text + "\"");
+            return true;
+        }
+        if (what == "active") {
+            std::string flag;
+            auto p = Split(rest, 1, flag);
+            if (p.empty() || (flag != "true" && flag != "false")) return Bad(why, "expect active PATH true|false");
+            lumo::GameObject* obj = Find(p[0]);
+            bool active = obj && obj->ActiveInHierarchy();
+            if (active != (flag == "true"))
+                return Bad(why, obj ? std::string("found active ") + (active ? "true" : "false") : "found no object");
+            return true;
+        }
+        if (what == "pref") {
+            std::string expected;
+            auto p = Split(rest, 1, expected);
+            if (p.empty()) return Bad(why, "expect pref KEY VALUE");
+            return ExpectPref(p[0], expected, why);
+        }
+        if (what == "scene") {
+            std::string name = lumo::SceneManager::ActiveSceneName();
+            if (name != rest) return Bad(why, "found scene \"" + name + "\"");
+            return true;
+        }
+        if (what == "timescale") {
+            double v;
+            if (!ParseDouble(rest, v)) return Bad(why, "expect timescale NUMBER");
+            float ts = lumo::Time::TimeScale();
+            if (std::fabs(ts - v) > 1e-4) return Bad(why, "found time scale " + FormatFloat(ts));
+            return true;
+        }
+        if (what == "log" || what == "nolog") {
+            if (rest.empty()) return Bad(why, "expect " + what + " TEXT");
+            size_t found = logs_.size();
+            for (size_t i = logCursor_; i < logs_.size(); ++i)
+                if (logs_[i].find(rest) != std::string::npos) { found = i; break; }
+            if (what == "log") {
+                if (found == logs_.size()) return Bad(why, "found no such log line after line " + std::to_string(logCursor_));
+                logCursor_ = found + 1;
+                return true;
+            }
+            if (found != logs_.size()) return Bad(why, "found log line \"" + logs_[found] + "\"");
+            return true;
+        }
+        if (what == "sent") {
+            std::string param;
+            auto p = Split(rest, 1, param);
+            if (p.empty()) return Bad(why, "expect sent NAME [PARAM]");
+            bool anyParam = param.empty();
+            for (size_t i = sentCursor_; i < sent_.size(); ++i)
+                if (sent_[i].name == p[0] && (anyParam || sent_[i].param == param)) {
+                    sentCursor_ = i + 1;
+                    return true;
+                }
+            std::string seen;
+            for (size_t i = sentCursor_; i < sent_.size(); ++i) seen += (seen.empty() ? "" : ", ") + sent_[i].name + " " + sent_[i].param;
+            return Bad(why, "found " + (seen.empty() ? std::string("nothing sent") : "only: " + seen));
+        }
+        return Bad(why, "unknown expectation '" + what + "'");
+    }
+
+    static std::string FormatFloat(double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+
+    bool ExpectPref(const std::string& key, const std::string& expected, std::string& why) {
+        std::string kind = lumo::Prefs::KindOf(key);
+        if (kind.empty()) return Bad(why, "found no stored value for " + key);
+        if (kind == "int") {
+            long e;
+            int v = lumo::Prefs::GetInt(key);
+            if (!ParseInt(expected, e) || e != v) return Bad(why, "found int " + std::to_string(v));
+        } else if (kind == "float") {
+            double e;
+            float v = lumo::Prefs::GetFloat(key);
+            if (!ParseDouble(expected, e) || std::fabs(e - v) > 1e-4) return Bad(why, "found float " + FormatFloat(v));
+        } else {
+            std::string v = lumo::Prefs::GetString(key);
+            if (v != expected) return Bad(why, "found text \"" + v + "\"");
+        }
+        return true;
+    }
+
+    static nlohmann::json DumpObject(lumo::GameObject* obj) {
+        nlohmann::json j;
+        j["name"] = obj->name();
+        j["active"] = obj->ActiveInHierarchy();
+        if (auto* t = obj->GetComponent<lumo::Text>()) j["text"] = t->text;
+        nlohmann::json children = nlohmann::json::array();
+        for (lumo::Transform* c : obj->transform()->Children()) children.push_back(DumpObject(c->gameObject()));
+        if (!children.empty()) j["children"] = children;
+        return j;
+    }
+
+    nlohmann::json Dump(const std::string& path) {
+        nlohmann::json j;
+        j["scene"] = lumo::SceneManager::ActiveSceneName();
+        j["timescale"] = lumo::Time::TimeScale();
+        nlohmann::json objects = nlohmann::json::array();
+        if (!path.empty()) {
+            if (lumo::GameObject* obj = Find(path)) objects.push_back(DumpObject(obj));
+        } else {
+            for (lumo::GameObject* root : lumo::AllRootObjects()) objects.push_back(DumpObject(root));
+        }
+        j["objects"] = objects;
+        nlohmann::json prefs = nlohmann::json::object();
+        for (const std::string& key : lumo::Prefs::Keys()) {
+            std::string kind = lumo::Prefs::KindOf(key);
+            if (kind == "int") prefs[key] = lumo::Prefs::GetInt(key);
+            else if (kind == "float") prefs[key] = lumo::Prefs::GetFloat(key);
+            else prefs[key] = lumo::Prefs::GetString(key);
+        }
+        j["prefs"] = prefs;
+        return j;
+    }
+
+    // The harness's taps use a finger id that a script's own touches are unlikely to use.
+    static constexpr int kHarnessFinger = 9;
+    const Options& opt_;
+    std::vector<std::string> logs_;
+    size_t logCursor_ = 0;
+    std::vector<SentMessage> sent_;
+    size_t sentCursor_ = 0;
+};
+
+}  // namespace
+
+int RunScript(const Options& given) {
+    Options opt = given;
+    opt.headless = true;
+    if (opt.clock.empty()) opt.clock = kDefaultScriptClock;
+    std::string tempDir;
+    if (!given.dataDirGiven) {
+        char templ[] = "/tmp/lumo-script-XXXXXX";
+        if (!mkdtemp(templ)) {
+            std::fprintf(stderr, "lumo: cannot create a temporary data folder\n");
+            return 2;
+        }
+        tempDir = templ;
+        opt.dataDir = tempDir;
+    }
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (opt.script != "-") {
+        file.open(opt.script);
+        if (!file) {
+            std::fprintf(stderr, "lumo: cannot read script %s\n", opt.script.c_str());
+            return 2;
+        }
+        in = &file;
+    }
+
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    Harness harness(opt);
+    lumo::Log::SetDefaultSinkEnabled(false);
+    int sink = lumo::Log::AddSink([&](lumo::LogLevel, const std::string& line) { harness.OnLog(line); });
+    HarnessHooks::ObserveBridge([&](const std::string& n, const std::string& p) { harness.OnSent(n, p); });
+    int rc = 2;
+    if (Boot(opt)) rc = harness.Run(*in);
+    std::fflush(stdout);
+    HarnessHooks::ObserveBridge(nullptr);
+    lumo::Log::RemoveSink(sink);
+    lumo::Prefs::Save();
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+    }
+    return rc;
 }
 
 }  // namespace lumo_app

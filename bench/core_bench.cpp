@@ -8,26 +8,10 @@
 // tweens, so they include the frame's fixed costs.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "bench/alloc_counter.h"
 #include "engine/core/core.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
-
-// Global allocation counter: counts only while g_counting is set (inside the timed frames).
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,13 +50,13 @@ void AddPulses(int n) {
 // Runs the timed frames, counting allocations inside them only.
 void RunFrames(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) Engine::Step(kFrame);  // starts, first fixed steps, buffers grown
-    g_allocations = 0;
+    bench::ResetAllocations();
     for (auto _ : state) {
-        g_counting = true;
+        bench::CountAllocations(true);
         Engine::Step(kFrame);
-        g_counting = false;
+        bench::CountAllocations(false);
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(double(g_allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(bench::Allocations()), benchmark::Counter::kAvgIterations);
 }
 
 void PerItem(benchmark::State& state, const char* name, int items) {

@@ -1,5 +1,7 @@
 #include "content/content.h"
 
+#include "content/ui/canvas.h"
+#include "content/ui/sounds.h"
 #include "engine/core/core.h"
 #include "game/bridge/channel_simulator.h"
 #include "game/bridge/client_ide_message.h"
@@ -21,6 +23,8 @@ void CreateChannelReceiver() {
 void RegisterAll(const GameOptions& options) {
     // Desktop and headless runs have no distributor layer: the simulator answers instead.
     ChannelSimulator::Install(options.channel, options.video);
+    RegisterCanvas();
+    RegisterSounds();
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         lumo::GameObject::Create("Boot");

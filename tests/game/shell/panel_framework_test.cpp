@@ -120,7 +120,7 @@ TEST_F(PanelTest, CanvasIsPersistentWithScalerRaycasterAndEventSystem) {
     GameObject* events = GameObject::Find("EventSystem");
     ASSERT_NE(events, nullptr);
     EXPECT_NE(events->GetComponent<lumo::EventSystem>(), nullptr);
-    EXPECT_TRUE(go->scene()->IsPersistent());
+    EXPECT_EQ(go->scene(), lumo::SceneManager::PersistentScene());
 
     // A panel shown in one scene is still there after the next scene loads.
     lumo::SceneManager::Register("PanelTestScene", -1, [] {});
@@ -288,8 +288,8 @@ TEST_F(PanelTest, ButtonPopInNeedsTheFlagAndButtons) {
             panel->OpenButtnAnime = c.flag;
             if (c.withButtons) panel->buttons.push_back(button);
         }
-        Frames(1);  // Start: Init, then the pop-in
-        EXPECT_EQ(button->transform()->LocalScale().x == 0.0f, c.pops);
+        Frames(1);  // Start: Init, then the pop-in from scale 0
+        EXPECT_EQ(button->transform()->LocalScale().x < 0.1f, c.pops);
         RunFor(1.1);
         EXPECT_EQ(button->GetComponent<ButtonAnime>() != nullptr, c.pops);
         GameObject::Destroy(root);

@@ -1,0 +1,57 @@
+#pragma once
+// Base of every screen of the shell. A panel is a layout loaded from "UI/" + its type
+// name, parented under the persistent canvas and reached only through UIManager.
+//
+// Call order for a panel that does not exist yet: Awake (creation: canvas groups, the
+// channel request for the safe-area inset), ShowPanel() in the same frame from
+// UIManager::ShowPanel, then Init() and ButtonsAnime() at its first frame update. So a
+// panel's ShowPanel runs before its Init; a panel shown again while it exists gets only
+// ShowPanel().
+//
+// Panel animations run on real time so they play while the game is paused (time scale
+// 0); the button pop-in runs on game time and waits for the game to run.
+#include <functional>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+
+class BasePanel : public lumo::Component {
+public:
+    // Set on the layout.
+    bool OpenButtnAnime = false;   // pop the listed buttons in when the panel starts
+    float fadeTime = 1.0f;         // seconds of each button's pop-in
+    lumo::Ref<lumo::RectTransform> rectTransform;  // the panel root's rectangle
+    // The content frame: the part that pops, falls and receives the safe-area inset.
+    lumo::Ref<lumo::RectTransform> formTransForm;
+    bool IsPortrait = false;
+    std::vector<lumo::Ref<lumo::GameObject>> buttons;  // the buttons that pop in
+
+    // Found or added at creation: the first child's group (content) and the root's (whole panel).
+    lumo::Ref<lumo::CanvasGroup> canvasGroup;
+    lumo::Ref<lumo::CanvasGroup> panelCanvasGroup;
+    int hight = 0;   // vertical safe-area inset last applied (portrait), canvas units
+    int width = 0;   // horizontal safe-area inset last applied (landscape), canvas units
+    // Runs when the fall-out ends (UIManager passes the step that destroys the panel).
+    std::function<void()> hideCellBack;
+
+    virtual void Init() = 0;
+    virtual void ShowPanel();
+    virtual void HidePanel(std::function<void()> cellBack);
+
+    void PanelFadeIn();
+    void PanelFadeOut();
+    void ButtonsAnime();
+    // The channel callback's work: insets the content frame by s canvas units, left and
+    // right in landscape, at the top edge's offset in portrait.
+    void ApplySafeSize(int s);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void KillFadeOut();
+    std::vector<lumo::Tween> fadeOut_;  // the running fall-out, cancelled by a new pop-in
+};

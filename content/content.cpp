@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/sandbox/sandbox.h"
 #include "content/ui/canvas.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
@@ -23,6 +24,7 @@ void CreateChannelReceiver() {
 void RegisterAll(const GameOptions& options) {
     // Desktop and headless runs have no distributor layer: the simulator answers instead.
     ChannelSimulator::Install(options.channel, options.video);
+    RegisterSandbox();
     RegisterCanvas();
     RegisterSounds();
 

@@ -1,13 +1,92 @@
-// Desktop window entry point. Until the GL window exists the game runs headless.
+// Desktop window entry point: the SDL window with the GL renderer and the sound device,
+// or a screenshot run (--screenshot FILE), or headless when no display can be opened.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "apps/lumo/app.h"
+#include "engine/audio/audio.h"
+#include "engine/core/core.h"
+#include "engine/platform/window.h"
+#include "engine/prefs/prefs.h"
+#include "engine/time/time.h"
 
 namespace lumo_app {
 
+namespace {
+
+// Screenshot runs step fixed frames so the picture is the same on every machine.
+int RunScreenshot(const Options& opt) {
+    double seconds = opt.seconds >= 0 ? opt.seconds : 0.5;
+    int frames = std::max(3, int(std::lround(seconds * 60.0)));
+    for (int i = 0; i < frames; ++i) {
+        lumo::Window::PollEvents();
+        lumo::Engine::Step(1.0 / 60.0);
+    }
+    bool ok = lumo::TakeScreenshot(opt.screenshot);
+    lumo::Window::Close();
+    lumo::Prefs::Save();
+    if (!ok) {
+        std::fprintf(stderr, "lumo: could not write the screenshot %s\n", opt.screenshot.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "lumo: wrote %s (%dx%d)\n", opt.screenshot.c_str(), lumo::Screen::Width(), lumo::Screen::Height());
+    return 0;
+}
+
+int RunInteractive(const Options& opt) {
+    lumo::AudioSystem::OpenDevice();
+    Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+    bool running = true;
+    while (running) {
+        if (!lumo::Window::PollEvents()) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = double(now - last) / double(freq);
+        last = now;
+        // A stall (a dragged window, a debugger) must not become one huge frame.
+        lumo::Engine::Step(std::min(dt, 0.25));
+        lumo::Window::Present();
+        if (opt.seconds >= 0 && lumo::Time::UnscaledTime() >= opt.seconds) running = false;
+        // Without vsync (software GL often has none) keep to about 60 frames a second.
+        double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+        if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
+    }
+    lumo::AudioSystem::CloseDevice();
+    lumo::Window::Close();
+    lumo::Prefs::Save();
+    return 0;
+}
+
+}  // namespace
+
 int RunWindowApp(const Options& opt) {
-    std::fprintf(stderr, "lumo: no window back end in this build; running headless\n");
-    return RunHeadlessApp(opt);
+    bool screenshot = !opt.screenshot.empty();
+    lumo::WindowOptions w;
+    w.width = opt.width;
+    w.height = opt.height;
+    w.hidden = screenshot;
+    w.resizable = !screenshot;
+    std::string why;
+    if (!lumo::Window::Open(w, &why)) {
+        if (screenshot) {
+            std::fprintf(stderr, "lumo: cannot take a screenshot: %s\n", why.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "lumo: no display (%s); running headless\n", why.c_str());
+        return RunHeadlessApp(opt);
+    }
+    // SDL falls back to its offscreen driver when there is no display server; that serves
+    // screenshots, but nobody would see a window.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!screenshot && lumo::Window::IsOffscreen() && !(asked && std::string(asked) == "offscreen")) {
+        lumo::Window::Close();
+        std::fprintf(stderr, "lumo: no display; running headless\n");
+        return RunHeadlessApp(opt);
+    }
+    return screenshot ? RunScreenshot(opt) : RunInteractive(opt);
 }
 
 }  // namespace lumo_app

@@ -1,0 +1,95 @@
+#pragma once
+// Internal to engine/platform: the OpenGL 3.3 core back end.
+//
+// Every frame is drawn into an offscreen framebuffer of the screen's size (lumo::Screen):
+// the 3D scene for each camera by depth, then every root canvas by sorting order. The
+// window blits it to its own surface; screenshots read it back. Drawing offscreen keeps
+// screenshots independent of the window system (hidden windows, SDL's offscreen driver).
+//
+// GPU copies of textures and meshes are cached by object and dropped when the object
+// dies; nothing in the scene model holds GL names.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_backend.h"
+#include "engine/render/texture.h"
+
+namespace lumo {
+
+class Mesh;
+class Font;
+class Camera;
+class Canvas;
+class GameObject;
+class ParticleSystem;
+struct UiVertex;
+
+class GlRenderer : public RenderBackend {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    // With a current GL 3.3 context; false and a reason when the programs do not build.
+    bool Init(std::string& error);
+    void Shutdown();
+
+    const char* Name() const override { return "gl"; }
+    void RenderFrame() override;
+    // The framebuffer's size in pixels (the screen's size at the last frame).
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The last frame, rows from the top; null before the first frame.
+    std::shared_ptr<Texture> ReadFrame();
+    // Copies the last frame onto the default framebuffer of the given size.
+    void BlitToWindow(int width, int height);
+
+private:
+    struct GpuTexture { std::weak_ptr<Texture> ref; unsigned id = 0; int version = -1; };
+    struct GpuMesh { std::weak_ptr<Mesh> ref; unsigned vao = 0, vbo = 0, ibo = 0; int version = -1; int count = 0; };
+    struct Glyph { int x = 0, y = 0, w = 0, h = 0, offsetX = 0, offsetY = 0; };
+    struct UiVertexGl { float x, y, u, v, r, g, b, a; };
+
+    void EnsureTarget(int w, int h);
+    unsigned TextureId(const std::shared_ptr<Texture>& t);
+    GpuMesh* MeshBuffers(const std::shared_ptr<Mesh>& m);
+    void Sweep();
+    void DrawCamera(Camera* cam);
+    void DrawParticles(ParticleSystem* ps, Camera* cam, const float* viewProj);
+    void DrawCanvases();
+    void DrawCanvasTree(GameObject* obj);
+    void PushTriangles(const std::vector<UiVertexGl>& verts, unsigned texture, bool alphaTexture);
+    void FlushUi();
+    const Glyph* GlyphFor(const std::shared_ptr<Font>& font, uint32_t codepoint, int pixelSize);
+    void ResetAtlas();
+
+    bool ready_ = false;
+    int width_ = 0, height_ = 0;
+    unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    unsigned meshProgram_ = 0, uiProgram_ = 0;
+    unsigned whiteTex_ = 0;
+    std::shared_ptr<Texture> particleTexture_;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0;
+    long frames_ = 0;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::vector<float> particleVerts_;
+
+    // Canvas batching: consecutive quads with the same texture go out in one draw.
+    std::vector<UiVertexGl> uiVerts_;
+    std::vector<UiVertexGl> scratchUi_;
+    std::vector<UiVertex> scratchTriangles_;
+    unsigned uiTexture_ = 0;
+    bool uiAlphaTexture_ = false;
+
+    // Glyph atlas: one-channel coverage, packed in shelves; cleared when full.
+    unsigned atlasTex_ = 0;
+    int atlasSize_ = 2048, shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+    struct FontId { std::weak_ptr<Font> ref; int id = 0; };
+    std::unordered_map<const Font*, FontId> fontIds_;
+    int nextFontId_ = 1;
+};
+
+}  // namespace lumo

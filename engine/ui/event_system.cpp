@@ -11,28 +11,32 @@ namespace lumo {
 
 // ---- GraphicRaycaster ----
 
+namespace {
+// Depth-first in draw order; the caller reverses the hits so the last drawn (topmost)
+// comes first.
+void CollectHits(GameObject* o, Vec2 screen, int& order, std::vector<RaycastHit2D>& hits) {
+    if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
+    bool blocks = true, checked = false;
+    for (auto& c : o->Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g) continue;
+        int depth = order++;
+        if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
+        if (!checked) { blocks = CanvasGroup::EffectiveBlocksRaycasts(o); checked = true; }
+        if (!blocks) continue;
+        if (g->Raycast(screen)) hits.push_back({g, o, depth});
+    }
+    const auto& children = o->transform()->Children();
+    for (size_t i = 0; i < children.size(); ++i) CollectHits(children[i]->gameObject(), screen, order, hits);
+}
+}  // namespace
+
 std::vector<RaycastHit2D> GraphicRaycaster::Raycast(Vec2 screen) const {
     std::vector<RaycastHit2D> hits;
     GameObject* root = gameObject();
-    if (!root || !root->ActiveInHierarchy()) return hits;
+    if (!root) return hits;
     int order = 0;
-    // Depth-first in draw order; the hit list is reversed at the end so the last drawn
-    // (topmost) comes first.
-    std::function<void(GameObject*)> visit = [&](GameObject* o) {
-        if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
-        bool blocks = true, checked = false;
-        for (auto& c : o->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g) continue;
-            int depth = order++;
-            if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-            if (!checked) { blocks = CanvasGroup::EffectiveBlocksRaycasts(o); checked = true; }
-            if (!blocks) continue;
-            if (g->Raycast(screen)) hits.push_back({g, o, depth});
-        }
-        for (Transform* t : o->transform()->Children()) visit(t->gameObject());
-    };
-    visit(root);
+    CollectHits(root, screen, order, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
@@ -147,6 +151,9 @@ void InstallUi() {
 
 EventSystem* EventSystem::Current() {
     UiState& s = Ui();
+    if (EventSystem* c = s.current.Get(); c && c->IsActiveAndEnabled()) return c;
+    for (EventSystem* e : s.eventSystems)
+        if (e->IsActiveAndEnabled()) return (s.current = e).Get();
     if (EventSystem* c = s.current.Get()) return c;
     s.current = s.eventSystems.empty() ? nullptr : s.eventSystems.front();
     return s.current.Get();
@@ -159,10 +166,31 @@ void EventSystem::Awake() {
     if (!s.current) s.current = this;
 }
 
+void EventSystem::OnEnable() { Ui().current = this; }
+
+void EventSystem::OnDisable() {
+    auto pointers = pointers_;
+    for (auto& sp : pointers) {
+        PointerState& p = *sp;
+        p.Sync();
+        if (p.pressed) {
+            Execute<IPointerUpHandler>(p.press.Get(), p.data, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+            if (p.data.dragging)
+                Execute<IEndDragHandler>(p.drag.Get(), p.data, &IEndDragHandler::OnEndDrag, "OnEndDrag");
+        }
+        HandleEnterExit(p, nullptr);
+        // Kept, so a finger still down when the system comes back does not press again.
+        p.press = p.rawPress = p.drag = nullptr;
+        p.pressed = p.eligibleForClick = p.data.dragging = false;
+        p.finished = true;
+    }
+    if (Ui().current == this) Ui().current = nullptr;  // the next Current() picks another
+}
+
 void EventSystem::OnDestroy() {
     UiState& s = Ui();
     std::erase(s.eventSystems, this);
-    if (s.current == this) s.current = s.eventSystems.empty() ? nullptr : s.eventSystems.front();
+    if (s.current == this) s.current = nullptr;
 }
 
 void EventSystem::SetInputOverride(BaseInput* input) { override_ = input; }
@@ -315,9 +343,11 @@ void EventSystem::Process() {
             }
             p.finished = true;
         } else {
-            bool press = !p.pressed;
-            p.finished = false;
-            ProcessPointer(p, t.position, press, false, true);
+            // A finger held through a disable stays ignored until it lifts; a new one
+            // presses even if its Began was missed between two runs.
+            bool press = !p.pressed && (t.phase == TouchPhase::Began || !p.finished);
+            if (press) p.finished = false;
+            if (p.pressed || press) ProcessPointer(p, t.position, press, false, true);
         }
     }
     // Fingers gone without an end: released where they were last seen.

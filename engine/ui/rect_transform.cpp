@@ -123,18 +123,24 @@ void RectTransform::GetLocalCorners(Vec3 out[4]) const {
 }
 
 Mat4 RectTransform::CanvasMatrix() const {
-    // Chain from this rect up to the root canvas (or the top of the hierarchy).
-    std::vector<const Transform*> chain;
+    // Chain from this rect up to the root canvas (or the top of the hierarchy); read
+    // every frame by hit tests and drawing, so no allocation for ordinary depths.
+    constexpr int kInline = 32;
+    const Transform* inlineChain[kInline];
+    std::vector<const Transform*> deep;
+    int n = 0;
     Canvas* root = nullptr;
     for (const Transform* t = this; t; t = t->Parent()) {
         auto* rt = dynamic_cast<const RectTransform*>(t);
         if (rt)
             if (Canvas* c = OwnRootCanvas(rt)) { root = c; break; }
-        chain.push_back(t);
+        if (n < kInline) inlineChain[n] = t;
+        else deep.push_back(t);
+        ++n;
     }
     Mat4 m = root ? RootMatrix(root) : Mat4::Identity();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform* t = i < kInline ? inlineChain[i] : deep[size_t(i - kInline)];
         if (auto* rt = dynamic_cast<const RectTransform*>(t)) rt->UpdateLayout();
         m = m * Mat4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
     }

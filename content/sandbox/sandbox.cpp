@@ -39,9 +39,9 @@ void BuildGround() {
 void BuildTown() {
     struct Block { Vec3 pos; Vec3 size; unsigned wall; };
     const Block blocks[] = {
-        {{-14, 0, 10}, {10, 14, 12}, 0xe0cda9}, {{15, 0, 8}, {12, 22, 10}, 0xb9c4cf}, {{-15, 0, 52}, {12, 28, 14}, 0xd7b49e},
-        {{16, 0, 54}, {10, 12, 12}, 0xc9d6b8},  {{-30, 0, 16}, {10, 9, 10}, 0xe8e2d0}, {{34, 0, 14}, {14, 16, 12}, 0xd8c3c3},
-        {{-14, 0, 78}, {10, 18, 10}, 0xbfb6d9}, {{16, 0, 80}, {12, 32, 12}, 0xa9c2d9},
+        {{-19, 0, 12}, {12, 14, 12}, 0xe0cda9}, {{20, 0, 8}, {12, 22, 10}, 0xb9c4cf}, {{-20, 0, 52}, {12, 28, 14}, 0xd7b49e},
+        {{19, 0, 54}, {10, 12, 12}, 0xc9d6b8},  {{-36, 0, 14}, {10, 9, 10}, 0xe8e2d0}, {{38, 0, 16}, {14, 16, 12}, 0xd8c3c3},
+        {{-18, 0, 80}, {10, 18, 10}, 0xbfb6d9}, {{20, 0, 82}, {12, 32, 12}, 0xa9c2d9},
     };
     int n = 0;
     for (const Block& b : blocks) {
@@ -138,8 +138,8 @@ void BuildCamera(GameObject* car) {
     c->backgroundColor = Color::Hex(0x8fc8f0);
     cam->AddComponent<lumo::AudioListener>();
     Vec3 target = car->transform()->Position() + Vec3{0, 1.0f, 0};
-    cam->transform()->SetPosition(target + Vec3{-3.5f, 3.2f, -9.0f});
-    cam->transform()->LookAt(target + Vec3{0, 0, 6});
+    cam->transform()->SetPosition(target + Vec3{-3.0f, 3.4f, -9.5f});
+    cam->transform()->LookAt(target + Vec3{0, 0, 7});
 }
 
 void BuildLight() {

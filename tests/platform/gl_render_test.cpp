@@ -1,0 +1,193 @@
+// The GL back end, drawn offscreen (SDL's offscreen driver with Mesa's EGL when there is
+// no display) and checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "content/sandbox/sandbox.h"
+#include "engine/platform/window.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "tests/support/engine_fixture.h"
+
+namespace lumo {
+namespace {
+
+TEST(HeadlessRenderTest, ScreenshotWithoutAWindowFailsWithALogLine) {
+    LogCapture log;
+    EXPECT_EQ(CaptureFrame(), nullptr);
+    EXPECT_FALSE(TakeScreenshot(::testing::TempDir() + "/never.png"));
+    EXPECT_TRUE(log.Contains("no GL context"));
+    EXPECT_EQ(GetRenderBackend(), nullptr);
+}
+
+class GlRenderTest : public test::EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // an explicit choice of the caller wins
+        WindowOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.hidden = true;
+        o.vsync = false;
+        std::string why;
+        if (!Window::Open(o, &why)) skipReason_ = "no offscreen OpenGL 3.3 here: " + why;
+    }
+    static void TearDownTestSuite() { Window::Close(); }
+    void SetUp() override {
+        test::EngineTest::SetUp();
+        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        Screen::SetSize(640, 360);
+    }
+
+    static Color At(const Texture& frame, Vec2 screen) {
+        return frame.GetPixel(int(screen.x), frame.Height() - 1 - int(screen.y));
+    }
+    static Camera* MakeCamera(Color clear) {
+        GameObject* go = GameObject::Create("Cam");
+        auto* c = go->AddComponent<Camera>();
+        c->backgroundColor = clear;
+        return c;
+    }
+    static Image* FullScreenImage(Transform* canvas, const char* name) {
+        GameObject* go = CreateUIObject(name, canvas);
+        RectTransform* r = GetRect(go);
+        r->SetAnchors({0, 0}, {1, 1});
+        r->SetOffsetMin({0, 0});
+        r->SetOffsetMax({0, 0});
+        return go->AddComponent<Image>();
+    }
+
+    static inline std::string skipReason_;
+};
+
+void ExpectColor(Color got, Color want, float tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(GlRenderTest, SandboxShowsSkyGroundCarAndCaption) {
+    content::RegisterSandbox();
+    ASSERT_TRUE(SceneManager::LoadScene("Sandbox"));
+    Frames(20);
+    auto frame = CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->EncodePng(::testing::TempDir() + "/lumo_sandbox_test.png");  // for a look when it fails
+    ASSERT_EQ(frame->Width(), 640);
+    ASSERT_EQ(frame->Height(), 360);
+
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    auto screen = [&](Vec3 world) {
+        Vec3 s = cam->WorldToScreenPoint(world);
+        EXPECT_GT(s.z, 0) << "behind the camera";
+        return Vec2{s.x, s.y};
+    };
+    // Sky: above the car wash down the road, below the caption band.
+    Vec2 sky = screen({0, 12, 92});
+    ExpectColor(At(*frame, sky), cam->backgroundColor, 0.02f, "sky");
+    // Grass beside the road, in front of the car.
+    Color g = At(*frame, screen({-6.5f, 0, 6}));
+    EXPECT_GT(g.g, g.r + 0.1f);
+    EXPECT_GT(g.g, g.b + 0.1f);
+    // The car's red body, seen from behind.
+    Transform* body = GameObject::FindPath("PlayerCar/Body")->transform();
+    Color c = At(*frame, screen(body->Position() + Vec3{0, 0, -1.0f}));
+    EXPECT_GT(c.r, 0.6f);
+    EXPECT_LT(c.g, 0.4f);
+    EXPECT_LT(c.b, 0.4f);
+    // Both captions: light glyph pixels inside their rectangles on the dark band.
+    for (const char* name : {"Canvas/Caption", "Canvas/CaptionZh"}) {
+        Rect r = GetRect(GameObject::FindPath(name))->ScreenRect();
+        int bright = 0, total = 0;
+        for (int y = int(r.y); y < int(r.YMax()); ++y)
+            for (int x = int(r.x); x < int(r.XMax()); ++x, ++total) {
+                Color p = At(*frame, {float(x), float(y)});
+                if (p.r > 0.8f && p.g > 0.8f && p.b > 0.8f) ++bright;
+            }
+        EXPECT_GT(bright, total / 100) << name;
+        EXPECT_LT(bright, total / 2) << name;
+    }
+}
+
+TEST_F(GlRenderTest, CanvasDrawsGroupAlphaFillsAndSpriteTint) {
+    MakeCamera(Color::Black());
+    GameObject* canvas = CreateCanvas("Canvas");
+    GetRect(canvas);  // the canvas covers the screen
+    Image* half = FullScreenImage(canvas->transform(), "Half");
+    half->color = Color(1, 0, 0, 1);
+    half->type = Image::Type::Filled;
+    half->fillMethod = Image::FillMethod::Horizontal;
+    half->fillOrigin = 0;
+    half->fillAmount = 0.5f;
+
+    GameObject* faded = FullScreenImage(canvas->transform(), "Faded")->gameObject();
+    faded->GetComponent<Image>()->SetEnabled(false);  // a plain stretched rect
+    auto* group = faded->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    Image* blue = FullScreenImage(faded->transform(), "Blue");
+    blue->color = Color(0, 0, 1, 1);
+    RectTransform* br = GetRect(blue->gameObject());
+    br->SetAnchors({0, 0}, {1, 0.25f});
+
+    // A sprite: green texture tinted by half white.
+    GameObject* spriteGo = CreateUIObject("Sprite", canvas->transform());
+    RectTransform* sr = GetRect(spriteGo);
+    sr->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    sr->SetSizeDelta({300, 300});       // canvas units: the canvas is 1920 x 1080
+    sr->SetAnchoredPosition({0, 240});
+    auto* img = spriteGo->AddComponent<Image>();
+    img->sprite = Sprite::Create(Texture::Solid(4, 4, Color(0, 1, 0, 1)));
+    img->color = Color(0.5f, 0.5f, 0.5f, 1);
+    Frames(2);
+    auto frame = CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    ExpectColor(At(*frame, {100, 200}), {1, 0, 0}, 0.02f, "filled half");
+    ExpectColor(At(*frame, {540, 200}), {0, 0, 0}, 0.02f, "unfilled half");
+    ExpectColor(At(*frame, {540, 45}), {0, 0, 0.5f}, 0.03f, "group alpha over black");
+    ExpectColor(At(*frame, {100, 45}), {0.5f, 0, 0.5f}, 0.03f, "group alpha over red");
+    ExpectColor(At(*frame, {320, 260}), {0, 0.5f, 0}, 0.03f, "tinted sprite");
+}
+
+TEST_F(GlRenderTest, CamerasDrawByDepthIntoTheirViewportsWithLighting) {
+    Camera* main = MakeCamera(Color(0.2f, 0.2f, 0.2f));
+    main->transform()->SetPosition({0, 0, -5});
+    Camera* inset = MakeCamera(Color(1, 1, 0));
+    inset->rect = {0.5f, 0, 0.5f, 1};
+    inset->depth = 1;
+    inset->transform()->SetPosition({0, 100, 0});  // sees nothing but its clear colour
+
+    // A white cube lit straight on (the light travels along +z, into the cube's face).
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>()->intensity = 1.0f;
+    RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f));
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, "Cube");
+    cube->transform()->SetPosition({-1.5f, 0, 0});
+    Frames(1);
+    auto frame = CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    Vec3 s = main->WorldToScreenPoint({-1.5f, 0, -0.5f});
+    ExpectColor(At(*frame, {s.x, s.y}), {1, 1, 1}, 0.03f, "lit face: ambient plus full light, clamped");
+    ExpectColor(At(*frame, {20, 20}), {0.2f, 0.2f, 0.2f}, 0.02f, "main camera's clear colour");
+    ExpectColor(At(*frame, {600, 180}), {1, 1, 0}, 0.02f, "inset camera on the right half");
+
+    sun->transform()->SetEulerAngles({0, 90, 0});  // grazing: the face gets ambient only
+    frame = CaptureFrame();
+    ExpectColor(At(*frame, {s.x, s.y}), {0.2f, 0.2f, 0.2f}, 0.03f, "ambient only");
+}
+
+TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
+    MakeCamera(Color(0, 0.5f, 1));
+    Frames(1);
+    std::string path = ::testing::TempDir() + "/lumo_shot.png";
+    ASSERT_TRUE(TakeScreenshot(path));
+    auto back = Texture::FromFile(path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Width(), 640);
+    ExpectColor(back->GetPixel(10, 10), {0, 0.5f, 1}, 0.02f, "read back");
+    EXPECT_FALSE(TakeScreenshot("/no/such/dir/shot.png"));
+}
+
+}  // namespace
+}  // namespace lumo

@@ -10,6 +10,7 @@
 #include "game/bridge/client_ide_message.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/bridge/json_fields.h"
+#include "game/bridge/toast.h"
 
 using bridge_json::json;
 using lumo::Log;
@@ -83,6 +84,7 @@ std::shared_ptr<ChannelSimulator> ChannelSimulator::Install(const std::string& c
     if (!outcome) Log::Error("channel simulator: video setting '" + video + "' is not ok, fail or never; using ok");
     auto sim = std::make_shared<ChannelSimulator>("test", outcome.value_or(VideoOutcome::Ok));
     sim->SetConfigName(channel);
+    sim->SetToastSink(Toast::Show);  // alerts and toasts appear on screen
     ClientIdeSystem::SetTransport(sim);
     Log::Info("channel simulator: channel " + sim->ConfigName() + ", videos " + (video.empty() ? "ok" : video));
     return sim;
@@ -114,7 +116,10 @@ std::optional<std::string> ChannelSimulator::ConfigurationText() const {
 }
 
 void ChannelSimulator::Answer(const std::string& method, const std::string& arg) const {
-    Log::Info("channel simulator: " + method + " " + Short(arg));
+    // Configurations are logged whole (a run's log shows what the game was told); picture
+    // data and other long answers are cut short.
+    bool whole = method != "callImgArr" && arg.size() <= 4096;
+    Log::Info("channel simulator: " + method + " " + (whole ? arg : Short(arg)));
     lumo::Engine::PostMessage(ClientIdeMessage::ObjectName(), method, arg);
 }
 

@@ -157,10 +157,8 @@ void ClientIdeMessage::Awake() {
     lumo::SceneManager::DontDestroyOnLoad(gameObject());
     RegisterReplies();
 
-    if (lumo::Assets::HasPrefab("Prefabs/DPrivacyPolicy")) lumo::Assets::Instantiate("Prefabs/DPrivacyPolicy", transform());
-    else Log::Error("没有添加隐私政策UI!");
-    if (lumo::Assets::HasPrefab("Prefabs/KOperate")) lumo::Assets::Instantiate("Prefabs/KOperate", transform());
-    else Log::Error("Failed to load prefab from Resources!");
+    if (!CreateChild("Prefabs/DPrivacyPolicy")) Log::Error("没有添加隐私政策UI!");
+    if (!CreateChild("Prefabs/KOperate")) Log::Error("Failed to load prefab from Resources!");
 
     initChannel = Channel::Null;
     showSideCard = showMail = moreGames = ysclBtn = showAdIcon = showLogout = false;
@@ -539,11 +537,13 @@ void ClientIdeMessage::SetAutoVideoAd(const std::string& time) {
 }
 
 void ClientIdeMessage::ADDetailsShow() {
-    if (!lumo::Assets::HasPrefab("Prefabs/AdCanvas")) {
-        Log::Error("没有添加广告UI!");
-        return;
-    }
-    lumo::Assets::Instantiate("Prefabs/AdCanvas", transform());
+    if (!CreateChild("Prefabs/AdCanvas")) Log::Error("没有添加广告UI!");
+}
+
+lumo::GameObject* ClientIdeMessage::CreateChild(const std::string& path) {
+    // Asked first, so a missing resource is reported once, in the receiver's words.
+    if (!lumo::Assets::HasPrefab(path)) return nullptr;
+    return lumo::Assets::Instantiate(path, transform());
 }
 
 void ClientIdeMessage::AgentVivoAd(const std::string&) {}

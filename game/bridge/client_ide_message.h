@@ -127,6 +127,8 @@ public:
 
 private:
     void RegisterReplies();
+    // The prefab at path built under the receiver; null when missing or its build failed.
+    lumo::GameObject* CreateChild(const std::string& path);
     void OnSceneLoaded();
     OperateEventsView* OperateComponent() const;
     void SetEntranceArr(std::vector<bool> list);

@@ -304,8 +304,9 @@ KeyCode Input::KeyFromName(std::string_view name) {
 std::string Input::KeyName(KeyCode k) {
     int v = int(k);
     if (k >= KeyCode::A && k <= KeyCode::Z) return std::string(1, char('A' + (v - int(KeyCode::A))));
-    if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9) return "Alpha" + std::to_string(v - int(KeyCode::Alpha0));
-    if (k >= KeyCode::F1 && k <= KeyCode::F12) return "F" + std::to_string(v - int(KeyCode::F1) + 1);
+    // Appends instead of operator+ on a literal: g++ 12 at -O3 warns falsely on the latter.
+    if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9) return std::string("Alpha").append(std::to_string(v - int(KeyCode::Alpha0)));
+    if (k >= KeyCode::F1 && k <= KeyCode::F12) return std::string("F").append(std::to_string(v - int(KeyCode::F1) + 1));
     for (const auto& e : kNamedKeys)
         if (e.key == k) return e.name;
     return "None";

@@ -61,7 +61,13 @@ float CanvasScaler::ComputeScaleFactor(int w, int h) const {
 
 void CanvasScaler::Apply() {
     seenVersion_ = Screen::SizeVersion();
-    if (Canvas* c = GetComponent<Canvas>()) c->SetScaleFactor(ComputeScaleFactor(Screen::Width(), Screen::Height()));
+    Canvas* c = GetComponent<Canvas>();
+    if (!c) return;
+    Seen now{Screen::Width(), Screen::Height(), uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor};
+    if (c == applied_ && now == seen_) return;
+    seen_ = now;
+    applied_ = c;
+    c->SetScaleFactor(ComputeScaleFactor(now.w, now.h));
 }
 
 void CanvasScaler::Update() { Apply(); }

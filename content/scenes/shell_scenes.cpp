@@ -1,0 +1,30 @@
+#include "content/scenes/shell_scenes.h"
+
+#include "engine/core/core.h"
+#include "engine/ui/ui.h"
+#include "game/shell/scene_scripts.h"
+
+namespace content::shell {
+
+namespace {
+template <class Script>
+Script* ScriptObject(const char* name) {
+    return lumo::GameObject::Create(name)->AddComponent<Script>();
+}
+}  // namespace
+
+void RegisterFlowScenes() {
+    lumo::SceneManager::Register(kStartSceneName, kStartSceneIndex, [] { ScriptObject<StartScene>("StartScene"); });
+    lumo::SceneManager::Register("MenuScene", -1, [] { ScriptObject<MenuScene>("MenuScene"); });
+    lumo::SceneManager::Register("LoadScene", -1, [] { ScriptObject<LoadScene>("LoadScene"); });
+    lumo::SceneManager::Register("LoadHomeScene", -1, [] { ScriptObject<LoadHomeScene>("LoadHomeScene"); });
+    lumo::SceneManager::Register("GameScene", -1, [] {
+        auto* script = ScriptObject<GameScene>("GameScene");
+        // The event system lives on the persistent canvas.
+        script->gameEventSystem = lumo::EventSystem::Current();
+        // Where the level content goes; the car-service level fills it.
+        lumo::GameObject::Create("LevelArea");
+    });
+}
+
+}  // namespace content::shell

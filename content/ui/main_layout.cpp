@@ -1,0 +1,80 @@
+// The main menu: the game's name over the city, the coin and brawn counters at the top
+// left, settings and the channel's buttons at the top right, the daily entrances on the
+// left and the big play button at the bottom.
+#include "content/ui/shell_layouts.h"
+#include "content/ui/shell_style.h"
+#include "game/shell/main_panel.h"
+#include "game/shell/ui_manager.h"
+
+namespace content::shell {
+
+namespace {
+
+// A dark pill with a picture on its left, the count in the middle and a "+" button.
+lumo::Transform* Counter(lumo::Transform* form, const std::string& name, const std::string& picture, float x) {
+    lumo::Image* pill = PictureNode(form, name, "pill", kTopLeft, {x, -75}, {320, 96});
+    PictureNode(pill->transform(), "icon", picture, kLeft, {10, 2}, {112, 112});
+    return pill->transform();
+}
+
+// A round button with its name under it, inside a node that the channel may switch off.
+lumo::Button* Entrance(lumo::Transform* parent, const std::string& node, const std::string& name,
+                       const std::string& round, const std::string& icon, const std::string& zh, const std::string& en,
+                       lumo::Vec2 anchor, lumo::Vec2 pos, float size = 150) {
+    lumo::GameObject* holder = Node(parent, node, anchor, pos, {size + 60, size + 60});
+    lumo::Button* button = RoundButton(holder->transform(), name, round, icon, kTop, {0, -size / 2}, size);
+    Caption(holder->transform(), "caption", zh, en, 36, kTitleWhite, kBottom, {0, 12}, {size + 120, 50});
+    return button;
+}
+
+}  // namespace
+
+void RegisterMainLayout() {
+    RegisterPanelLayout<MainPanel>([](MainPanel& p) {
+        lumo::Transform* form = p.formTransForm.Get();
+        lumo::GameObject* bg = Fill(form, "bgImg");
+        p.bgImg = bg->AddComponent<lumo::Image>();
+        p.bgImg->sprite = Picture("bg_menu");
+        p.bgImg->raycastTarget = false;
+
+        Caption(form, "title", "卢莫城市", "Lumo City", 140, kTitleWhite, kTop, {0, -230}, {1300, 180});
+        Caption(form, "subtitle", "城市驾驶大冒险", "A city driving adventure", 50, kTitleWhite, kTop, {0, -345},
+                {1300, 70});
+
+        lumo::Transform* coinPill = Counter(form, "coinCounter", "coin", 210);
+        p.coins = Label(coinPill, "coins", "0", 52, kTitleWhite, kCenter, {10, 0}, {160, 80});
+        p.coinsBtn = RoundButton(coinPill, "coinsBtn", "round_green", "icon_plus", kRight, {-8, 0}, 84);
+
+        lumo::Transform* brawnPill = Counter(form, "brawnCounter", "brawn", 580);
+        p.brawns = Label(brawnPill, "brawns", "10/10", 52, kTitleWhite, kCenter, {10, 0}, {170, 80});
+        p.brawnBtn = RoundButton(brawnPill, "brawnBtn", "round_green", "icon_plus", kRight, {-8, 0}, 84);
+        // Under the brawn counter while it is below the maximum.
+        p.brawnsTime = Label(brawnPill, "brawnsTime", " ", 40, kTitleWhite, kBottom, {10, -30}, {200, 50});
+        p.brawnsTime->gameObject()->SetActive(false);
+
+        p.settingBtn = Entrance(form, "setting", "settingBtn", "round_blue", "icon_gear", "设置", "Settings", kTopRight,
+                                {-110, -115}, 130);
+        p.privacyBtn = Entrance(form, "privacy", "privacyBtn", "round_blue", "icon_shield", "隐私政策", "Privacy",
+                                kTopRight, {-290, -115}, 130);
+        p.moveBtn = Entrance(form, "more", "moveBtn", "round_orange", "icon_games", "更多游戏", "More games",
+                             kTopRight, {-470, -115}, 130);
+
+        // The entrances the channel switches by position: sign-in, wheel, gift pack.
+        p.signBtn = Entrance(form, "sceneEntrance0", "signBtn", "round_orange", "icon_calendar", "每日签到", "Daily",
+                             kLeft, {150, 190});
+        p.turnBtn = Entrance(form, "sceneEntrance1", "turnBtn", "round_purple", "icon_wheel", "幸运转盘", "Wheel",
+                             kLeft, {150, -30});
+        p.packBtn = Entrance(form, "sceneEntrance2", "packBtn", "round_red", "icon_gift", "超值礼包", "Gift pack",
+                             kLeft, {150, -250});
+        for (int i = 0; i < 3; ++i)
+            p.sceneEntrance.push_back(form->Find("sceneEntrance" + std::to_string(i))->gameObject());
+
+        p.playBtn = CaptionButton(form, "playBtn", "btn_green", "icon_play", "开始游戏", "Play", kBottom, {0, 210},
+                                  {580, 198}, 76);
+
+        p.OpenButtnAnime = true;
+        p.buttons = {p.playBtn->gameObject()};
+    });
+}
+
+}  // namespace content::shell

@@ -1,0 +1,163 @@
+#include "content/ui/shell_style.h"
+
+#include <algorithm>
+
+#include "engine/assets/assets.h"
+#include "game/shell/language_text_component.h"
+
+namespace content::shell {
+
+namespace {
+const char* const kPictures[] = {
+    "coin", "brawn", "lock", "star", "star_empty", "panel_big", "panel_small", "pill",
+    "btn_green", "btn_orange", "btn_blue", "btn_red", "btn_purple",
+    "round_blue", "round_orange", "round_red", "round_green", "round_purple",
+    "level_tile", "lock_cover", "bar_track", "bar_fill",
+    "icon_gear", "icon_calendar", "icon_wheel", "icon_gift", "icon_shield", "icon_games", "icon_plus",
+    "icon_pause", "icon_play", "icon_home", "icon_restart", "icon_next", "icon_close", "icon_arrow_left",
+    "icon_arrow_right", "icon_video", "icon_unlock", "icon_clock",
+    "bg_menu", "bg_start", "bg_loading",
+};
+
+lumo::Text* MakeText(lumo::Transform* parent, const std::string& name, int fontSize, lumo::Color color,
+                     lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size) {
+    lumo::GameObject* obj = Node(parent, name, anchor, pos, size);
+    auto* text = obj->AddComponent<lumo::Text>();
+    text->fontSize = fontSize;
+    text->color = color;
+    text->alignment = lumo::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    return text;
+}
+
+void Translate(lumo::Text* text, const std::string& zh, const std::string& en) {
+    auto* lang = text->gameObject()->AddComponent<LanguageTextComponent>();
+    lang->mText = text;
+    lang->ChineseText = zh;
+    lang->EnglishText = en;
+    // The caption is right before the first language pass, so nothing shows empty.
+    text->text = LanguageManager::mLanguage == Language::Chinese ? zh : en;
+}
+}  // namespace
+
+void RegisterPictures() {
+    for (const char* name : kPictures) {
+        std::string file = std::string("assets/pictures/") + name + ".png";
+        lumo::Assets::RegisterLoader<lumo::Sprite>(std::string("Pictures/") + name, [file]() -> std::shared_ptr<lumo::Sprite> {
+            auto texture = lumo::Texture::FromFile(lumo::ResourceRoot() + "/" + file);
+            if (!texture) return nullptr;
+            auto sprite = lumo::Sprite::Create(texture);
+            sprite->name = file;
+            return sprite;
+        });
+    }
+}
+
+std::shared_ptr<lumo::Sprite> Picture(const std::string& name) { return lumo::Assets::Load<lumo::Sprite>("Pictures/" + name); }
+
+lumo::GameObject* Node(lumo::Transform* parent, const std::string& name, lumo::Vec2 anchor, lumo::Vec2 pos,
+                       lumo::Vec2 size) {
+    lumo::GameObject* obj = lumo::CreateUIObject(name, parent);
+    lumo::RectTransform* rect = lumo::GetRect(obj);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(pos);
+    return obj;
+}
+
+lumo::GameObject* Fill(lumo::Transform* parent, const std::string& name) {
+    lumo::GameObject* obj = lumo::CreateUIObject(name, parent);
+    lumo::RectTransform* rect = lumo::GetRect(obj);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    rect->SetAnchoredPosition({0, 0});
+    return obj;
+}
+
+lumo::Image* PictureNode(lumo::Transform* parent, const std::string& name, const std::string& picture,
+                         lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size, bool takesClicks) {
+    auto* image = Node(parent, name, anchor, pos, size)->AddComponent<lumo::Image>();
+    image->sprite = Picture(picture);
+    image->raycastTarget = takesClicks;
+    return image;
+}
+
+lumo::Image* Backdrop(lumo::Transform* parent) {
+    lumo::GameObject* obj = Fill(parent, "backdrop");
+    // Larger than the screen: the dialog's fall-out moves and shrinks it with the card.
+    lumo::RectTransform* rect = lumo::GetRect(obj);
+    rect->SetSizeDelta({2400, 1400});
+    auto* image = obj->AddComponent<lumo::Image>();
+    image->color = kDim;
+    image->raycastTarget = true;
+    return image;
+}
+
+lumo::Text* Caption(lumo::Transform* parent, const std::string& name, const std::string& zh, const std::string& en,
+                    int fontSize, lumo::Color color, lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size, bool shadow) {
+    if (shadow) {
+        float drop = std::max(2.0f, float(fontSize) / 16.0f);
+        lumo::Text* back = MakeText(parent, name + "Shadow", fontSize, kTextShadow, anchor, {pos.x, pos.y - drop}, size);
+        Translate(back, zh, en);
+    }
+    lumo::Text* text = MakeText(parent, name, fontSize, color, anchor, pos, size);
+    Translate(text, zh, en);
+    return text;
+}
+
+lumo::Text* Label(lumo::Transform* parent, const std::string& name, const std::string& text, int fontSize,
+                  lumo::Color color, lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size) {
+    lumo::Text* label = MakeText(parent, name, fontSize, color, anchor, pos, size);
+    label->text = text;
+    return label;
+}
+
+lumo::Button* PictureButton(lumo::Transform* parent, const std::string& name, const std::string& picture,
+                            lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size) {
+    lumo::Image* image = PictureNode(parent, name, picture, anchor, pos, size, true);
+    auto* button = image->gameObject()->AddComponent<lumo::Button>();
+    button->targetGraphic = image;
+    return button;
+}
+
+lumo::Button* RoundButton(lumo::Transform* parent, const std::string& name, const std::string& round,
+                          const std::string& icon, lumo::Vec2 anchor, lumo::Vec2 pos, float size) {
+    lumo::Button* button = PictureButton(parent, name, round, anchor, pos, {size, size});
+    PictureNode(button->transform(), "icon", icon, kCenter, {0, size * 0.03f}, {size * 0.56f, size * 0.56f});
+    return button;
+}
+
+lumo::Button* CaptionButton(lumo::Transform* parent, const std::string& name, const std::string& picture,
+                            const std::string& icon, const std::string& zh, const std::string& en, lumo::Vec2 anchor,
+                            lumo::Vec2 pos, lumo::Vec2 size, int fontSize) {
+    lumo::Button* button = PictureButton(parent, name, picture, anchor, pos, size);
+    float lift = size.y * 0.04f;  // the face sits above the button's darker lip
+    float textX = 0;
+    if (!icon.empty()) {
+        float s = size.y * 0.55f;
+        PictureNode(button->transform(), "icon", icon, kLeft, {size.y * 0.55f, lift}, {s, s});
+        textX = size.y * 0.28f;
+    }
+    Caption(button->transform(), "caption", zh, en, fontSize, kTitleWhite, kCenter, {textX, lift},
+            {size.x - size.y * 0.5f, size.y});
+    return button;
+}
+
+void BrawnCost(lumo::Button* button) {
+    lumo::RectTransform* rect = lumo::GetRect(button->gameObject());
+    lumo::Vec2 size = rect->SizeDelta();
+    lumo::GameObject* badge = Node(button->transform(), "cost", kTopRight, {-size.y * 0.2f, -size.y * 0.05f}, {120, 60});
+    PictureNode(badge->transform(), "icon", "brawn", kLeft, {22, 0}, {48, 48});
+    Label(badge->transform(), "amount", "-1", 34, kTitleWhite, kRight, {-36, 0}, {70, 56});
+}
+
+lumo::Transform* Card(lumo::Transform* parent, const std::string& picture, lumo::Vec2 size, const std::string& zh,
+                      const std::string& en) {
+    lumo::Image* card = PictureNode(parent, "card", picture, kCenter, {0, 0}, size, true);
+    float header = picture == "panel_big" ? 110.0f : 100.0f;
+    Caption(card->transform(), "title", zh, en, 60, kTitleWhite, kTop, {0, -18 - header / 2}, {size.x - 160, header});
+    return card->transform();
+}
+
+}  // namespace content::shell

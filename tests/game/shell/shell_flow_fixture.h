@@ -1,0 +1,109 @@
+#pragma once
+// The menu shell as the game builds it: the persistent canvas, the real layouts and scenes
+// of the flow screens, the sounds, the receiver, and a scripted channel layer that answers
+// only when a test tells it to.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/scenes/shell_scenes.h"
+#include "content/ui/canvas.h"
+#include "content/ui/shell_layouts.h"
+#include "content/ui/sounds.h"
+#include "engine/assets/assets.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/texture.h"
+#include "engine/time/time.h"
+#include "engine/ui/ui.h"
+#include "game/bridge/base64.h"
+#include "game/bridge/channel_transport.h"
+#include "game/bridge/client_ide_message.h"
+#include "game/bridge/client_ide_system.h"
+#include "game/shell/base_panel.h"
+#include "game/shell/brawn_manager.h"
+#include "game/shell/ui_manager.h"
+#include "tests/support/engine_fixture.h"
+
+namespace shell_flow_test {
+
+// Stands in for the brawn reward panel, whose screen comes with the rewards.
+class BrawnPanel : public BasePanel {
+public:
+    void Init() override {}
+};
+
+class FlowTest : public lumo::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ClientIdeSystem::ResetForTests();
+        transport = std::make_shared<ScriptedTransport>();
+        ClientIdeSystem::SetTransport(transport);
+        lumo::SetResourceRoot(LUMO_TEST_SOURCE_DIR);
+        content::RegisterCanvas();
+        content::RegisterSounds();
+        content::shell::RegisterFlowLayouts();
+        content::shell::RegisterFlowScenes();
+        receiver = lumo::GameObject::Create(ClientIdeMessage::ObjectName());
+        receiver->AddComponent<ClientIdeMessage>();
+        lumo::SceneManager::DontDestroyOnLoad(receiver);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        ClientIdeSystem::ResetForTests();
+    }
+
+    UIManager& ui() { return UIManager::Instance(); }
+    BrawnManager& profile() { return BrawnManager::Instance(); }
+
+    // A profile that has been through its first launch.
+    void Profile(int brawns, int levels, const std::string& clock = "") {
+        lumo::Prefs::SetInt(BrawnManager::firstValueName, 1);
+        lumo::Prefs::SetInt("TestBrawns", brawns);
+        lumo::Prefs::SetInt("TestLevels", levels);
+        lumo::Prefs::SetString("TestBrawnsTime", clock.empty() ? lumo::WallClock::Now().ToString() : clock);
+    }
+    void RegisterBrawnPanel() { RegisterPanelLayout<BrawnPanel>([](BrawnPanel&) {}); }
+
+    // The object at a path (as the play-testing harness finds it).
+    lumo::GameObject* At(const std::string& path) { return lumo::GameObject::FindPath(path, true); }
+    lumo::Text* TextAt(const std::string& path) {
+        lumo::GameObject* obj = At(path);
+        return obj ? obj->GetComponent<lumo::Text>() : nullptr;
+    }
+    bool Active(const std::string& path) {
+        lumo::GameObject* obj = At(path);
+        return obj && obj->ActiveInHierarchy();
+    }
+    // A click where a finger would land: the centre of the object's rect, through the
+    // event system (so whatever lies on top there takes it).
+    void Click(const std::string& path) {
+        lumo::GameObject* obj = At(path);
+        ASSERT_NE(obj, nullptr) << path;
+        lumo::Vec2 p = lumo::GetRect(obj)->ScreenRect().Center();
+        lumo::EventSystem* events = lumo::EventSystem::Current();
+        ASSERT_NE(events, nullptr);
+        events->SimulateClick(p);
+    }
+    int Sent(const std::string& name, const std::string& param) const {
+        int n = 0;
+        for (const SentMessage& m : transport->Sent()) n += m.name == name && m.parameter == param;
+        return n;
+    }
+
+    std::shared_ptr<ScriptedTransport> transport;
+    lumo::GameObject* receiver = nullptr;
+};
+
+// A 4 x 2 picture as the channel sends it: PNG bytes in Base64.
+inline std::string PngBase64() {
+    auto tex = lumo::Texture::Solid(4, 2, lumo::Color{0.2f, 0.6f, 1, 1});
+    std::string path = ::testing::TempDir() + "shell_flow_picture.png";
+    EXPECT_TRUE(tex->EncodePng(path));
+    std::string bytes;
+    EXPECT_TRUE(lumo::ReadFile(path, bytes));
+    return EncodeBase64(bytes);
+}
+
+}  // namespace shell_flow_test

@@ -5,6 +5,10 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#if LUMO_SANDBOX_PHYSICS
+#include "engine/physics/physics.h"
+#include "engine/physics/vehicle.h"
+#endif
 
 namespace content {
 namespace {
@@ -21,9 +25,19 @@ GameObject* Slab(const char* name, Vec3 pos, Vec3 size, const std::shared_ptr<lu
     return go;
 }
 
+// Static collision geometry: a box on obj, in obj's local units.
+void Solid([[maybe_unused]] GameObject* obj, [[maybe_unused]] Vec3 center, [[maybe_unused]] Vec3 size) {
+#if LUMO_SANDBOX_PHYSICS
+    auto* box = obj->AddComponent<lumo::BoxCollider>();
+    box->SetCenter(center);
+    box->SetSize(size);
+#endif
+}
+
 void BuildGround() {
     GameObject* town = GameObject::Create("Town");
     lumo::Transform* t = town->transform();
+    Solid(GameObject::Create("GroundCollider", t), {0, -0.5f, 0}, {300, 1, 300});
     GameObject* ground = lumo::CreatePrimitive(lumo::PrimitiveType::Plane, "Ground", t, lumo::Material::Create(Color::Hex(0x6aa84f)));
     ground->transform()->SetLocalScale({30, 1, 30});  // 300 x 300 units
     auto asphalt = lumo::Material::Create(Color::Hex(0x4a4d52));
@@ -50,6 +64,7 @@ void BuildTown() {
         s.wall = Color::Hex(b.wall);
         GameObject* house = lumo::BuildBuilding("Building" + std::to_string(n++), s);
         house->transform()->SetPosition(b.pos);
+        Solid(house, {0, b.size.y * 0.5f, 0}, b.size);
     }
     auto trunk = lumo::Material::Create(Color::Hex(0x7a5230));
     auto leaves = lumo::Material::Create(Color::Hex(0x3f8a3a));
@@ -74,8 +89,8 @@ void BuildCarWash() {
     lumo::Transform* t = wash->transform();
     auto steel = lumo::Material::Create(Color::Hex(0x8e9aa6));
     auto brush = lumo::Material::Create(Color::Hex(0x2f7fd8));
-    Slab("PillarLeft", {-4.5f, 2.5f, 0}, {0.6f, 5, 0.6f}, steel, t);
-    Slab("PillarRight", {4.5f, 2.5f, 0}, {0.6f, 5, 0.6f}, steel, t);
+    Solid(Slab("PillarLeft", {-4.5f, 2.5f, 0}, {0.6f, 5, 0.6f}, steel, t), {}, {1, 1, 1});
+    Solid(Slab("PillarRight", {4.5f, 2.5f, 0}, {0.6f, 5, 0.6f}, steel, t), {}, {1, 1, 1});
     GameObject* gantry = GameObject::Create("moveablePart", t);
     Slab("Beam", {0, 5.2f, 0}, {9.6f, 0.6f, 0.8f}, steel, gantry->transform());
     auto* gantryAnim = gantry->AddComponent<lumo::Animator>();
@@ -112,6 +127,17 @@ GameObject* BuildCar() {
     GameObject* car = lumo::BuildCar("PlayerCar", style);
     car->SetTag("Player");
     car->transform()->SetPosition({2.5f, 0, 0});
+#if LUMO_SANDBOX_PHYSICS
+    // Driven by the keyboard (W/S/A/D, J) through the vehicle's default input.
+    auto* body = car->AddComponent<lumo::Rigidbody>();
+    body->SetMass(1200);
+    lumo::Transform* shell = car->transform()->Find("Body");
+    auto* box = car->AddComponent<lumo::BoxCollider>();
+    box->SetCenter(shell->LocalPosition());
+    box->SetSize(shell->LocalScale());
+    auto* vehicle = car->AddComponent<lumo::Vehicle>();
+    for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
+#endif
     // Dust kicked up behind the car.
     GameObject* dust = GameObject::Create("Dust", car->transform());
     dust->transform()->SetLocalPosition({0, 0.3f, -2.2f});
@@ -140,6 +166,11 @@ void BuildCamera(GameObject* car) {
     Vec3 target = car->transform()->Position() + Vec3{0, 1.0f, 0};
     cam->transform()->SetPosition(target + Vec3{-3.0f, 3.4f, -9.5f});
     cam->transform()->LookAt(target + Vec3{0, 0, 7});
+#if LUMO_SANDBOX_PHYSICS
+    auto* follow = cam->AddComponent<lumo::CarFollowCamera>();
+    follow->SetCar(car->transform());
+    follow->Snap();
+#endif
 }
 
 void BuildLight() {

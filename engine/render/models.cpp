@@ -43,11 +43,14 @@ GameObject* BuildCar(std::string name, const CarStyle& s, Transform* parent) {
     for (int i = 0; i < 4; ++i) {
         float x = (i % 2 == 0 ? -1.0f : 1.0f) * (s.width * 0.5f - 0.12f);
         float z = (i < 2 ? 1.0f : -1.0f) * (s.length * 0.5f - wheelR * 1.6f);
-        GameObject* w = CreatePrimitive(PrimitiveType::Cylinder, wheelNames[i], t, tyre);
+        // The wheel object is a bare pivot (a vehicle may pose it: spin, steer, suspension);
+        // the tyre under it turns the cylinder's axis to the car's x axis.
+        GameObject* w = GameObject::Create(wheelNames[i], t);
         w->transform()->SetLocalPosition({x, wheelR, z});
-        w->transform()->SetLocalRotation(Quat::AngleAxis(90, {0, 0, 1}));
+        GameObject* rubber = CreatePrimitive(PrimitiveType::Cylinder, "Tyre", w->transform(), tyre);
+        rubber->transform()->SetLocalRotation(Quat::AngleAxis(90, {0, 0, 1}));
         // Cylinder: diameter 1, height 2 along its axis.
-        w->transform()->SetLocalScale({wheelR * 2, 0.14f, wheelR * 2});
+        rubber->transform()->SetLocalScale({wheelR * 2, 0.14f, wheelR * 2});
     }
     GameObject* lights = GameObject::Create("Lights", t);
     for (int side = -1; side <= 1; side += 2)

@@ -21,7 +21,8 @@ struct CarStyle {
 };
 // A car facing +z with its wheels on y = 0: children "Body" (its renderer carries the paint
 // material, the one to swap for dirt), "Cabin", "Wheel0".."Wheel3" (front left, front
-// right, rear left, rear right; their centres at wheel height), "Lights".
+// right, rear left, rear right: bare pivots at the wheel centres, each drawn by its child
+// "Tyre"), "Lights".
 GameObject* BuildCar(std::string name, const CarStyle& style = {}, Transform* parent = nullptr);
 
 struct BuildingStyle {

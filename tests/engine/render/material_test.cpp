@@ -77,7 +77,7 @@ TEST_F(MaterialTest, BuiltCarHasNamedPartsOnTheGround) {
     for (const char* w : {"Wheel0", "Wheel1", "Wheel2", "Wheel3"}) {
         Transform* t = car->transform()->Find(w);
         ASSERT_NE(t, nullptr) << w;
-        lowest = std::min(lowest, t->gameObject()->GetComponent<MeshRenderer>()->WorldBounds().Min().y);
+        lowest = std::min(lowest, t->Find("Tyre")->gameObject()->GetComponent<MeshRenderer>()->WorldBounds().Min().y);
     }
     EXPECT_NEAR(lowest, 0.0f, 1e-3f);
     Bounds b = BuildBuilding("Tower", {{6, 20, 6}})->transform()->Find("Walls")->gameObject()->GetComponent<MeshRenderer>()->WorldBounds();

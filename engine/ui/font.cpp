@@ -59,6 +59,24 @@ bool IsWideCodepoint(uint32_t cp) {
 
 namespace {
 bool IsBlank(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
+// Punctuation that may not start a line (closing marks) or end one (opening marks), so
+// a wrap never leaves "，" alone at the start of a line.
+bool NoLineStart(uint32_t cp) {
+    static constexpr uint32_t kMarks[] = {',', '.', '!', '?', ';', ':', ')', ']', '}', '%',
+                                          0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1B, 0xFF1A,
+                                          0xFF09, 0x300D, 0x300F, 0x3011, 0x300B, 0x3009, 0x201D, 0x2019,
+                                          0x2026, 0x30FC};
+    for (uint32_t m : kMarks)
+        if (m == cp) return true;
+    return false;
+}
+bool NoLineEnd(uint32_t cp) {
+    static constexpr uint32_t kMarks[] = {'(', '[', '{', 0xFF08, 0x300C, 0x300E, 0x3010, 0x300A, 0x3008, 0x201C, 0x2018};
+    for (uint32_t m : kMarks)
+        if (m == cp) return true;
+    return false;
+}
 }  // namespace
 
 // ---- loading ----
@@ -252,11 +270,14 @@ TextLayoutResult Font::Layout(std::string_view utf8, float size, float maxWidth,
                 bool blank = IsBlank(items[k].cp);
                 if (!blank && w + add > maxWidth + 1e-3f && k > start) { overflow = true; break; }
                 w += add;
-                // Break opportunities: after a blank, between two wide characters, after a
-                // wide character followed by anything, and before a wide character.
-                if (blank) lastBreak = k + 1;
-                else if (k + 1 < items.size() && (IsWideCodepoint(items[k].cp) || IsWideCodepoint(items[k + 1].cp)))
+                // Break opportunities: after a blank, and after or before a wide character
+                // unless punctuation forbids it.
+                if (blank) {
                     lastBreak = k + 1;
+                } else if (k + 1 < items.size() && (IsWideCodepoint(items[k].cp) || IsWideCodepoint(items[k + 1].cp)) &&
+                           !NoLineStart(items[k + 1].cp) && !NoLineEnd(items[k].cp)) {
+                    lastBreak = k + 1;
+                }
             }
             if (!overflow) {
                 emit(items, start, items.size());

@@ -44,6 +44,7 @@ TEST(FontTest, LinesBreakAtNewlinesBlanksAndBetweenChineseCharacters) {
     EXPECT_EQ(lines("Hello world again", 0), (V{"Hello world again"}));  // no wrapping
     EXPECT_EQ(lines("one\ntwo\r\n\nfour", 0), (V{"one", "two", "", "four"}));
     EXPECT_EQ(lines("开始游戏吧", 32 * 2 + 1), (V{"开始", "游戏", "吧"}));
+    EXPECT_EQ(lines("你好，世界", 32 * 2 + 1), (V{"你", "好，", "世界"}));  // no comma at a line start
     EXPECT_EQ(lines("Level 关卡", font->MeasureWidth("Level 关", 32) + 1), (V{"Level 关", "卡"}));
     // A word longer than the line breaks between letters rather than overflowing.
     auto broken = lines("Supercalifragilistic", font->MeasureWidth("Super", 32) + 0.5f);

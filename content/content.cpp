@@ -1,11 +1,14 @@
 #include "content/content.h"
 
 #include "content/sandbox/sandbox.h"
+#include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
 #include "game/bridge/channel_simulator.h"
 #include "game/bridge/client_ide_message.h"
+#include "game/shell/scene_scripts.h"
 
 namespace content {
 
@@ -27,9 +30,11 @@ void RegisterAll(const GameOptions& options) {
     RegisterSandbox();
     RegisterCanvas();
     RegisterSounds();
+    shell::RegisterFlowLayouts();
+    shell::RegisterFlowScenes();
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
-        lumo::GameObject::Create("Boot");
+        lumo::GameObject::Create("Boot")->AddComponent<loading>();  // on to the start screen
         CreateChannelReceiver();
         lumo::Log::Info("boot scene loaded");
     });

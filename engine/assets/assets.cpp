@@ -17,6 +17,8 @@ std::map<std::string, LoaderEntry>& Loaders() { static std::map<std::string, Loa
 struct PendingLoad { std::shared_ptr<AssetRequest> req; std::string path; std::type_index type; long frame; };
 std::vector<PendingLoad> g_pending;
 std::string g_root = ".";
+// Loads still pending at an engine reset belong to the old run.
+const bool g_resetHook = (Engine::AddResetHook([] { g_pending.clear(); }), true);
 }  // namespace
 
 void Assets::RegisterPrefab(const std::string& path, PrefabBuilder b) { Prefabs()[path] = std::move(b); }

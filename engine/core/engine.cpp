@@ -16,11 +16,13 @@ void ResetSceneManagerState();
 void ResetPendingAssetLoads();
 void RebaseManualClock();
 
+std::unique_ptr<Scene> MakePersistentScene();
+
 EngineState& State() {
     static EngineState* s = [] {
         auto* st = new EngineState();
         st->activeScene = std::make_unique<Scene>();
-        st->persistentScene = std::make_unique<Scene>();
+        st->persistentScene = MakePersistentScene();
         return st;
     }();
     return *s;
@@ -263,7 +265,7 @@ void Engine::Reset() {
     Time::ResetAll();
     ResetSceneManagerState();
     s.activeScene = std::make_unique<Scene>();
-    s.persistentScene = std::make_unique<Scene>();
+    s.persistentScene = MakePersistentScene();
     {
         std::lock_guard lock(s.inboxMutex);
         s.inbox.clear();

@@ -110,6 +110,13 @@ void SceneManager::ApplyPendingLoad() {
     if (p.op) { p.op->progress = 1.0f; p.op->isDone = true; }
 }
 
+std::unique_ptr<Scene> MakePersistentScene() {
+    auto sc = std::make_unique<Scene>();
+    sc->name_ = "DontDestroyOnLoad";
+    sc->buildIndex_ = -2;  // IsPersistent()
+    return sc;
+}
+
 void ResetSceneManagerState() {
     g_pending = {};
 }

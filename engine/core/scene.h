@@ -11,6 +11,8 @@
 namespace lumo {
 
 class GameObject;
+class Scene;
+std::unique_ptr<Scene> MakePersistentScene();
 
 class Scene {
 public:
@@ -24,6 +26,7 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Engine;
+    friend std::unique_ptr<Scene> MakePersistentScene();
     std::string name_;
     int buildIndex_ = -1;
     std::vector<GameObject*> roots_;

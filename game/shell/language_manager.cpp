@@ -15,18 +15,20 @@ const char* LanguageName(Language language) {
 }
 
 bool LanguageManager::SetLanguageOverride(const std::string& code) {
-    if (code.empty()) {
+    bool known = code.empty() || code == "en" || code == "zh";
+    if (!known) lumo::Log::Warning("unknown language '" + code + "', using the system language");
+    if (code == "en" || code == "zh") {
+        g_override = code == "zh" ? Language::Chinese : Language::English;
+        mLanguage = *g_override;
+    } else {
         g_override.reset();
-        return true;
+        mLanguage = SystemLanguage();
     }
-    if (code != "en" && code != "zh") {
-        lumo::Log::Warning("unknown language '" + code + "', using the system language");
-        g_override.reset();
-        return false;
-    }
-    g_override = code == "zh" ? Language::Chinese : Language::English;
-    mLanguage = *g_override;
-    return true;
+    return known;
+}
+
+Language LanguageManager::SystemLanguage() {
+    return lumo::SystemLanguageIsChinese() ? Language::Chinese : Language::English;
 }
 
 bool LanguageManager::HasLanguageOverride() { return g_override.has_value(); }
@@ -39,10 +41,7 @@ void LanguageManager::Awake() {
     isLoad = true;
     owner_ = true;
     lumo::SceneManager::DontDestroyOnLoad(gameObject());
-    if (g_override)
-        mLanguage = *g_override;
-    else
-        mLanguage = lumo::SystemLanguageIsChinese() ? Language::Chinese : Language::English;
+    mLanguage = g_override ? *g_override : SystemLanguage();
     lumo::Ref<LanguageManager> self(this);
     sceneLoadedId_ = lumo::SceneManager::AddSceneLoaded([self](lumo::Scene*) {
         if (self) self->ChangLanguge();

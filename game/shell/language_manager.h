@@ -24,9 +24,12 @@ public:
 
     // The app's --lang: "en" or "zh" fix the language instead of the system's, "" goes
     // back to the system language. Sets mLanguage at once, so texts picked before the
-    // first manager exists already follow it. Returns false (and logs) for other codes.
+    // first manager exists already follow the run's language. Returns false (and logs,
+    // and uses the system language) for other codes.
     static bool SetLanguageOverride(const std::string& code);
     static bool HasLanguageOverride();
+    // Chinese for a Chinese system locale (simplified or traditional), English otherwise.
+    static Language SystemLanguage();
 
     void Awake() override;
     void OnDestroy() override;

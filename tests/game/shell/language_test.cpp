@@ -127,6 +127,11 @@ TEST_F(LanguageTest, OverrideBeatsTheSystemLanguage) {
     EXPECT_EQ(LanguageManager::mLanguage, Language::Chinese);
 
     lumo::Engine::Reset();
+    env.Set("LANG", "zh_SG.UTF-8");
+    ASSERT_TRUE(LanguageManager::SetLanguageOverride(""));  // no override: the system's, at once
+    EXPECT_EQ(LanguageManager::mLanguage, Language::Chinese);
+
+    env.Set("LANG", "en_US.UTF-8");
     lumo::LogCapture log;
     EXPECT_FALSE(LanguageManager::SetLanguageOverride("fr"));  // unknown: back to the system's
     EXPECT_FALSE(LanguageManager::HasLanguageOverride());

@@ -173,6 +173,7 @@ bool Input::MousePresent() { return Use().mouseFed; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < kMouseButtons && Use().mouseButtons[size_t(b)].held; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kMouseButtons && Use().mouseButtons[size_t(b)].down; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kMouseButtons && Use().mouseButtons[size_t(b)].up; }
+bool Input::RawMouseButton(int b) { return b >= 0 && b < kMouseButtons && Use().mouseButtons[size_t(b)].rawHeld; }
 
 bool Input::GetKey(KeyCode k) { return ValidKey(k) && Use().keys[size_t(k)].held; }
 bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && Use().keys[size_t(k)].down; }

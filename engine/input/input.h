@@ -55,6 +55,9 @@ public:
     static bool GetMouseButton(int button);      // 0 left, 1 right, 2 middle
     static bool GetMouseButtonDown(int button);  // went down this frame
     static bool GetMouseButtonUp(int button);    // went up this frame
+    // The button as last fed, before the next capture (a platform deciding whether
+    // finger 0 is the mouse's while it feeds events).
+    static bool RawMouseButton(int button);
 
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);

@@ -142,6 +142,8 @@ TEST_F(InputTest, MouseAsTouchDrivesFingerZero) {
     Input::SetMouseAsTouch(true);
     Input::MouseMove({40, 60});
     Input::MouseButton(0, true);
+    EXPECT_TRUE(Input::RawMouseButton(0));   // fed
+    EXPECT_FALSE(Input::GetMouseButton(0));  // not yet in a frame
     Frames(1);
     ASSERT_EQ(Phases(), "0:Began");
     EXPECT_EQ(Input::GetTouch(0).position, (Vec2{40, 60}));

@@ -1,12 +1,29 @@
 #include "content/scenes/shell_scenes.h"
 
+#include <string>
+
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
+#include "game/shell/panel_by_name.h"
 #include "game/shell/scene_scripts.h"
 
 namespace content::shell {
 
 namespace {
+
+// The game scene's level area. Until a level fills it, it lets tools and play-testing
+// scripts raise the screens a level raises: the message "ShowPanel" with a panel name
+// ("WinPanel", "LostPanel", "PausePanel", "MsgPanel") shows that panel.
+class LevelArea : public lumo::Component {
+public:
+    void Awake() override {
+        RegisterMessage("ShowPanel", [](const std::string& panel) {
+            if (!ShowPanelByName(panel)) lumo::Log::Warning("LevelArea: no panel " + panel);
+        });
+    }
+    bool WantsUpdate() const override { return false; }
+};
+
 template <class Script>
 Script* ScriptObject(const char* name) {
     return lumo::GameObject::Create(name)->AddComponent<Script>();
@@ -23,7 +40,7 @@ void RegisterFlowScenes() {
         // The event system lives on the persistent canvas.
         script->gameEventSystem = lumo::EventSystem::Current();
         // Where the level content goes; the car-service level fills it.
-        lumo::GameObject::Create("LevelArea");
+        lumo::GameObject::Create("LevelArea")->AddComponent<LevelArea>();
     });
 }
 

@@ -95,14 +95,21 @@ std::optional<RpkADInfo> ParseRpkADInfo(std::string_view text, std::string* erro
 namespace {
 
 json ConfigJson(const KoLADConfig& c) {
-    return {{"closeBgBtn", c.closeBgBtn}, {"isTest", c.isTest}, {"isTextBtn", c.isTextBtn},
-            {"closeBtnWidth", c.closeBtnWidth}, {"closeBtnHeight", c.closeBtnHeight},
-            {"closePosX", c.closePosX}, {"closePosY", c.closePosY}};
+    return {{"closeBgBtn", c.closeBgBtn},
+            {"isTest", c.isTest},
+            {"isTextBtn", c.isTextBtn},
+            {"closeBtnWidth", c.closeBtnWidth},
+            {"closeBtnHeight", c.closeBtnHeight},
+            {"closePosX", c.closePosX},
+            {"closePosY", c.closePosY}};
 }
 
 json IconJson(const KoLIconAd& i) {
-    return {{"type", i.type}, {"horizontal", i.horizontal}, {"vertical", i.vertical},
-            {"horizontal_num", i.horizontal_num}, {"vertical_num", i.vertical_num}};
+    return {{"type", i.type},
+            {"horizontal", i.horizontal},
+            {"vertical", i.vertical},
+            {"horizontal_num", i.horizontal_num},
+            {"vertical_num", i.vertical_num}};
 }
 
 }  // namespace
@@ -110,18 +117,32 @@ json IconJson(const KoLIconAd& i) {
 std::string ToJson(const KoLNaviteAdData& d) {
     json list = json::array();
     for (const auto& a : d.adList)
-        list.push_back({{"adId", a.adId}, {"title", a.title}, {"desc", a.desc}, {"source", a.source},
-                        {"icon", a.icon}, {"imgUrlList", a.imgUrlList}, {"videoUrlList", a.videoUrlList},
-                        {"videoRatio", a.videoRatio}, {"logoUrl", a.logoUrl}, {"clickBtnTxt", a.clickBtnTxt},
-                        {"creativeType", a.creativeType}, {"interactionType", a.interactionType}});
-    return bridge_json::Dump({{"adList", list}, {"code", d.code}, {"config", ConfigJson(d.config)}, {"icon", IconJson(d.icon)}});
+        list.push_back({{"adId", a.adId},
+                        {"title", a.title},
+                        {"desc", a.desc},
+                        {"source", a.source},
+                        {"icon", a.icon},
+                        {"imgUrlList", a.imgUrlList},
+                        {"videoUrlList", a.videoUrlList},
+                        {"videoRatio", a.videoRatio},
+                        {"logoUrl", a.logoUrl},
+                        {"clickBtnTxt", a.clickBtnTxt},
+                        {"creativeType", a.creativeType},
+                        {"interactionType", a.interactionType}});
+    return bridge_json::Dump(
+        {{"adList", list}, {"code", d.code}, {"config", ConfigJson(d.config)}, {"icon", IconJson(d.icon)}});
 }
 
 std::string ToJson(const KoLADConfig& c) { return bridge_json::Dump(ConfigJson(c)); }
 std::string ToJson(const KoLIconAd& i) { return bridge_json::Dump(IconJson(i)); }
 
 std::string ToJson(const RpkADInfo& r) {
-    return bridge_json::Dump({{"bannerInterval", r.bannerInterval}, {"BannerId", r.BannerId}, {"NativeId", r.NativeId},
-                 {"RewardId", r.RewardId}, {"InterstitialId", r.InterstitialId}, {"bannerParam", r.bannerParam},
-                 {"AdMask", r.AdMask}, {"AdvideoText", r.AdvideoText}});
+    return bridge_json::Dump({{"bannerInterval", r.bannerInterval},
+                              {"BannerId", r.BannerId},
+                              {"NativeId", r.NativeId},
+                              {"RewardId", r.RewardId},
+                              {"InterstitialId", r.InterstitialId},
+                              {"bannerParam", r.bannerParam},
+                              {"AdMask", r.AdMask},
+                              {"AdvideoText", r.AdvideoText}});
 }

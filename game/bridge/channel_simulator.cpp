@@ -124,8 +124,10 @@ void ChannelSimulator::Answer(const std::string& method, const std::string& arg)
 }
 
 void ChannelSimulator::ShowToast(const std::string& text) const {
-    if (toastSink_) lumo::Engine::Guard("toast", [&] { toastSink_(text); });
-    else Log::Info("toast: " + text);
+    if (toastSink_)
+        lumo::Engine::Guard("toast", [&] { toastSink_(text); });
+    else
+        Log::Info("toast: " + text);
 }
 
 bool ChannelSimulator::Send(const std::string& name, const std::string& parameter) {
@@ -158,8 +160,10 @@ bool ChannelSimulator::Send(const std::string& name, const std::string& paramete
         }
     } else if (name == ClientIde::iconNative) {
         if (auto file = LoadChannelFile(channel_)) {
-            if (const json* ad = Section(*file, "iconAd", &json::is_object)) Answer("callIconNaviteData", bridge_json::Dump(*ad));
-            else Answer("IconSetActive", "false");
+            if (const json* ad = Section(*file, "iconAd", &json::is_object))
+                Answer("callIconNaviteData", bridge_json::Dump(*ad));
+            else
+                Answer("IconSetActive", "false");
         }
     } else if (name == ClientIde::ABPath) {
         if (auto file = LoadChannelFile(channel_)) {
@@ -184,7 +188,8 @@ void ChannelSimulator::AnswerPicture(const std::string& parameter) const {
         std::string fileName = entry->get<std::string>();
         std::string bytes;
         if (!IsPlainFileName(fileName)) {
-            Log::Error("channel simulator: picture '" + Short(fileName) + "' is not a plain file name; default picture");
+            Log::Error("channel simulator: picture '" + Short(fileName) +
+                       "' is not a plain file name; default picture");
         } else if (!lumo::ReadResourceFile(kPictureDir + fileName, bytes)) {
             Log::Error("channel simulator: cannot read " + std::string(kPictureDir) + fileName + "; default picture");
         } else {
@@ -202,10 +207,15 @@ void ChannelSimulator::StartVideo(const std::string& name, const std::string& ta
     }
     Log::Info("channel simulator: playing video '" + tag + "' (" + name + ")");
     std::weak_ptr<ChannelSimulator> weak = weak_from_this();
-    lumo::ScheduleCall(nullptr, [weak, generation, tag] {
-        auto self = weak.lock();
-        if (!self || self->videoGeneration_ != generation || !self->auto_) return;
-        if (self->video_ == VideoOutcome::Fail) self->Answer("callFail", "video failed: " + tag);
-        else if (self->video_ == VideoOutcome::Ok) self->Answer("callMsg", "reward: " + (tag.empty() ? std::string("video") : tag));
-    }, float(videoSeconds_), true);
+    lumo::ScheduleCall(
+        nullptr,
+        [weak, generation, tag] {
+            auto self = weak.lock();
+            if (!self || self->videoGeneration_ != generation || !self->auto_) return;
+            if (self->video_ == VideoOutcome::Fail)
+                self->Answer("callFail", "video failed: " + tag);
+            else if (self->video_ == VideoOutcome::Ok)
+                self->Answer("callMsg", "reward: " + (tag.empty() ? std::string("video") : tag));
+        },
+        float(videoSeconds_), true);
 }

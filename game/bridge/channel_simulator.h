@@ -21,6 +21,15 @@
 // Every message is recorded as by ScriptedTransport. In manual mode nothing is answered by
 // itself (toasts still show); the harness then replies with ScriptedTransport::Reply.
 //
+// A channel file is one JSON object:
+//   "config"    the configuration exactly as callChannel receives it (required)
+//   "pictures"  {"1": "vivo_1.png", ...}: picture file per index, under assets/channels/
+//   "policy"    the privacy-policy text
+//   "shortcut"  {"onHasShortcutInstalled": false, ...}: the answer per question (absent: false)
+//   "iconAd"    a native icon advertisement record
+//   "abPath"    a list of texts
+// Other keys (such as "_about") are notes for people and ignored.
+//
 // A channel file that cannot be read or parsed is logged and answers nothing, so the
 // receiver keeps the configuration it has. Picture files are named by plain file names
 // under assets/channels/; the channel name must be a plain name too (no paths).

@@ -6,9 +6,10 @@ namespace {
 
 // In enum order, so the value is the index.
 constexpr std::array<const char*, 27> kChannelNames = {
-    "Null", "vivo", "huawei", "huawei_o", "huawei_blank", "test", "xiaomi", "oppo", "honor", "honor_o",
-    "douyin", "douyin_rpk", "vivo_rpk", "vivo_o_rpk", "oppo_rpk", "oppo_o_rpk", "xiaomi_rpk", "xiaomi_o_rpk",
-    "huawei_rpk", "huawei_o_rpk", "honor_rpk", "honor_o_rpk", "google", "g233", "wx", "ohmo", "other",
+    "Null",        "vivo",       "huawei",     "huawei_o",     "huawei_blank", "test",         "xiaomi",
+    "oppo",        "honor",      "honor_o",    "douyin",       "douyin_rpk",   "vivo_rpk",     "vivo_o_rpk",
+    "oppo_rpk",    "oppo_o_rpk", "xiaomi_rpk", "xiaomi_o_rpk", "huawei_rpk",   "huawei_o_rpk", "honor_rpk",
+    "honor_o_rpk", "google",     "g233",       "wx",           "ohmo",         "other",
 };
 constexpr std::array<const char*, 8> kPlatformNames = {"Android", "Ios", "WebGL", "Ohmo", "Rpk", "Ohter", "Pc", "Null"};
 

@@ -268,8 +268,7 @@ void ClientIdeMessage::callChannel(const std::string& info) {
         std::string error;
         auto c = ParseChannelConfig(info, error);
         if (!c) {
-            Log::Error("callChannel: " + error + " in " + Excerpt(info) +
-                       "; configuration kept, request not answered");
+            Log::Error("callChannel: " + error + " in " + Excerpt(info) + "; configuration kept, request not answered");
             return;
         }
         initChannel = c->initChannel;
@@ -303,8 +302,10 @@ std::vector<bool> ClientIdeMessage::StringToBoolList(const std::string& input, c
         t.erase(t.begin(), std::find_if(t.begin(), t.end(), notSpace));
         t.erase(std::find_if(t.rbegin(), t.rend(), notSpace).base(), t.end());
         std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-        if (t == "true") list.push_back(true);
-        else if (t == "false") list.push_back(false);
+        if (t == "true")
+            list.push_back(true);
+        else if (t == "false")
+            list.push_back(false);
         else {
             Log::Error("无法将字符串 '" + part + "' 转换为布尔值");
             list.push_back(false);
@@ -426,7 +427,8 @@ void ClientIdeMessage::callImgArr(const std::string& imgStr) {
         std::shared_ptr<lumo::Sprite> sprite;
         if (picture.size() > kMaxPictureTextBytes)
             Log::Error("callImgArr: picture of " + std::to_string(picture.size()) + " bytes is over the limit");
-        else sprite = ConvertFromBase64(picture);
+        else
+            sprite = ConvertFromBase64(picture);
         SpriteCallback cb = TakeFront(ActionIMG);
         Answer("callImgArr", cb, sprite);
         return;
@@ -460,13 +462,17 @@ std::shared_ptr<lumo::Sprite> ClientIdeMessage::ConvertFromBase64(const std::str
 // ---- views ----
 
 void ClientIdeMessage::abMask(const std::string& val) {
-    if (auto* mask = FindView<AdMaskView>()) mask->Show(val);
-    else Log::Info("abMask: the scene has no ad mask");
+    if (auto* mask = FindView<AdMaskView>())
+        mask->Show(val);
+    else
+        Log::Info("abMask: the scene has no ad mask");
 }
 
 void ClientIdeMessage::callAcceptOperate(const std::string& type) {
-    if (OperateEventsView* op = OperateComponent()) op->AcceptOperate(type);
-    else Log::Info("callAcceptOperate: no operation component for " + Excerpt(type));
+    if (OperateEventsView* op = OperateComponent())
+        op->AcceptOperate(type);
+    else
+        Log::Info("callAcceptOperate: no operation component for " + Excerpt(type));
 }
 
 void ClientIdeMessage::callNaviteData(const std::string& ad) {
@@ -478,8 +484,10 @@ void ClientIdeMessage::callNaviteData(const std::string& ad) {
         Log::Error("callNaviteData: " + error + " in " + Excerpt(ad));
         return;
     }
-    if (auto* view = FindView<NativeAdCardView>()) view->showNativeAD(*data);
-    else Log::Info("请添加广告预制体");
+    if (auto* view = FindView<NativeAdCardView>())
+        view->showNativeAD(*data);
+    else
+        Log::Info("请添加广告预制体");
 }
 
 void ClientIdeMessage::callIconNaviteData(const std::string& ad) {
@@ -490,18 +498,24 @@ void ClientIdeMessage::callIconNaviteData(const std::string& ad) {
         Log::Error("callIconNaviteData: " + error + " in " + Excerpt(ad));
         return;
     }
-    if (auto* view = FindView<NativeAdIconView>()) view->showNativeAD(*data);
-    else Log::Info("请添加广告预制体");
+    if (auto* view = FindView<NativeAdIconView>())
+        view->showNativeAD(*data);
+    else
+        Log::Info("请添加广告预制体");
 }
 
 void ClientIdeMessage::hideNavite() {
-    if (auto* view = FindView<NativeAdCardView>()) view->onCallNativeClose();
-    else Log::Info("请添加广告预制体");
+    if (auto* view = FindView<NativeAdCardView>())
+        view->onCallNativeClose();
+    else
+        Log::Info("请添加广告预制体");
 }
 
 void ClientIdeMessage::hideIconNavite() {
-    if (auto* view = FindView<NativeAdIconView>()) view->onCallNativeClose();
-    else Log::Info("请添加ICON广告预制体");
+    if (auto* view = FindView<NativeAdIconView>())
+        view->onCallNativeClose();
+    else
+        Log::Info("请添加ICON广告预制体");
 }
 
 void ClientIdeMessage::IconSetActive(const std::string& type) {
@@ -519,8 +533,10 @@ void ClientIdeMessage::callSHowPP(const std::string& j) {
         Log::Info("callSHowPP: the scene has no privacy screen");
         return;
     }
-    if (j == "jump") screen->openGame();
-    else screen->showPPScene();
+    if (j == "jump")
+        screen->openGame();
+    else
+        screen->showPPScene();
 }
 
 void ClientIdeMessage::OpenPrivacyPolicy(const std::string&) {
@@ -532,8 +548,10 @@ void ClientIdeMessage::OpenPrivacyPolicy(const std::string&) {
 }
 
 void ClientIdeMessage::SetAutoVideoAd(const std::string& time) {
-    if (auto* ad = FindView<AutoVideoAdView>()) ad->OnChengeShow(true, time);
-    else Log::Info("SetAutoVideoAd: the scene has no automatic video button");
+    if (auto* ad = FindView<AutoVideoAdView>())
+        ad->OnChengeShow(true, time);
+    else
+        Log::Info("SetAutoVideoAd: the scene has no automatic video button");
 }
 
 void ClientIdeMessage::ADDetailsShow() {

@@ -51,8 +51,9 @@ void ClientIdeMessage::AdjustCanvasScalers(const std::string& info) {
         h = *ph;
     }
     if (w <= 0 || h <= 0 || width <= 0 || height <= 0) {
-        Log::Error("AdjustCanvasScalers: sizes must be positive (screen " + std::to_string(w) + "x" + std::to_string(h) +
-                   ", design " + std::to_string(width) + "x" + std::to_string(height) + "); ignored");
+        Log::Error("AdjustCanvasScalers: sizes must be positive (screen " + std::to_string(w) + "x" +
+                   std::to_string(h) + ", design " + std::to_string(width) + "x" + std::to_string(height) +
+                   "); ignored");
         return;
     }
     float design = float(width) / float(height);

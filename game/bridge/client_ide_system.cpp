@@ -55,8 +55,10 @@ std::string NumberText(float v) {
 }  // namespace
 
 void ClientIdeSystem::Control(const std::string& name, const std::string& parameter, BoolCallback callback) {
-    if (ClientIde::IsShortcutName(name)) IS_ORBEX_C_CLIENT(name, parameter, std::move(callback));
-    else IS_ORBEX_CLIENT(name, parameter, std::move(callback));
+    if (ClientIde::IsShortcutName(name))
+        IS_ORBEX_C_CLIENT(name, parameter, std::move(callback));
+    else
+        IS_ORBEX_CLIENT(name, parameter, std::move(callback));
 }
 
 void ClientIdeSystem::IS_ORBEX_CLIENT(const std::string& name, const std::string& parameter, BoolCallback callback) {
@@ -81,7 +83,8 @@ void ClientIdeSystem::IS_ORBEX_C_CLIENT(const std::string& name, const std::stri
     ClientCell(name, parameter);
 }
 
-void ClientIdeSystem::IS_ORBEX_CLIENT_IMG(const std::string& name, const std::string& parameter, SpriteCallback callback) {
+void ClientIdeSystem::IS_ORBEX_CLIENT_IMG(const std::string& name, const std::string& parameter,
+                                          SpriteCallback callback) {
     LogCell(kPictureYellow, name, parameter);
     ClientIdeMessage* r = ReceiverFor(name);
     if (!r) return;
@@ -89,7 +92,8 @@ void ClientIdeSystem::IS_ORBEX_CLIENT_IMG(const std::string& name, const std::st
     ClientCell(name, parameter);
 }
 
-void ClientIdeSystem::IS_ORBEX_CLIENT_CHANNEL(const std::string& name, const std::string& parameter, ChannelCallback callback) {
+void ClientIdeSystem::IS_ORBEX_CLIENT_CHANNEL(const std::string& name, const std::string& parameter,
+                                              ChannelCallback callback) {
     LogCell(kYellow, name, parameter);
     ClientIdeMessage* r = ReceiverFor(name);
     if (!r) return;
@@ -145,7 +149,9 @@ void ClientIdeSystem::ClientCell(const std::string& name, const std::string& par
     if (!sent) lumo::Log::Error("bridge: the native call '" + name + "' failed; request abandoned");
 }
 
-void ClientIdeSystem::SetTransport(std::shared_ptr<ChannelTransport> transport) { St().transport = std::move(transport); }
+void ClientIdeSystem::SetTransport(std::shared_ptr<ChannelTransport> transport) {
+    St().transport = std::move(transport);
+}
 
 std::shared_ptr<ChannelTransport> ClientIdeSystem::Transport() { return St().transport; }
 

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "engine/time/time.h"
-
 #include "tests/game/bridge/bridge_fixture.h"
 
 namespace bridge_test {
@@ -14,7 +13,7 @@ namespace {
 using lumo::LogCapture;
 
 class ChannelSimulatorTest : public BridgeTest {
-protected:
+   protected:
     // The app's set-up: a simulator for a channel, then the boot scene's receiver.
     ClientIdeMessage* Boot(const std::string& channel, const std::string& video = "ok") {
         sim = ChannelSimulator::Install(channel, video);
@@ -56,10 +55,10 @@ TEST_F(ChannelSimulatorTest, EveryShippedChannelIsAConfigurationTheReceiverAccep
         bool showExit;
     };
     const Case cases[] = {
-        {"test", Channel::test, Platform::Pc, true},       {"vivo", Channel::vivo, Platform::Android, false},
-        {"oppo", Channel::oppo, Platform::Android, true},  {"oppo_rpk", Channel::oppo_rpk, Platform::Rpk, true},
+        {"test", Channel::test, Platform::Pc, true},           {"vivo", Channel::vivo, Platform::Android, false},
+        {"oppo", Channel::oppo, Platform::Android, true},      {"oppo_rpk", Channel::oppo_rpk, Platform::Rpk, true},
         {"huawei", Channel::huawei, Platform::Android, false}, {"xiaomi", Channel::xiaomi, Platform::Android, false},
-        {"douyin", Channel::douyin, Platform::Android, true}, {"google", Channel::google, Platform::Android, true},
+        {"douyin", Channel::douyin, Platform::Android, true},  {"google", Channel::google, Platform::Android, true},
     };
     ClientIdeMessage* r = MakeReceiver();
     for (const Case& c : cases) {

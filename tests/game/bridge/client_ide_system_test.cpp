@@ -11,7 +11,7 @@ namespace {
 using lumo::LogCapture;
 
 class ClientIdeSystemTest : public BridgeTest {
-protected:
+   protected:
     void SetUp() override {
         BridgeTest::SetUp();
         receiver = MakeReceiver();
@@ -51,8 +51,10 @@ TEST_F(ClientIdeSystemTest, SingleSlotsKeepTheNewestListsAnswerTheOldestFirst) {
     // Channel and shortcut requests queue.
     ClientIdeSystem::Control(ClientIde::ChannelInfo, [&](const ChannelObj&) { calls.push_back("channel 1"); });
     ClientIdeSystem::Control(ClientIde::ChannelInfo, [&](const ChannelObj&) { calls.push_back("channel 2"); });
-    ClientIdeSystem::Control(ClientIde::hasShortcut, [&](bool b) { calls.push_back(std::string("bool 1 ") + (b ? "t" : "f")); });
-    ClientIdeSystem::Control(ClientIde::installShortcut, [&](bool b) { calls.push_back(std::string("bool 2 ") + (b ? "t" : "f")); });
+    ClientIdeSystem::Control(ClientIde::hasShortcut,
+                             [&](bool b) { calls.push_back(std::string("bool 1 ") + (b ? "t" : "f")); });
+    ClientIdeSystem::Control(ClientIde::installShortcut,
+                             [&](bool b) { calls.push_back(std::string("bool 2 ") + (b ? "t" : "f")); });
     // Pictures queue.
     ClientIdeSystem::Control(ClientIde::Img, 1, [&](std::shared_ptr<lumo::Sprite>) { calls.push_back("img 1"); });
     ClientIdeSystem::Control(ClientIde::Img, "2", [&](std::shared_ptr<lumo::Sprite>) { calls.push_back("img 2"); });
@@ -63,7 +65,8 @@ TEST_F(ClientIdeSystemTest, SingleSlotsKeepTheNewestListsAnswerTheOldestFirst) {
     receiver->callBool("true");
     auto png = PngBytes(2, 2);
     receiver->callImgArr("1_KoL_" + EncodeBase64(png));
-    EXPECT_EQ(calls, (std::vector<std::string>{"video second", "text second policy", "channel 1", "bool 1 t", "img 1"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"video second", "text second policy", "channel 1", "bool 1 t", "img 1"}));
     calls.clear();
     receiver->callChannel("");
     receiver->callBool("false");
@@ -73,10 +76,10 @@ TEST_F(ClientIdeSystemTest, SingleSlotsKeepTheNewestListsAnswerTheOldestFirst) {
 
     std::vector<std::string> sentNames;
     for (auto& m : Sent()) sentNames.push_back(m.name + " " + m.parameter);
-    EXPECT_EQ(sentNames, (std::vector<std::string>{
-                             "TestADShowVideo first", "TestADShowVideo second", "YinSiZhengCeVal ", "YinSiZhengCeVal ",
-                             "onChannelInfo ", "onChannelInfo ", "onHasShortcutInstalled ", "onInstallShortcut ",
-                             "CustomizeImg 1", "CustomizeImg 2"}));
+    EXPECT_EQ(sentNames, (std::vector<std::string>{"TestADShowVideo first", "TestADShowVideo second",
+                                                   "YinSiZhengCeVal ", "YinSiZhengCeVal ", "onChannelInfo ",
+                                                   "onChannelInfo ", "onHasShortcutInstalled ", "onInstallShortcut ",
+                                                   "CustomizeImg 1", "CustomizeImg 2"}));
 }
 
 TEST_F(ClientIdeSystemTest, CallbackOfAPlainMessageIsDroppedShortcutsGoToTheBoolList) {
@@ -149,7 +152,8 @@ TEST_F(ClientIdeSystemTest, RoutesLogTheirLineBeforeSending) {
     EXPECT_TRUE(log.Contains("<color=#005aff> ============== Cell: ADShowNative , parame: 106 ============ </color>"));
     EXPECT_TRUE(log.Contains("<color=#fbff00> ============== Cell: onChannelInfo , parame:  ============ </color>"));
     EXPECT_TRUE(log.Contains("<color=#fbff11> ============== Cell: CustomizeImg , parame: 3 ============ </color>"));
-    EXPECT_TRUE(log.Contains("<color=#fbff00> ============== Cell: YinSiZhengCeVal , parame: 隐私政策内容 ============ </color>"));
+    EXPECT_TRUE(log.Contains(
+        "<color=#fbff00> ============== Cell: YinSiZhengCeVal , parame: 隐私政策内容 ============ </color>"));
     EXPECT_TRUE(log.Contains("<color=#fbff00> ============== Cell: 请求AD参数 ============ </color>"));
     EXPECT_EQ(order, (std::vector<std::string>{"observer ADShowNative 106 logged=1", "observer onChannelInfo  logged=1",
                                                "observer CustomizeImg 3 logged=1", "observer YinSiZhengCeVal  logged=1",

@@ -1,11 +1,10 @@
 #include "game/shell/brawn_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
-
-#include <unistd.h>
 
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
@@ -17,7 +16,7 @@ using lumo::DateTime;
 using lumo::Prefs;
 
 class BrawnManagerTest : public lumo::test::EngineTest {
-protected:
+   protected:
     BrawnManager& bm = BrawnManager::Instance();
 };
 
@@ -164,7 +163,8 @@ TEST_F(BrawnManagerTest, EveryWriteLandsUnderItsKeyAndReachesTheFileAtOnce) {
         {"GameSoundValue", "float", [](auto& b) { b.ChangeSoundValue(1); },
          [] { return Prefs::GetFloat("GameSoundValue") == 1.0f; }},
         {"TestLevels", "int", [](auto& b) { b.NextLevel(); }, [] { return Prefs::GetInt("TestLevels") == 1; }},
-        {"TestPackGetState", "int", [](auto& b) { b.GetPack(); }, [] { return Prefs::GetInt("TestPackGetState") == 1; }},
+        {"TestPackGetState", "int", [](auto& b) { b.GetPack(); },
+         [] { return Prefs::GetInt("TestPackGetState") == 1; }},
         {"TestSensitivity", "float", [](auto& b) { b.SetSensitivity(1.5f); },
          [] { return Prefs::GetFloat("TestSensitivity") == 1.5f; }},
     };
@@ -189,8 +189,8 @@ TEST_F(BrawnManagerTest, RefillMaths) {
         int toNext;
     };
     const Case cases[] = {
-        {0.0, false, 0, 300},   {1.7, false, 0, 299},  {299.9, false, 0, 1}, {300.0, false, 0, 300},
-        {300.5, true, 1, 300},  {659.0, true, 2, 241}, {3000.0, true, 10, 300},
+        {0.0, false, 0, 300},  {1.7, false, 0, 299},  {299.9, false, 0, 1},    {300.0, false, 0, 300},
+        {300.5, true, 1, 300}, {659.0, true, 2, 241}, {3000.0, true, 10, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed);

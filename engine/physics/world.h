@@ -1,0 +1,181 @@
+#pragma once
+// Internal to engine/physics: the Bullet world behind the components. Nothing outside this
+// folder includes it (Bullet types stay out of the public headers).
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "engine/physics/vehicle.h"
+
+namespace lumo::physics_detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// A Transform's world pose; roots read their local values directly (the cheap path taken
+// by most static geometry every step).
+struct Pose {
+    Vec3 p;
+    Quat r;
+    Vec3 s{1, 1, 1};
+    bool operator==(const Pose& o) const { return p == o.p && r == o.r && s == o.s; }
+};
+Pose ReadPose(const Transform* t);
+
+enum class ObjKind : uint8_t { Static, Trigger, Character, Body };
+
+// Stored as the user pointer of every Bullet object we create.
+struct ObjTag {
+    ObjKind kind = ObjKind::Static;
+    ColliderState* collider = nullptr;  // Static, Trigger, Character
+    BodyState* body = nullptr;          // Body
+};
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    uint64_t id = 0;
+    BodyState* body = nullptr;  // attached body (also for triggers that ride on a body)
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionShape> sweepShape;  // characters: the capsule grown by the skin
+    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btCollisionObject> object;  // own object; null while a child of a body
+    int childIndex = -1;                        // index in the body's compound
+    ObjTag tag;
+    Pose pose;           // pose last read from the Transform (own objects)
+    Vec3 relPos{};       // child of a body: shape origin in the body's object frame
+    Quat relRot{};
+    Vec3 relScale{1, 1, 1};
+    float volume = 0;
+    bool skipped = false;  // a shape that cannot move with its body
+};
+
+struct BodyState {
+    Rigidbody* owner = nullptr;
+    uint64_t id = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::vector<ColliderState*> children;  // solid colliders in the compound, by id
+    ObjTag tag;
+    Vec3 com{};            // centre of mass in the object's frame (unscaled)
+    Pose written;          // Transform pose after our last write or read
+    bool hasMovePosition = false, hasMoveRotation = false;
+    Vec3 movePosition{};
+    Quat moveRotation{};
+    unsigned generation = 0;  // bumped on every rebuild (vehicles re-bind)
+    bool inWorld = false;
+};
+
+// Ray caster of the vehicle wheels: solid geometry only, never the car itself.
+struct WheelRaycaster : btVehicleRaycaster {
+    World* world = nullptr;
+    const btCollisionObject* self = nullptr;
+    int layer = 0;
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+};
+
+struct VehicleState {
+    Vehicle* owner = nullptr;
+    uint64_t id = 0;
+    BodyState* chassis = nullptr;
+    unsigned generation = 0;
+    WheelRaycaster raycaster;
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+};
+
+struct TriggerPair {
+    uint64_t a, b;  // ids; a is the trigger (the lower id when both are)
+    ColliderState* ca;
+    ColliderState* cb;
+    bool announced = false;  // enter delivered (an exit is owed once it ends)
+    bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+};
+
+// Per-run settings, reset with the world.
+struct Settings {
+    Vec3 gravity{0, -9.81f, 0};
+    std::array<uint32_t, 32> ignore{};  // bit j of ignore[i]: layers i and j do not meet
+    bool queriesHitTriggers = true;
+    bool autoSync = true;
+    bool Ignored(int a, int b) const {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+        return (ignore[size_t(a)] >> b) & 1u;
+    }
+};
+Settings& GlobalSettings();
+
+struct OverlapFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct World {
+    World();
+    ~World();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    OverlapFilter filter;
+
+    std::vector<ColliderState*> colliders;  // by id
+    std::vector<BodyState*> bodies;         // by id
+    std::vector<VehicleState*> vehicles;    // by id
+    std::vector<TriggerPair> pairs;         // established trigger pairs, sorted
+    std::vector<TriggerPair> scratchPairs;
+    std::vector<const btCollisionObject*> scratchObjects;
+    int batchDepth = 0;  // while > 0, body rebuilds wait (several colliders at once)
+
+    // Lifecycle, called by the components.
+    void RegisterCollider(Collider* c);
+    void UnregisterCollider(Collider* c);
+    void RebuildCollider(Collider* c);
+    void RegisterBody(Rigidbody* rb);
+    void UnregisterBody(Rigidbody* rb);
+    void RebuildBody(BodyState* b);
+    void RegisterVehicle(Vehicle* v);
+    void UnregisterVehicle(Vehicle* v);
+
+    // One fixed step.
+    void Step(float dt);
+    void SyncFromTransforms();
+
+    // Helpers for queries and the mover.
+    static int LayerOf(const ObjTag* tag);
+    static bool IsTriggerTag(const ObjTag* tag) { return tag && tag->kind == ObjKind::Trigger; }
+    Collider* ResolveCollider(const btCollisionObject* obj, int childIndex) const;
+    ColliderState* ResolveState(const btCollisionObject* obj, int childIndex) const;
+    void PlaceOwnObject(ColliderState* s, const Pose& pose);
+    void MoveCharacterObject(ColliderState* s);
+    void ApplyGravity(BodyState* b);
+
+private:
+    void Attach(ColliderState* s);
+    void Detach(ColliderState* s);
+    std::unique_ptr<btCollisionShape> BuildShape(ColliderState* s, Vec3 scale);
+    BodyState* FindBody(const Collider* c) const;
+    void ReattachSubtree(GameObject* root);
+    void BindVehicles();
+    void UnbindVehicle(VehicleState* v);
+    void WriteBack();
+    void UpdateTriggers();
+};
+
+// The world, created on first use; null after Engine::Reset until used again.
+World& W();
+World* WorldIfAny();
+
+}  // namespace lumo::physics_detail

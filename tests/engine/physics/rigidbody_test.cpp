@@ -1,0 +1,127 @@
+#include <cmath>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace lumo {
+namespace {
+
+using test::PhysicsTest;
+
+TEST_F(PhysicsTest, DragSlowsAFreeBodyLikeTheUsualEngines) {
+    // v *= 1 / (1 + drag * dt) each 1/50 s step, so after one second v0 / (1 + drag / 50)^50.
+    struct Case {
+        float drag;
+        float expected;
+    };
+    for (Case c : {Case{3.0f, 10.0f * std::pow(1.0f / 1.06f, 50.0f)}, Case{0.05f, 10.0f * std::pow(1.0f / 1.001f, 50.0f)},
+                   Case{0.0f, 10.0f}}) {
+        SCOPED_TRACE(c.drag);
+        Engine::Reset();
+        Rigidbody* rb = Body("puck", {0, 5, 0});
+        rb->SetUseGravity(false);
+        rb->SetDrag(c.drag);
+        rb->SetVelocity({10, 0, 0});
+        Steps(50);
+        EXPECT_NEAR(rb->Velocity().Length(), c.expected, 1e-3f);
+        EXPECT_NEAR(rb->transform()->Position().y, 5.0f, 1e-4f);
+    }
+    // Drag 3 leaves about 5 % after one second; drag 0.05 about 95 %.
+}
+
+TEST_F(PhysicsTest, FallingBodyWritesItsPoseToTheTransformAndLandsOnStaticGround) {
+    Ground();
+    Rigidbody* rb = Body("crate", {0, 3, 0});
+    Steps(10);  // 0.2 s: about 0.5 * 9.81 * 0.04 = 0.196 fallen
+    EXPECT_NEAR(rb->transform()->Position().y, 3.0f - 0.5f * 9.81f * 0.2f * 0.2f, 0.03f);
+    EXPECT_LT(rb->Velocity().y, -1.5f);
+    Steps(150);
+    EXPECT_NEAR(rb->transform()->Position().y, 0.5f, 0.03f);  // resting on the ground's top at y 0
+    EXPECT_NEAR(rb->Velocity().Length(), 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, KinematicToggleStopsTheBodyAndDynamicAgainStartsFromRest) {
+    Ground();
+    Rigidbody* rb = Body("car", {0, 10, 0});
+    Steps(25);
+    ASSERT_LT(rb->Velocity().y, -3.0f);
+    rb->SetIsKinematic(true);
+    float held = rb->transform()->Position().y;
+    Steps(25);
+    EXPECT_FLOAT_EQ(rb->transform()->Position().y, held);
+    // A kinematic body follows its Transform, and queries see it there.
+    rb->transform()->SetPosition({5, 4, 0});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{5, 20, 0}, {0, -1, 0}}, &hit));
+    EXPECT_EQ(hit.collider->gameObject(), rb->gameObject());
+    EXPECT_NEAR(hit.point.y, 4.5f, 1e-3f);
+    // Back to dynamic: it falls from rest, not with the speed it had before.
+    rb->SetIsKinematic(false);
+    EXPECT_EQ(rb->Velocity(), Vec3{});
+    Steps(5);  // 0.1 s from rest: about -0.98 m/s, not the -5 it had
+    EXPECT_NEAR(rb->Velocity().y, -9.81f * 0.1f, 0.05f);
+    EXPECT_NEAR(rb->transform()->Position().x, 5.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, KinematicMovePositionPushesDynamicBodiesAndTransformJumpsTeleport) {
+    Ground();
+    Rigidbody* pusher = Body("pusher", {0, 0.5f, 0});
+    pusher->SetIsKinematic(true);
+    Rigidbody* crate = Body("crate", {1.5f, 0.5f, 0});
+    Steps(5);
+    for (int i = 0; i < 50; ++i) {
+        pusher->MovePosition(pusher->Position() + Vec3{0.05f, 0, 0});  // 2.5 m/s
+        Steps(1);
+    }
+    EXPECT_NEAR(pusher->transform()->Position().x, 2.5f, 1e-3f);
+    EXPECT_GT(crate->transform()->Position().x, 3.0f - 0.05f);  // shoved ahead of the pusher
+
+    // Setting a dynamic body's Transform teleports it and keeps its velocity.
+    crate->SetVelocity({0, 0, 0});
+    crate->transform()->SetPosition({-20, 0.5f, 0});
+    Steps(1);
+    EXPECT_NEAR(crate->transform()->Position().x, -20.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ForceModesScaleWithMassAsExpected) {
+    struct Case {
+        ForceMode mode;
+        float expectedSpeed;  // after one step, for 10 units on a 2 kg body
+    };
+    for (Case c : {Case{ForceMode::Force, 10.0f / 2 * 0.02f}, Case{ForceMode::Acceleration, 10.0f * 0.02f},
+                   Case{ForceMode::Impulse, 10.0f / 2}, Case{ForceMode::VelocityChange, 10.0f}}) {
+        SCOPED_TRACE(int(c.mode));
+        Engine::Reset();
+        Rigidbody* rb = Body("b", {0, 5, 0});
+        rb->SetUseGravity(false);
+        rb->SetMass(2);
+        rb->AddForce({10, 0, 0}, c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->Velocity().x, c.expectedSpeed, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBodyAndTimeScaleZeroFreezesIt) {
+    Ground();
+    auto* root = GameObject::Create("cart");
+    root->transform()->SetPosition({0, 3, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    auto* child = Box("wheelbox", {2, 3, 0}, {1, 1, 1}, root->transform());
+    EXPECT_EQ(child->AttachedRigidbody(), rb);
+    Steps(200);
+    // The child rests on the ground too: the compound spans x in -0.5 .. 2.5.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{2, 5, 0}, {0, -1, 0}}, &hit));
+    EXPECT_EQ(hit.collider, child);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+
+    Time::SetTimeScale(0);
+    rb->SetVelocity({0, 5, 0});
+    Vec3 before = root->transform()->Position();
+    Steps(20);
+    EXPECT_EQ(root->transform()->Position(), before);
+    Time::SetTimeScale(1);
+}
+
+}  // namespace
+}  // namespace lumo

@@ -1,9 +1,13 @@
 #include "engine/audio/audio_system.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -17,6 +21,28 @@ void ResetAudioGlobals();
 }
 
 namespace {
+
+// Sound libraries below SDL (ALSA, JACK) print their own complaints when there is no
+// device; the one line the engine logs says it better. Silences stderr while it lives.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) { dup2(saved_, 2); close(saved_); }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 struct Device {
     SDL_AudioDeviceID id = 0;
@@ -93,20 +119,29 @@ void MixDevice(double seconds) {
 bool AudioSystem::OpenDevice() {
     detail::EnsureAudioHooks();
     if (g_device.id) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No sound device (") + SDL_GetError() + "); playing silently");
-        return false;
+    std::string error;
+    SDL_AudioDeviceID id = 0;
+    SDL_AudioSpec have{};
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+        } else {
+            SDL_AudioSpec want{};
+            want.freq = 48000;
+            want.format = AUDIO_F32SYS;
+            want.channels = 2;
+            want.samples = 1024;
+            want.callback = nullptr;  // queued from the main thread
+            id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (!id) {
+                error = SDL_GetError();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = nullptr;  // queued from the main thread
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!id) {
-        Log::Warning(std::string("No sound device (") + SDL_GetError() + "); playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Log::Warning("No sound device (" + error + "); playing silently");
         return false;
     }
     g_device = Device{};

@@ -29,8 +29,11 @@ void GlRenderer::DrawCanvases() {
     ActiveTexture(GL_TEXTURE0);
     BindVertexArray(uiVao_);
     uiVerts_.clear();
+    clipRoots_.clear();
+    clipping_ = false;
     for (Canvas* c : canvases) DrawCanvasTree(c->gameObject());
     FlushUi();
+    Disable(GL_SCISSOR_TEST);
     BindVertexArray(0);
     DepthMask(GL_TRUE);
     Disable(GL_BLEND);
@@ -38,6 +41,26 @@ void GlRenderer::DrawCanvases() {
 
 void GlRenderer::DrawCanvasTree(GameObject* obj) {
     if (!obj->ActiveInHierarchy() || obj->IsDestroying()) return;
+    // A scroll view shows its content only inside its viewport: the viewport object and
+    // everything under it is clipped to the viewport's rectangle on the screen.
+    if (auto* scroll = obj->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled())
+        clipRoots_.push_back(scroll->viewport ? scroll->viewport->gameObject() : obj);
+    bool clipped = false;
+    Rect savedClip = clip_;
+    bool savedClipping = clipping_;
+    if (std::find(clipRoots_.begin(), clipRoots_.end(), obj) != clipRoots_.end()) {
+        Rect r = GetRect(obj) ? GetRect(obj)->ScreenRect() : Rect{};
+        if (clipping_) {
+            float x0 = std::max(r.x, clip_.x), y0 = std::max(r.y, clip_.y);
+            float x1 = std::min(r.XMax(), clip_.XMax()), y1 = std::min(r.YMax(), clip_.YMax());
+            r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+        FlushUi();
+        clip_ = r;
+        clipping_ = true;
+        clipped = true;
+        ApplyClip();
+    }
     for (const auto& comp : obj->Components()) {
         auto* g = dynamic_cast<Graphic*>(comp.get());
         if (!g || !g->IsActiveAndEnabled()) continue;
@@ -88,6 +111,24 @@ void GlRenderer::DrawCanvasTree(GameObject* obj) {
     // Drawing never changes the hierarchy, so the child list can be walked in place.
     const auto& children = obj->transform()->Children();
     for (size_t i = 0; i < children.size(); ++i) DrawCanvasTree(children[i]->gameObject());
+    if (clipped) {
+        FlushUi();
+        clip_ = savedClip;
+        clipping_ = savedClipping;
+        ApplyClip();
+    }
+    if (auto* scroll = obj->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled()) clipRoots_.pop_back();
+}
+
+void GlRenderer::ApplyClip() {
+    if (!clipping_) {
+        Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    Enable(GL_SCISSOR_TEST);
+    int x0 = int(std::floor(clip_.x)), y0 = int(std::floor(clip_.y));
+    int x1 = int(std::ceil(clip_.XMax())), y1 = int(std::ceil(clip_.YMax()));
+    Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void GlRenderer::PushTriangles(const std::vector<UiVertexGl>& verts, unsigned texture, bool alphaTexture) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/screen.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/texture.h"
 
@@ -60,6 +61,7 @@ private:
     void DrawCanvasTree(GameObject* obj);
     void PushTriangles(const std::vector<UiVertexGl>& verts, unsigned texture, bool alphaTexture);
     void FlushUi();
+    void ApplyClip();
     const Glyph* GlyphFor(const std::shared_ptr<Font>& font, uint32_t codepoint, int pixelSize);
     void ResetAtlas();
 
@@ -82,6 +84,10 @@ private:
     std::vector<UiVertex> scratchTriangles_;
     unsigned uiTexture_ = 0;
     bool uiAlphaTexture_ = false;
+    // Scroll views' viewports clip what is under them (scissor, screen pixels).
+    std::vector<GameObject*> clipRoots_;
+    Rect clip_;
+    bool clipping_ = false;
 
     // Glyph atlas: one-channel coverage, packed in shelves; cleared when full.
     unsigned atlasTex_ = 0;

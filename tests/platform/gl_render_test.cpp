@@ -1,10 +1,12 @@
 // The GL back end, drawn offscreen (SDL's offscreen driver with Mesa's EGL when there is
 // no display) and checked pixel by pixel.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "content/sandbox/sandbox.h"
+#include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -150,6 +152,28 @@ TEST_F(GlRenderTest, CanvasDrawsGroupAlphaFillsAndSpriteTint) {
     ExpectColor(At(*frame, {320, 260}), {0, 0.5f, 0}, 0.03f, "tinted sprite");
 }
 
+TEST_F(GlRenderTest, ScrollViewClipsItsContentToTheViewport) {
+    MakeCamera(Color::Black());
+    GameObject* canvas = CreateCanvas("Canvas");
+    Image* view = FullScreenImage(canvas->transform(), "Scroll");
+    view->color = Color(0, 0, 0, 0);
+    GetRect(view->gameObject())->SetAnchors({0, 0}, {0.5f, 1});  // the left half
+    GameObject* content = FullScreenImage(view->transform(), "Content")->gameObject();
+    GetRect(content)->SetAnchors({0, 0}, {2, 1});  // twice as wide as the view
+    content->GetComponent<Image>()->color = Color(0, 1, 0, 1);
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = GetRect(content);
+    Image* after = FullScreenImage(canvas->transform(), "After");  // drawn later, unclipped
+    GetRect(after->gameObject())->SetAnchors({0.9f, 0.9f}, {1, 1});
+    after->color = Color(1, 0, 0, 1);
+    Frames(1);
+    auto frame = CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    ExpectColor(At(*frame, {100, 100}), {0, 1, 0}, 0.02f, "content inside the viewport");
+    ExpectColor(At(*frame, {500, 100}), {0, 0, 0}, 0.02f, "content beyond the viewport is cut");
+    ExpectColor(At(*frame, {630, 350}), {1, 0, 0}, 0.02f, "later siblings are not clipped");
+}
+
 TEST_F(GlRenderTest, CamerasDrawByDepthIntoTheirViewportsWithLighting) {
     Camera* main = MakeCamera(Color(0.2f, 0.2f, 0.2f));
     main->transform()->SetPosition({0, 0, -5});
@@ -187,6 +211,54 @@ TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
     EXPECT_EQ(back->Width(), 640);
     ExpectColor(back->GetPixel(10, 10), {0, 0.5f, 1}, 0.02f, "read back");
     EXPECT_FALSE(TakeScreenshot("/no/such/dir/shot.png"));
+}
+
+TEST_F(GlRenderTest, WindowEventsFeedKeysMouseAndFingers) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_W;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;  // from the top of the window
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 4242;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(Window::PollEvents());
+    Frames(1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::W));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::MousePosition(), (Vec2{10, 340}));
+    // The mouse is finger 0; the screen's finger takes the next free id.
+    ASSERT_EQ(Input::TouchCount(), 2);
+    for (const Touch& t : Input::Touches()) {
+        if (t.fingerId == 0) EXPECT_EQ(t.position, (Vec2{10, 340}));
+        else {
+            EXPECT_EQ(t.fingerId, 1);
+            EXPECT_EQ(t.position, (Vec2{320, 270}));
+        }
+    }
+    e = {};
+    e.type = SDL_FINGERUP;
+    e.tfinger.fingerId = 4242;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_KEYUP;
+    e.key.keysym.scancode = SDL_SCANCODE_W;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(Window::PollEvents());  // the user closed the window
+    Frames(2);
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_EQ(Input::TouchCount(), 1);  // the mouse's finger is still down
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ struct WindowState {
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     bool fullscreen = false;
+    bool mouseLeftHeld = false;  // raw state: Input's snapshot lags one frame behind
     // SDL finger ids to the small finger ids the game sees.
     std::array<SDL_FingerID, 10> fingers{};
     std::array<bool, 10> fingerUsed{};
@@ -95,7 +96,7 @@ int FingerSlot(SDL_FingerID id, bool allocate) {
         if (g.fingerUsed[i] && g.fingers[i] == id) return int(i);
     if (!allocate) return -1;
     // Finger 0 is the mouse's while its left button is held.
-    size_t first = Input::GetMouseButton(0) ? 1 : 0;
+    size_t first = g.mouseLeftHeld ? 1 : 0;
     for (size_t i = first; i < g.fingers.size(); ++i)
         if (!g.fingerUsed[i]) {
             g.fingerUsed[i] = true;
@@ -131,6 +132,7 @@ void HandleEvent(const SDL_Event& e, bool& quit) {
             if (b < 0) break;
             Input::MouseMove(ToScreen(e.button.x, e.button.y));
             Input::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            if (b == 0) g.mouseLeftHeld = e.type == SDL_MOUSEBUTTONDOWN;
             break;
         }
         case SDL_FINGERDOWN:

@@ -10,35 +10,51 @@
 // frame loop's routine phase once its wait is over. A wait of 0 (or NextFrame) resumes in
 // the next frame, never the same one. The routine belongs to the component that started
 // it: it stops (its frame is destroyed at the next resume point) when that component is
-// disabled or destroyed, or on StopRoutine / StopAllRoutines.
+// disabled or destroyed, or on StopRoutine / StopAllRoutines. A routine that stops itself
+// (or its component) runs on to its next co_await and is not resumed after it.
+//
+// Compiler trap (g++ 12): a temporary that owns something, written inside a co_await
+// expression, can be copied bit for bit and destroyed twice. So every awaitable below is
+// trivially destructible and must stay so (handles are slot ids with a generation; a
+// WaitUntil condition is parked in the scheduler), which makes these safe:
+//   co_await lumo::WaitUntil{[this] { return ready_; }};   // captures plain values only
+//   co_await load.Wait();                                   // a function builds the wait
+//   co_await owner->StartRoutine(Child());
+// A lambda that captures a shared_ptr or a string by value must not be written inside the
+// co_await itself; build the WaitUntil first (auto w = WaitUntil{...}; co_await w;) or in
+// a function, as above.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace lumo {
 
 class Component;
+class RoutineHandle;
 
 enum class WaitKind { None, Frames, Scaled, Realtime, Until, Routine };
 
-struct RoutineState;
+namespace detail {
+struct RoutineAccess;
+}
 
-// Handle to a started routine; stale handles read as not running.
+// Handle to a started routine: a slot and a generation. Stale handles (the routine ended
+// and its slot was reused) read as not running.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool IsRunning() const;
     void Stop();
-    bool operator==(const RoutineHandle& o) const { return state_ == o.state_; }
+    bool operator==(const RoutineHandle& o) const = default;
     explicit operator bool() const { return IsRunning(); }
-    const std::shared_ptr<RoutineState>& State() const { return state_; }
 
 private:
-    std::shared_ptr<RoutineState> state_;
+    friend struct detail::RoutineAccess;
+    uint32_t slot_ = 0;  // slot index + 1; 0 is no routine
+    uint32_t generation_ = 0;
 };
 
 struct WaitSpec {
@@ -46,7 +62,7 @@ struct WaitSpec {
     double until = 0;          // time to reach, for Scaled and Realtime
     long frame = 0;            // frame number to reach, for Frames
     std::function<bool()> predicate;
-    std::shared_ptr<RoutineState> other;
+    RoutineHandle other;
     long sinceFrame = 0;       // never resume in the frame the wait began
 };
 
@@ -77,13 +93,32 @@ private:
     Handle h_;
 };
 
+namespace detail {
+// Parks a WaitUntil condition until the routine that awaits it claims it. A condition
+// nobody claims is dropped after the next frame's routine phase.
+void StoreCondition(std::function<bool()> condition, uint32_t& slot, uint32_t& generation);
+}  // namespace detail
+
 // Awaitables. Each records what the routine waits for; the scheduler checks it.
 struct WaitForSeconds { float seconds; };          // scaled (game) time
 struct WaitForSecondsRealtime { float seconds; };  // real time, runs at time scale 0
 struct NextFrame {};
 struct WaitFrames { int frames; };
-struct WaitUntil { std::function<bool()> predicate; };
+// Until condition() returns true, checked once per frame in the routine phase. Await it
+// once, in the frame it is made (co_await WaitUntil{...}, or a function returning one).
+struct WaitUntil {
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
+    WaitUntil(F&& condition) {  // NOLINT: converting, so WaitUntil{lambda} reads naturally
+        detail::StoreCondition(std::function<bool()>(std::forward<F>(condition)), slot, generation);
+    }
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+};
 struct WaitRoutine { RoutineHandle routine; };     // until that routine ends
+
+static_assert(std::is_trivially_destructible_v<WaitUntil> && std::is_trivially_destructible_v<WaitRoutine> &&
+                  std::is_trivially_destructible_v<RoutineHandle>,
+              "co_await operands must be trivially destructible (see the top of this header)");
 
 namespace detail {
 WaitSpec MakeWait(const WaitForSeconds&);
@@ -108,7 +143,8 @@ inline auto operator co_await(NextFrame w) { return detail::Awaiter<NextFrame>{d
 inline auto operator co_await(WaitFrames w) { return detail::Awaiter<WaitFrames>{detail::MakeWait(w)}; }
 inline auto operator co_await(WaitUntil w) { return detail::Awaiter<WaitUntil>{detail::MakeWait(w)}; }
 inline auto operator co_await(WaitRoutine w) { return detail::Awaiter<WaitRoutine>{detail::MakeWait(w)}; }
-inline auto operator co_await(RoutineHandle h) { return detail::Awaiter<WaitRoutine>{detail::MakeWait(WaitRoutine{std::move(h)})}; }
+// co_await owner->StartRoutine(Child()): waits until the child ends.
+inline auto operator co_await(RoutineHandle h) { return detail::Awaiter<WaitRoutine>{detail::MakeWait(WaitRoutine{h})}; }
 
 // Starts a routine owned by owner (null owner: runs until it ends or StopAll).
 RoutineHandle StartRoutine(Component* owner, Routine routine);

@@ -83,6 +83,48 @@ TEST_F(RoutineTest, WaitUntilResumesInTheFirstFrameItsConditionHolds) {
     EXPECT_EQ(checks, 4);
 }
 
+// Conditions that own things (here a shared request, as a background load gives) are
+// held exactly once: nothing is released twice, and nothing is kept after the wait.
+WaitUntil DoneOf(std::shared_ptr<bool> request) {
+    return WaitUntil{[request] { return *request; }};
+}
+Routine WaitForRequest(std::shared_ptr<bool> request, int* resumed) {
+    co_await DoneOf(request);
+    ++*resumed;
+    auto again = WaitUntil{[request, resumed] { return *resumed > 0 && *request; }};
+    co_await again;  // built on its own line: it owns a shared_ptr (see routine.h)
+    ++*resumed;
+}
+
+TEST_F(RoutineTest, ConditionsOwningStateAreReleasedOnce) {
+    auto* h = Host();
+    auto request = std::make_shared<bool>(false);
+    int resumed = 0;
+    h->StartRoutine(WaitForRequest(request, &resumed));
+    Frames(2);
+    EXPECT_EQ(resumed, 0);
+    *request = true;
+    Frames(3);
+    EXPECT_EQ(resumed, 2);
+    EXPECT_EQ(request.use_count(), 1);
+
+    // Made but never awaited: dropped after a frame. Awaited late: one log line, one frame.
+    LogCapture cap;
+    WaitUntil stale{[request] { return true; }};
+    EXPECT_EQ(request.use_count(), 2);
+    Frames(2);
+    EXPECT_EQ(request.use_count(), 1);
+    auto late = [](WaitUntil w, long* at) -> Routine {
+        co_await w;
+        *at = Engine::FrameCount();
+    };
+    long at = -1;
+    h->StartRoutine(late(stale, &at));
+    Frames(1);
+    EXPECT_EQ(at, Engine::FrameCount());
+    EXPECT_EQ(cap.Count("WaitUntil awaited"), 1);
+}
+
 TEST_F(RoutineTest, FailingRoutineOrConditionEndsWithALogLine) {
     LogCapture cap;
     auto* h = Host();

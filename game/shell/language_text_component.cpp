@@ -9,13 +9,20 @@ void LanguageTextComponent::OnEnable() {
     ChangLanguage(LanguageManager::mLanguage);
 }
 
-std::string LanguageTextComponent::BreakLines(std::string caption) {
-    // Backslash-n first: a caption typed in a layout editor carries the two characters.
-    for (size_t at = caption.find("\\n"); at != std::string::npos; at = caption.find("\\n", at + 1))
-        caption.replace(at, 2, "\n");
-    for (char& c : caption)
-        if (c == '*') c = '\n';
-    return caption;
+std::string LanguageTextComponent::BreakLines(const std::string& caption) {
+    // A caption typed in a layout editor carries backslash-n as two characters; '*' is
+    // the designers' own mark. One pass, built anew (in-place replace trips g++ 12 -O3).
+    std::string out;
+    out.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '\\' && i + 1 < caption.size() && caption[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += caption[i] == '*' ? '\n' : caption[i];
+        }
+    }
+    return out;
 }
 
 void LanguageTextComponent::ChangLanguage(Language language) {

@@ -24,5 +24,5 @@ public:
     void ChangLanguage(Language language);
 
     // The caption with its line-break marks turned into line breaks.
-    static std::string BreakLines(std::string caption);
+    static std::string BreakLines(const std::string& caption);
 };

@@ -57,7 +57,7 @@ TEST(SystemLanguage, FirstSetVariableDecides) {
 
     env.Set("LANG", "zh_TW.UTF-8");
     EXPECT_TRUE(lumo::SystemLanguageIsChinese());
-    env.Set("LC_MESSAGES", "ja_JP.UTF-8");  // more specific than LANG
+    env.Set("LC_MESSAGES", "ja_JP.UTF-8");  // narrower than LANG
     EXPECT_FALSE(lumo::SystemLanguageIsChinese());
     env.Set("LC_ALL", "zh_HK");
     EXPECT_TRUE(lumo::SystemLanguageIsChinese());

@@ -38,6 +38,8 @@ void RegisterAll(const GameOptions& options) {
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         lumo::GameObject::Create("Boot")->AddComponent<loading>();  // on to the start screen
         CreateChannelReceiver();
+        // Re-applies the language's pictures and captions after every scene load.
+        lumo::GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
         lumo::Log::Info("boot scene loaded");
     });
 }

@@ -93,7 +93,7 @@ void RegisterLevelLayouts() {
         lumo::Transform* card = Card(form, "panel_small", {900, 560}, "解锁关卡", "Unlock Level");
         PictureNode(card, "padlock", "lock", kCenter, {0, 50}, {150, 150});
         Caption(card, "hint", "观看视频即可解锁下一关", "Watch a video to unlock the next level", 40, kCaptionDark,
-                kCenter, {0, -60}, {760, 60}, false);
+                kCenter, {0, -60}, {760, 60}, Edge::None);
         p.unLockBtn = CaptionButton(card, "unLockBtn", "btn_purple", "icon_video", "解锁", "Unlock", kBottom, {0, 105},
                                     {440, 130}, 48);
         p.closeBtn = RoundButton(card, "closeBtn", "round_red", "icon_close", kTopRight, {-20, -20}, 100);

@@ -31,9 +31,11 @@ Bar MakeBar(lumo::Transform* form) {
     fillImg->raycastTarget = false;
     slider->fillRect = lumo::GetRect(fill);
     slider->SetValueWithoutNotify(0);
+    // A dark strip under the caption, so it reads on any picture the channel sends.
+    PictureNode(track->transform(), "captionBack", "pill", kTop, {0, 50}, {380, 70});
     // No shadow: the caption fades in from transparent and a shadow would show first.
     lumo::Text* loadText = Caption(form, "loadText", "加载中...", "Loading...", 46, kTitleWhite, kBottom, {0, 225},
-                                   {900, 70}, false);
+                                   {900, 70}, Edge::None);
     return {slider, fillImg, loadText};
 }
 
@@ -52,9 +54,10 @@ void RegisterLoadingLayouts() {
     RegisterPanelLayout<StartPanel>([](StartPanel& p) {
         lumo::Transform* form = p.formTransForm.Get();
         p.bgImg = Background(form, "bg_start");
-        Caption(form, "title", "卢莫城市", "Lumo City", 150, kTitleWhite, kCenter, {0, 140}, {1400, 200});
+        Caption(form, "title", "卢莫城市", "Lumo City", 150, kTitleWhite, kCenter, {0, 140}, {1400, 200},
+                Edge::Outline);
         Caption(form, "subtitle", "城市驾驶大冒险", "A city driving adventure", 52, kTitleWhite, kCenter, {0, 10},
-                {1400, 80});
+                {1400, 80}, Edge::Outline);
         Bar bar = MakeBar(form);
         p.slider = bar.slider;
         p.fillImg = bar.fillImg;
@@ -65,7 +68,7 @@ void RegisterLoadingLayouts() {
         lumo::Transform* form = p.formTransForm.Get();
         p.bgImg = Background(form, "bg_loading");
         Caption(form, "tip", "小贴士：把车停进标记区域，等进度条充满", "Tip: stop inside the marked zone until its gauge fills",
-                44, kTitleWhite, kBottom, {0, 320}, {1600, 70});
+                44, kTitleWhite, kBottom, {0, 320}, {1600, 70}, Edge::Outline);
         Bar bar = MakeBar(form);
         p.slider = bar.slider;
         p.fillImg = bar.fillImg;

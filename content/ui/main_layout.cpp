@@ -23,7 +23,7 @@ lumo::Button* Entrance(lumo::Transform* parent, const std::string& node, const s
                        lumo::Vec2 anchor, lumo::Vec2 pos, float size = 150) {
     lumo::GameObject* holder = Node(parent, node, anchor, pos, {size + 60, size + 60});
     lumo::Button* button = RoundButton(holder->transform(), name, round, icon, kTop, {0, -size / 2}, size);
-    Caption(holder->transform(), "caption", zh, en, 36, kTitleWhite, kBottom, {0, 12}, {size + 120, 50});
+    Caption(holder->transform(), "caption", zh, en, 36, kTitleWhite, kBottom, {0, 12}, {size + 120, 50}, Edge::Outline);
     return button;
 }
 
@@ -32,20 +32,26 @@ lumo::Button* Entrance(lumo::Transform* parent, const std::string& node, const s
 void RegisterMainLayout() {
     RegisterPanelLayout<MainPanel>([](MainPanel& p) {
         lumo::Transform* form = p.formTransForm.Get();
+        // The menu's own city picture, seen until the channel answers for the background:
+        // its picture then fades in over it, or its "none" fades the background to black.
+        lumo::GameObject* city = Fill(form, "cityPicture");
+        auto* cityImage = city->AddComponent<lumo::Image>();
+        cityImage->sprite = Picture("bg_menu");
+        cityImage->raycastTarget = false;
         lumo::GameObject* bg = Fill(form, "bgImg");
         p.bgImg = bg->AddComponent<lumo::Image>();
-        p.bgImg->sprite = Picture("bg_menu");
         p.bgImg->raycastTarget = false;
 
-        Caption(form, "title", "卢莫城市", "Lumo City", 140, kTitleWhite, kTop, {0, -230}, {1300, 180});
+        Caption(form, "title", "卢莫城市", "Lumo City", 140, kTitleWhite, kTop, {0, -230}, {1300, 180},
+                Edge::Outline);
         Caption(form, "subtitle", "城市驾驶大冒险", "A city driving adventure", 50, kTitleWhite, kTop, {0, -345},
-                {1300, 70});
+                {1300, 70}, Edge::Outline);
 
         lumo::Transform* coinPill = Counter(form, "coinCounter", "coin", 210);
         p.coins = Label(coinPill, "coins", "0", 52, kTitleWhite, kCenter, {10, 0}, {160, 80});
         p.coinsBtn = RoundButton(coinPill, "coinsBtn", "round_green", "icon_plus", kRight, {-8, 0}, 84);
 
-        lumo::Transform* brawnPill = Counter(form, "brawnCounter", "brawn", 580);
+        lumo::Transform* brawnPill = Counter(form, "brawnCounter", "brawn", 640);
         p.brawns = Label(brawnPill, "brawns", "10/10", 52, kTitleWhite, kCenter, {10, 0}, {170, 80});
         p.brawnBtn = RoundButton(brawnPill, "brawnBtn", "round_green", "icon_plus", kRight, {-8, 0}, 84);
         // Under the brawn counter while it is below the maximum.
@@ -61,11 +67,11 @@ void RegisterMainLayout() {
 
         // The entrances the channel switches by position: sign-in, wheel, gift pack.
         p.signBtn = Entrance(form, "sceneEntrance0", "signBtn", "round_orange", "icon_calendar", "每日签到", "Daily",
-                             kLeft, {150, 190});
+                             kLeft, {150, 240});
         p.turnBtn = Entrance(form, "sceneEntrance1", "turnBtn", "round_purple", "icon_wheel", "幸运转盘", "Wheel",
-                             kLeft, {150, -30});
+                             kLeft, {150, 0});
         p.packBtn = Entrance(form, "sceneEntrance2", "packBtn", "round_red", "icon_gift", "超值礼包", "Gift pack",
-                             kLeft, {150, -250});
+                             kLeft, {150, -240});
         for (int i = 0; i < 3; ++i)
             p.sceneEntrance.push_back(form->Find("sceneEntrance" + std::to_string(i))->gameObject());
 

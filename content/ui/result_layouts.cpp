@@ -43,7 +43,7 @@ void RegisterResultLayouts() {
         lumo::Image* badge = PictureNode(card, "badge", "round_red", kCenter, {0, 75}, {160, 160});
         PictureNode(badge->transform(), "icon", "icon_clock", kCenter, {0, 5}, {90, 90});
         Caption(card, "hint", "别灰心，再来一次!", "Don't give up, try again!", 42, kCaptionDark, kCenter, {0, -40},
-                {760, 60}, false);
+                {760, 60}, Edge::None);
         p.homeBtn = RoundButton(card, "homeBtn", "round_blue", "icon_home", kBottom, {-320, 115}, 130);
         p.restartBtn = RoundButton(card, "restartBtn", "round_orange", "icon_restart", kBottom, {-160, 115}, 130);
         BrawnCost(p.restartBtn.Get());

@@ -95,9 +95,21 @@ lumo::Image* Backdrop(lumo::Transform* parent) {
 }
 
 lumo::Text* Caption(lumo::Transform* parent, const std::string& name, const std::string& zh, const std::string& en,
-                    int fontSize, lumo::Color color, lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size, bool shadow) {
-    if (shadow) {
-        float drop = std::max(2.0f, float(fontSize) / 16.0f);
+                    int fontSize, lumo::Color color, lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size, Edge edge) {
+    float drop = std::max(2.0f, float(fontSize) / 16.0f);
+    if (edge == Edge::Outline) {
+        // Four diagonal copies make an outline thick enough to read on a bright sky.
+        float w = std::max(2.0f, float(fontSize) / 22.0f);
+        const lumo::Vec2 offsets[] = {{-w, -w}, {w, -w}, {-w, w}, {w, w}};
+        int i = 0;
+        for (lumo::Vec2 o : offsets) {
+            lumo::Text* line = MakeText(parent, name + "Edge" + std::to_string(i++), fontSize, kTextOutline, anchor,
+                                        {pos.x + o.x, pos.y + o.y}, size);
+            Translate(line, zh, en);
+        }
+        drop += w;
+    }
+    if (edge != Edge::None) {
         lumo::Text* back = MakeText(parent, name + "Shadow", fontSize, kTextShadow, anchor, {pos.x, pos.y - drop}, size);
         Translate(back, zh, en);
     }

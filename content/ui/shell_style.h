@@ -29,6 +29,7 @@ std::shared_ptr<lumo::Sprite> Picture(const std::string& name);
 constexpr lumo::Color kCaptionDark = lumo::Color::Hex(0x6d4c41);  // text on the cream cards
 constexpr lumo::Color kTitleWhite = lumo::Color::White();
 constexpr lumo::Color kTextShadow{0.18f, 0.10f, 0.05f, 0.55f};
+constexpr lumo::Color kTextOutline{0.08f, 0.12f, 0.30f, 0.85f};
 constexpr lumo::Color kDim{0.02f, 0.04f, 0.10f, 0.62f};           // backdrop behind dialogs
 
 // ---- anchors ----
@@ -54,10 +55,17 @@ lumo::Image* PictureNode(lumo::Transform* parent, const std::string& name, const
 // A full-screen dim layer that also keeps clicks from reaching the screen underneath.
 lumo::Image* Backdrop(lumo::Transform* parent);
 
-// A caption in both languages (LanguageTextComponent) with a soft drop shadow behind it.
+// How a caption stands off what lies behind it.
+enum class Edge {
+    None,     // plain (dark text on the cream cards, captions that fade in)
+    Shadow,   // a soft drop shadow (white text on buttons)
+    Outline,  // a dark outline and the shadow (white text straight on the city picture)
+};
+// A caption in both languages (LanguageTextComponent). The outline and shadow are copies
+// of the caption drawn before it, named name + "Edge" and name + "Shadow".
 lumo::Text* Caption(lumo::Transform* parent, const std::string& name, const std::string& zh, const std::string& en,
                     int fontSize, lumo::Color color, lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size,
-                    bool shadow = true);
+                    Edge edge = Edge::Shadow);
 // A text the code fills (counters, messages); no language component.
 lumo::Text* Label(lumo::Transform* parent, const std::string& name, const std::string& text, int fontSize,
                   lumo::Color color, lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size);

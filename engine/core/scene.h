@@ -57,6 +57,8 @@ public:
     // Moves the object's root into the persistent scene.
     static void DontDestroyOnLoad(GameObject* object);
 
+    // Runs after the new scene's objects are created and woken (Awake, OnEnable), before
+    // their Start. Callbacks survive Engine::Reset: a component removes its own in OnDestroy.
     static int AddSceneLoaded(std::function<void(Scene*)> callback);
     static void RemoveSceneLoaded(int id);
 

@@ -5,7 +5,9 @@
 // start from wherever the previous one left the value). Tweens run on scaled time unless
 // SetUpdate(true) puts them on real time. By default a tween is killed when it completes.
 // A tween bound to a target (SetTarget) ends quietly, without callbacks, once the target
-// is destroyed. Loops: a count, or -1 for endless; Restart jumps back to the start, Yoyo
+// is destroyed; a sequence ends the same way once any tween in it lost its target (an
+// endless button pulse dies with its button). Completing, killing with completion or
+// restarting such a tween touches nothing that is gone. Loops: a count, or -1 for endless; Restart jumps back to the start, Yoyo
 // plays back and forth (each way counts as one loop).
 //
 // Handles are shared: a Tween outliving the tween reads IsActive() == false.

@@ -16,8 +16,9 @@
 //   on the first step it no longer does, or at once when either collider is disabled,
 //   deactivated or destroyed. Calls go to every component of both objects (and of each
 //   side's Rigidbody object when the collider sits on a child), disabled components
-//   included, as the usual engines do, so a disabled script can wake itself up on entry;
-//   objects that are inactive or being destroyed get nothing.
+//   included, as the usual engines do, so a disabled script can wake itself up on entry.
+//   Inactive objects get nothing; an object destroyed this frame still hears this frame's
+//   steps, but not the exit caused by its own removal.
 // - Drag is the usual game-engine drag: each step v *= 1 / (1 + drag * dt), so drag 3 takes
 //   a free body to about 5 % of its speed in one second and drag 0.05 keeps about 95 %.
 // - Order is deterministic: bodies, colliders, triggers and vehicles are processed in

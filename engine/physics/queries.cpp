@@ -4,6 +4,8 @@
 
 #include "engine/physics/world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace lumo {
 
 using namespace physics_detail;
@@ -238,6 +240,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, uint32
     float len = RayLength(*w, ray.origin, maxDistance);
     if (len <= 0) return false;
     RayCallback cb;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on tilted faces
     cb.w = w;
     cb.mask = mask;
     cb.triggers = HitsTriggers(q);
@@ -265,6 +268,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
     float len = RayLength(*w, ray.origin, maxDistance);
     if (len <= 0) return out;
     RayCallback cb;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     cb.w = w;
     cb.mask = mask;
     cb.triggers = HitsTriggers(q);

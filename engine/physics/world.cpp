@@ -82,8 +82,10 @@ struct Delivery {
     GameObject* bBody;
 };
 
-void SendTo(GameObject* go, int kind, Collider* other) {
-    if (!go || !go->ActiveInHierarchy() || go->IsDestroying()) return;
+// Objects destroyed this frame still hear about the steps of this frame (they live until
+// its end), but not about their own removal.
+void SendTo(GameObject* go, int kind, Collider* other, bool skipDying) {
+    if (!go || !go->ActiveInHierarchy() || (skipDying && go->IsDestroying())) return;
     // Snapshot: handlers may add or destroy components.
     std::vector<Component*> comps = go->GetComponents<Component>();
     for (Component* c : comps) {
@@ -95,11 +97,11 @@ void SendTo(GameObject* go, int kind, Collider* other) {
     }
 }
 
-void DeliverTo(const Delivery& d, int kind) {
-    SendTo(d.a->gameObject(), kind, d.b);
-    if (d.aBody) SendTo(d.aBody, kind, d.b);
-    SendTo(d.b->gameObject(), kind, d.a);
-    if (d.bBody) SendTo(d.bBody, kind, d.a);
+void DeliverTo(const Delivery& d, int kind, bool skipDying = false) {
+    SendTo(d.a->gameObject(), kind, d.b, skipDying);
+    if (d.aBody) SendTo(d.aBody, kind, d.b, skipDying);
+    SendTo(d.b->gameObject(), kind, d.a, skipDying);
+    if (d.bBody) SendTo(d.bBody, kind, d.a, skipDying);
 }
 
 GameObject* BodyObjectOf(const ColliderState* s) {
@@ -417,7 +419,7 @@ void World::UnregisterCollider(Collider* c) {
     pairs.erase(it, pairs.end());
     Detach(s);
     delete s;
-    for (const Delivery& d : exits) DeliverTo(d, kExit);
+    for (const Delivery& d : exits) DeliverTo(d, kExit, true);
 }
 
 void World::RebuildCollider(Collider* c) {

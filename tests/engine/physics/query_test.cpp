@@ -1,1 +1,143 @@
+#include <cmath>
+
 #include "tests/engine/physics/physics_fixture.h"
+
+namespace lumo {
+namespace {
+
+class QueryTest : public test::PhysicsTest {
+protected:
+    static constexpr int kEnemyLayer = 8;
+    float slopeRise = std::tan(30 * kDeg2Rad);
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        LayerMask::SetLayerName(kEnemyLayer, "Enemys");
+        Box("ground", {0, -0.5f, 0}, {40, 1, 40});                      // top at y 0
+        Box("wall", {5, 1, 0}, {1, 2, 4});                              // faces at x 4.5 and 5.5
+        auto* ramp = Box("ramp", {-10, 0, 0}, {4, 1, 10});              // a box tilted 20 degrees
+        ramp->transform()->SetRotation(Quat::Euler(-20, 0, 0));
+        auto* slope = GameObject::Create("slope")->AddComponent<MeshCollider>();  // 30 degrees, from z 10
+        float l = 10;
+        slope->SetMesh({{-2, 0, 10}, {2, 0, 10}, {-2, l * slopeRise, 10 + l}, {2, l * slopeRise, 10 + l}},
+                       {0, 2, 1, 1, 2, 3});
+        Trigger("zone", {0, 1, -5}, {2, 2, 2});
+        Box("enemy", {-5, 1, 0}, {1, 1, 1})->gameObject()->SetLayer(kEnemyLayer);
+        auto* ball = GameObject::Create("ball");
+        ball->transform()->SetPosition({0, 1, 5});
+        ball->AddComponent<SphereCollider>()->SetRadius(1);
+    }
+    static std::string Names(const std::vector<Collider*>& cs) {
+        std::string out;
+        for (Collider* c : cs) out += (out.empty() ? "" : ",") + c->gameObject()->name();
+        return out;
+    }
+};
+
+TEST_F(QueryTest, RaysAndSpheresAgainstBoxesSlopesTriggersAndLayers) {
+    constexpr auto Ignore = QueryTriggerInteraction::Ignore;
+    constexpr auto Global = QueryTriggerInteraction::UseGlobal;
+    const uint32_t all = LayerMask::kDefaultRaycastLayers;
+    const uint32_t noEnemies = all & ~(1u << kEnemyLayer);
+    const uint32_t enemies = LayerMask::GetMask({"Enemys"});
+    const float c30 = std::cos(30 * kDeg2Rad), s30 = std::sin(30 * kDeg2Rad);
+    const float c20 = std::cos(20 * kDeg2Rad), s20 = std::sin(20 * kDeg2Rad);
+    enum Kind { kRay, kOverlap, kCheck };
+    struct Case {
+        const char* what;
+        Kind kind;
+        Vec3 origin;
+        Vec3 dir;          // rays
+        float range;       // ray max distance or sphere radius
+        uint32_t mask;
+        QueryTriggerInteraction triggers;
+        std::string expect;  // collider names, "" for none
+        float distance = 0;
+        Vec3 normal{};
+    };
+    const float inf = Physics::kInfinity;
+    const Case cases[] = {
+        {"down onto the ground", kRay, {2, 10, -10}, {0, -1, 0}, inf, all, Global, "ground", 10, {0, 1, 0}},
+        {"sideways into a wall", kRay, {0, 1, 0}, {1, 0, 0}, inf, all, Global, "wall", 4.5f, {-1, 0, 0}},
+        {"unnormalised direction", kRay, {0, 1, 0}, {3, 0, 0}, inf, all, Global, "wall", 4.5f, {-1, 0, 0}},
+        {"wall beyond max distance", kRay, {0, 1, 0}, {1, 0, 0}, 4.4f, all, Global, ""},
+        {"down onto a 30 degree mesh slope", kRay, {0, 10, 12}, {0, -1, 0}, inf, all, Global, "slope",
+         10 - 2 * slopeRise, {0, c30, -s30}},
+        {"down onto a tilted box", kRay, {-10, 10, 0}, {0, -1, 0}, inf, all, Global, "ramp", 10 - 0.5f / c20,
+         {0, c20, -s20}},
+        {"trigger hit by default", kRay, {0, 10, -5}, {0, -1, 0}, inf, all, Global, "zone", 8, {0, 1, 0}},
+        {"trigger ignored on request", kRay, {0, 10, -5}, {0, -1, 0}, inf, all, Ignore, "ground", 10, {0, 1, 0}},
+        {"enemy layer in the mask", kRay, {0, 1, 0}, {-1, 0, 0}, inf, all, Global, "enemy", 4.5f, {1, 0, 0}},
+        {"enemy layer masked out", kRay, {0, 1, 0}, {-1, 0, 0}, inf, noEnemies, Global, ""},
+        {"enemy-only mask", kRay, {0, 0.8f, 0}, {-1, 0, 0}, inf, enemies, Global, "enemy", 4.5f, {1, 0, 0}},
+        {"starting inside the wall", kRay, {5, 1, 0}, {1, 0, 0}, inf, all, Global, ""},
+        {"towards a sphere", kRay, {0, 1, 0}, {0, 0, 1}, inf, all, Global, "ball", 4, {0, 0, -1}},
+        {"sphere sunk into the ground", kOverlap, {0, 0.3f, 0}, {}, 0.5f, LayerMask::kAll, Global, "ground"},
+        {"sphere touching the wall", kOverlap, {4.3f, 1, 0}, {}, 0.3f, LayerMask::kAll, Global, "wall"},
+        {"sphere just short of the wall", kOverlap, {4.1f, 1, 0}, {}, 0.3f, LayerMask::kAll, Global, ""},
+        {"sphere into the slope", kOverlap, {0, 2 * slopeRise + 0.3f, 12}, {}, 0.5f, LayerMask::kAll, Global, "slope"},
+        {"sphere above the slope", kOverlap, {0, 2 * slopeRise + 0.7f, 12}, {}, 0.5f, LayerMask::kAll, Global, ""},
+        {"sphere on enemies only", kOverlap, {-5, 1, 0}, {}, 1.2f, enemies, Global, "enemy"},
+        {"sphere on every layer", kOverlap, {-5, 1, 0}, {}, 1.2f, LayerMask::kAll, Global, "ground,enemy"},
+        {"check inside a trigger", kCheck, {0, 1, -5}, {}, 0.5f, all, Global, "yes"},
+        {"check ignoring triggers", kCheck, {0, 1, -5}, {}, 0.5f, all, Ignore, ""},
+        {"check in open air", kCheck, {0, 10, 0}, {}, 1, all, Global, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind == kRay) {
+            RaycastHit hit;
+            bool got = Physics::Raycast(Ray{c.origin, c.dir}, &hit, c.range, c.mask, c.triggers);
+            ASSERT_EQ(got, !c.expect.empty());
+            if (!got) continue;
+            EXPECT_EQ(hit.collider->gameObject()->name(), c.expect);
+            EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+            EXPECT_NEAR(Vec3::Distance(hit.point, c.origin + c.dir.Normalized() * c.distance), 0, 2e-3f);
+            EXPECT_NEAR(Vec3::Distance(hit.normal, c.normal), 0, 2e-3f);
+        } else if (c.kind == kOverlap) {
+            EXPECT_EQ(Names(Physics::OverlapSphere(c.origin, c.range, c.mask, c.triggers)), c.expect);
+        } else {
+            EXPECT_EQ(Physics::CheckSphere(c.origin, c.range, c.mask, c.triggers), !c.expect.empty());
+        }
+    }
+}
+
+TEST_F(QueryTest, RaycastAllListsEachColliderOnceNearestFirst) {
+    auto hits = Physics::RaycastAll(Ray{{0, 10, -5}, {0, -1, 0}});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->gameObject()->name(), "zone");
+    EXPECT_NEAR(hits[0].distance, 8, 1e-3f);
+    EXPECT_EQ(hits[1].collider->gameObject()->name(), "ground");
+    // A ray that starts inside the ground does not report the ground.
+    auto up = Physics::RaycastAll(Ray{{0, -0.2f, 12}, {0, 1, 0}});
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].collider->gameObject()->name(), "slope");
+}
+
+TEST_F(QueryTest, QueriesSeeMovedAndDisabledCollidersWithoutAStep) {
+    auto* wall = GameObject::Find("wall");
+    wall->transform()->SetPosition({8, 1, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{0, 1, 0}, {1, 0, 0}}, &hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    wall->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(Ray{{0, 1, 0}, {1, 0, 0}}, &hit));
+    wall->SetActive(true);
+    wall->GetComponent<BoxCollider>()->SetSize({3, 2, 4});  // faces now at 6.5 and 9.5
+    ASSERT_TRUE(Physics::Raycast(Ray{{0, 1, 0}, {1, 0, 0}}, &hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+    // The Ignore Raycast layer is outside the default mask.
+    wall->SetLayer(LayerMask::kIgnoreRaycastLayer);
+    EXPECT_FALSE(Physics::Raycast(Ray{{0, 1, 0}, {1, 0, 0}}, &hit));
+    EXPECT_TRUE(Physics::Raycast(Ray{{0, 1, 0}, {1, 0, 0}}, &hit, Physics::kInfinity, LayerMask::kAll));
+}
+
+TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Ray{{0, 1, 0}, {1, 0, 0}}, 0.5f, &hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "wall");
+    EXPECT_NEAR(hit.distance, 4.0f, 5e-3f);
+    EXPECT_NEAR(hit.point.x, 4.5f, 5e-3f);
+}
+
+}  // namespace
+}  // namespace lumo

@@ -4,6 +4,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
+#include "engine/time/time.h"
 #include "engine/ui/ui.h"
 #if LUMO_SANDBOX_PHYSICS
 #include "engine/physics/physics.h"
@@ -122,6 +123,25 @@ void BuildCarWash() {
     water->colorOverLifetime = lumo::Gradient::Blend(Color::White(), Color(1, 1, 1, 0));
 }
 
+// Kicks up dust while the car moves faster than a walk.
+class DustWhileDriving : public lumo::Component {
+public:
+    lumo::ParticleSystem* dust = nullptr;
+    void Start() override { last_ = transform()->Position(); }
+    void Update() override {
+        float dt = lumo::Time::DeltaTime();
+        if (!dust || dt <= 0) return;
+        Vec3 p = transform()->Position();
+        float speed = Vec3::Distance(p, last_) / dt;
+        last_ = p;
+        if (speed > 3.0f) dust->Play();
+        else if (dust->IsPlaying()) dust->Stop();
+    }
+
+private:
+    Vec3 last_;
+};
+
 GameObject* BuildCar() {
     lumo::CarStyle style;
     GameObject* car = lumo::BuildCar("PlayerCar", style);
@@ -143,15 +163,17 @@ GameObject* BuildCar() {
     dust->transform()->SetLocalPosition({0, 0.3f, -2.2f});
     dust->transform()->SetLocalEulerAngles({-150, 0, 0});
     auto* ps = dust->AddComponent<lumo::ParticleSystem>();
-    ps->rateOverTime = 25;
-    ps->startLifetime = {1.0f, 1.6f};
+    ps->playOnAwake = false;
+    ps->rateOverTime = 18;
+    ps->startLifetime = {0.8f, 1.3f};
     ps->startSpeed = {0.5f, 1.5f};
-    ps->startSize = {0.6f, 1.0f};
+    ps->startSize = {0.4f, 0.7f};
     ps->endSizeMultiplier = 2.5f;
-    ps->startColor = Color(0.72f, 0.63f, 0.5f, 0.55f);
+    ps->startColor = Color(0.72f, 0.63f, 0.5f, 0.4f);
     ps->colorOverLifetime = lumo::Gradient::Blend(Color::White(), Color(1, 1, 1, 0));
     ps->shapeAngle = 35;
     ps->shapeRadius = 0.6f;
+    car->AddComponent<DustWhileDriving>()->dust = ps;
     return car;
 }
 

@@ -53,10 +53,14 @@ GameObject* BuildCar(std::string name, const CarStyle& s, Transform* parent) {
         rubber->transform()->SetLocalScale({wheelR * 2, 0.14f, wheelR * 2});
     }
     GameObject* lights = GameObject::Create("Lights", t);
-    for (int side = -1; side <= 1; side += 2)
+    auto tail = Material::Create(Color::Hex(0xb01818), "Unlit/Color");
+    for (int side = -1; side <= 1; side += 2) {
+        Vec3 lampSize{s.width * 0.18f, bodyH * 0.25f, 0.04f};
         Box(side < 0 ? "LampLeft" : "LampRight", lights->transform(),
-            {side * s.width * 0.32f, bodyY + bodyH * 0.15f, s.length * 0.5f + 0.01f}, {s.width * 0.18f, bodyH * 0.25f, 0.04f},
-            lamp);
+            {side * s.width * 0.32f, bodyY + bodyH * 0.15f, s.length * 0.5f + 0.01f}, lampSize, lamp);
+        Box(side < 0 ? "TailLeft" : "TailRight", lights->transform(),
+            {side * s.width * 0.34f, bodyY + bodyH * 0.2f, -s.length * 0.5f - 0.01f}, lampSize, tail);
+    }
     return root;
 }
 

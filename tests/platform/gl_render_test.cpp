@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "content/sandbox/sandbox.h"
@@ -21,6 +22,38 @@ TEST(HeadlessRenderTest, ScreenshotWithoutAWindowFailsWithALogLine) {
     EXPECT_FALSE(TakeScreenshot(::testing::TempDir() + "/never.png"));
     EXPECT_TRUE(log.Contains("no GL context"));
     EXPECT_EQ(GetRenderBackend(), nullptr);
+}
+
+using SandboxTest = test::EngineTest;
+
+TEST_F(SandboxTest, CarDrivesOnTheKeysAndTheCameraFollows) {
+    content::RegisterSandbox();
+    ASSERT_TRUE(SceneManager::LoadScene("Sandbox"));
+    Frames(30);  // settle on the suspension
+    Transform* car = GameObject::FindPath("PlayerCar")->transform();
+    Transform* cam = Camera::Main()->transform();
+    Vec3 start = car->Position();
+    Vec3 ahead = car->Forward();  // the model's nose: +z
+    Input::Key(KeyCode::W, true);
+    RunFor(2.0);
+    Input::Key(KeyCode::W, false);
+    EXPECT_GT(Vec3::Dot(car->Position() - start, ahead), 5.0f) << "W drives the car nose first";
+    EXPECT_LT(std::fabs(car->Position().x - start.x), 1.0f);
+    // The camera stays behind the car and looks at it.
+    EXPECT_LT(cam->Position().z, car->Position().z);
+    EXPECT_GT(Vec3::Dot(cam->Forward(), (car->Position() - cam->Position()).Normalized()), 0.9f);
+
+    Input::Key(KeyCode::D, true);
+    Input::Key(KeyCode::W, true);
+    RunFor(1.0);
+    EXPECT_GT(car->Position().x, start.x + 0.3f);  // steered right
+    Input::Key(KeyCode::D, false);
+    Input::Key(KeyCode::W, false);
+    Input::Key(KeyCode::J, true);
+    RunFor(3.0);
+    Vec3 held = car->Position();
+    RunFor(0.5);
+    EXPECT_LT(Vec3::Distance(car->Position(), held), 0.05f);  // the handbrake stopped it
 }
 
 class GlRenderTest : public test::EngineTest {

@@ -6,10 +6,8 @@
 #include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
-#if LUMO_SANDBOX_PHYSICS
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
-#endif
 
 namespace content {
 namespace {
@@ -27,12 +25,10 @@ GameObject* Slab(const char* name, Vec3 pos, Vec3 size, const std::shared_ptr<lu
 }
 
 // Static collision geometry: a box on obj, in obj's local units.
-void Solid([[maybe_unused]] GameObject* obj, [[maybe_unused]] Vec3 center, [[maybe_unused]] Vec3 size) {
-#if LUMO_SANDBOX_PHYSICS
+void Solid(GameObject* obj, Vec3 center, Vec3 size) {
     auto* box = obj->AddComponent<lumo::BoxCollider>();
     box->SetCenter(center);
     box->SetSize(size);
-#endif
 }
 
 void BuildGround() {
@@ -147,7 +143,6 @@ GameObject* BuildCar() {
     GameObject* car = lumo::BuildCar("PlayerCar", style);
     car->SetTag("Player");
     car->transform()->SetPosition({2.5f, 0, 0});
-#if LUMO_SANDBOX_PHYSICS
     // Driven by the keyboard (W/S/A/D, J) through the vehicle's default input.
     auto* body = car->AddComponent<lumo::Rigidbody>();
     body->SetMass(1200);
@@ -157,7 +152,6 @@ GameObject* BuildCar() {
     box->SetSize(shell->LocalScale());
     auto* vehicle = car->AddComponent<lumo::Vehicle>();
     for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
-#endif
     // Dust kicked up behind the car.
     GameObject* dust = GameObject::Create("Dust", car->transform());
     dust->transform()->SetLocalPosition({0, 0.3f, -2.2f});
@@ -188,11 +182,9 @@ void BuildCamera(GameObject* car) {
     Vec3 target = car->transform()->Position() + Vec3{0, 1.0f, 0};
     cam->transform()->SetPosition(target + Vec3{-3.0f, 3.4f, -9.5f});
     cam->transform()->LookAt(target + Vec3{0, 0, 7});
-#if LUMO_SANDBOX_PHYSICS
     auto* follow = cam->AddComponent<lumo::CarFollowCamera>();
     follow->SetCar(car->transform());
     follow->Snap();
-#endif
 }
 
 void BuildLight() {

@@ -130,9 +130,9 @@ WaitSpec MakeWait(const WaitRoutine&);
 
 template <class W>
 struct Awaiter {
-    WaitSpec spec;
+    WaitSpec pending;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { h.promise().wait = std::move(spec); }
+    void await_suspend(Routine::Handle h) { h.promise().wait = std::move(pending); }
     void await_resume() const noexcept {}
 };
 }  // namespace detail

@@ -40,9 +40,9 @@ void RegisterResultLayouts() {
 
     RegisterPanelLayout<LostPanel>([](LostPanel& p) {
         lumo::Transform* card = Dialog(p, "挑战失败", "Level Failed");
-        lumo::Image* badge = PictureNode(card, "badge", "round_red", kCenter, {0, 75}, {160, 160});
-        PictureNode(badge->transform(), "icon", "icon_clock", kCenter, {0, 5}, {90, 90});
-        Caption(card, "hint", "别灰心，再来一次!", "Don't give up, try again!", 42, kCaptionDark, kCenter, {0, -40},
+        lumo::Image* badge = PictureNode(card, "badge", "round_red", kCenter, {0, 80}, {130, 130});
+        PictureNode(badge->transform(), "icon", "icon_clock", kCenter, {0, 4}, {74, 74});
+        Caption(card, "hint", "别灰心，再来一次!", "Don't give up, try again!", 42, kCaptionDark, kCenter, {0, -20},
                 {760, 60}, Edge::None);
         p.homeBtn = RoundButton(card, "homeBtn", "round_blue", "icon_home", kBottom, {-320, 115}, 130);
         p.restartBtn = RoundButton(card, "restartBtn", "round_orange", "icon_restart", kBottom, {-160, 115}, 130);

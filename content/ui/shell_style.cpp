@@ -159,9 +159,11 @@ lumo::Button* CaptionButton(lumo::Transform* parent, const std::string& name, co
 void BrawnCost(lumo::Button* button) {
     lumo::RectTransform* rect = lumo::GetRect(button->gameObject());
     lumo::Vec2 size = rect->SizeDelta();
-    lumo::GameObject* badge = Node(button->transform(), "cost", kTopRight, {-size.y * 0.2f, -size.y * 0.05f}, {120, 60});
-    PictureNode(badge->transform(), "icon", "brawn", kLeft, {22, 0}, {48, 48});
-    Label(badge->transform(), "amount", "-1", 34, kTitleWhite, kRight, {-36, 0}, {70, 56});
+    // A dark tag over the button's upper-right corner, readable on the cream cards.
+    lumo::Image* badge = PictureNode(button->transform(), "cost", "pill", kTopRight, {-size.y * 0.12f, -size.y * 0.02f},
+                                     {118, 54});
+    PictureNode(badge->transform(), "icon", "brawn", kLeft, {26, 2}, {50, 50});
+    Label(badge->transform(), "amount", "-1", 34, kTitleWhite, kRight, {-34, 0}, {60, 50});
 }
 
 lumo::Transform* Card(lumo::Transform* parent, const std::string& picture, lumo::Vec2 size, const std::string& zh,

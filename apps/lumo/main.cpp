@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     }
     if (!opt.script.empty()) return lumo_app::RunScript(opt);
     if (!lumo_app::Boot(opt)) return 2;
+    if (opt.headless && !opt.screenshot.empty())
+        std::fprintf(stderr, "lumo: --screenshot needs the window; ignored with --headless\n");
     if (opt.headless) return lumo_app::RunHeadlessApp(opt);
     return lumo_app::RunWindowApp(opt);
 }

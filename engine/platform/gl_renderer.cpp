@@ -402,8 +402,8 @@ void GlRenderer::DrawCamera(Camera* cam) {
     GLint uLit = UniformAt(meshProgram_, "uLit"), uUv = UniformAt(meshProgram_, "uUvTransform");
 
     static const std::shared_ptr<Material> kDefault = std::make_shared<Material>();
-    struct Item { MeshRenderer* r; float dist; };
-    std::vector<Item> transparent;
+    std::vector<Transparent>& transparent = transparent_;
+    transparent.clear();
     Vec3 camPos = cam->transform()->Position();
     auto draw = [&](MeshRenderer* mr) {
         GpuMesh* g = MeshBuffers(mr->mesh);
@@ -436,9 +436,9 @@ void GlRenderer::DrawCamera(Camera* cam) {
         }
         draw(mr);
     }
-    std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.dist > b.dist; });
+    std::sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) { return a.dist > b.dist; });
     DepthMask(GL_FALSE);
-    for (const Item& it : transparent) {
+    for (const Transparent& it : transparent) {
         SetBlend(it.r->DrawnMaterial()->GetShader()->GetBlend());
         draw(it.r);
     }

@@ -20,6 +20,7 @@
 namespace lumo {
 
 class Mesh;
+class MeshRenderer;
 class Font;
 class Camera;
 class Canvas;
@@ -77,6 +78,8 @@ private:
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<float> particleVerts_;
+    struct Transparent { MeshRenderer* r; float dist; };
+    std::vector<Transparent> transparent_;  // reused each frame, drawn back to front
 
     // Canvas batching: consecutive quads with the same texture go out in one draw.
     std::vector<UiVertexGl> uiVerts_;

@@ -54,6 +54,7 @@ struct RawFinger {
     bool endShown = false;      // Ended or Canceled is in this frame's snapshot
     bool restart = false;       // released and pressed again before its end was shown
     Vec2 restartPos;
+    float pressure = 1.0f, radius = 1.0f;
     int tapCount = 1;
     double lastChange = 0;
 };
@@ -250,6 +251,14 @@ void Input::TouchCancel(int id) {
     else f->cancel = true;
 }
 
+void Input::TouchPressure(int id, float pressure, float radius) {
+    Use();
+    RawFinger* f = FindFinger(id);
+    if (!f || f->restart) return;  // a finger pressed again gets its own values later
+    f->pressure = pressure;
+    f->radius = radius;
+}
+
 void Input::MouseMove(Vec2 p) {
     auto& s = Use();
     s.rawMouse = p;
@@ -357,6 +366,8 @@ void Input::CaptureFrame() {
         }
         t.position = f.pos;
         t.tapCount = f.tapCount;
+        t.pressure = f.pressure;
+        t.radius = f.radius;
         f.lastPos = f.pos;
         if (s.multiTouch || s.touches.empty()) s.touches.push_back(t);
     }

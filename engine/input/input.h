@@ -73,6 +73,9 @@ public:
     static void TouchMove(int fingerId, Vec2 position);
     static void TouchUp(int fingerId);
     static void TouchCancel(int fingerId);
+    // Pressure (1 when the device reports none) and contact radius in pixels of a finger that
+    // is down; they stay until the finger lifts. Unknown fingers are ignored.
+    static void TouchPressure(int fingerId, float pressure, float radius);
     static void MouseMove(Vec2 position);
     static void MouseButton(int button, bool down);
     static void Key(KeyCode key, bool down);

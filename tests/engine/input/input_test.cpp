@@ -31,7 +31,7 @@ TEST_F(InputTest, MultiTouchFramesGivePhasesDeltasAndEndOnce) {
     };
     const std::vector<Step> steps = {
         {[] { Input::TouchDown(3, {100, 100}); Input::TouchDown(7, {500, 300}); }, "3:Began 7:Began"},
-        {[] { Input::TouchMove(3, {120, 90}); }, "3:Moved 7:Stationary"},
+        {[] { Input::TouchMove(3, {120, 90}); Input::TouchPressure(3, 0.4f, 12); }, "3:Moved 7:Stationary"},
         {[] { Input::TouchUp(7); }, "3:Stationary 7:Ended"},
         {[] {}, "3:Stationary"},
         {[] { Input::TouchCancel(3); }, "3:Canceled"},
@@ -45,6 +45,9 @@ TEST_F(InputTest, MultiTouchFramesGivePhasesDeltasAndEndOnce) {
             EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vec2{20, -10}));
             EXPECT_EQ(Input::GetTouch(0).rawPosition, (Vec2{100, 100}));
             EXPECT_EQ(Input::GetTouch(1).deltaPosition, (Vec2{0, 0}));
+            EXPECT_EQ(Input::GetTouch(0).pressure, 0.4f);
+            EXPECT_EQ(Input::GetTouch(0).radius, 12.0f);
+            EXPECT_EQ(Input::GetTouch(1).pressure, 1.0f);  // not reported: full pressure
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 
 #include "engine/assets/assets.h"
 #include "engine/render/texture.h"
@@ -452,6 +453,17 @@ std::shared_ptr<lumo::Sprite> ClientIdeMessage::ConvertFromBase64(const std::str
     auto bytes = DecodeBase64(base64String);
     if (!bytes || bytes->empty()) {
         Log::Warning("ConvertFromBase64: the text is not Base64");
+        return nullptr;
+    }
+    // The image loader also reads other formats, and some of them (TGA) have headers so
+    // loose that stray bytes pass as a picture: only PNG and JPEG signatures go on.
+    static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+    auto startsWith = [&](const auto& sig) {
+        return bytes->size() >= std::size(sig) && std::equal(std::begin(sig), std::end(sig), bytes->begin());
+    };
+    if (!startsWith(kPng) && !startsWith(kJpeg)) {
+        Log::Warning("ConvertFromBase64: the bytes are no PNG or JPEG picture");
         return nullptr;
     }
     auto texture = lumo::Texture::FromEncoded(bytes->data(), bytes->size(), "picture reply");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
 #include <functional>
 #include <optional>
 
@@ -193,11 +195,24 @@ TEST_F(ClientIdeMessageTest, PictureRepliesDecodeToACentredSprite) {
     EXPECT_EQ(got[0]->Pivot(), lumo::Vec2(0.5f, 0.5f));
     EXPECT_EQ(got[0]->GetTexture()->GetPixel(5, 2), (lumo::Color{1, 0, 0, 1}));
 
+    // JPEG replies decode too.
+    std::string jpeg;
+    const std::vector<uint8_t> grey(8 * 4 * 3, 128);
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<char*>(data), size_t(size));
+    };
+    stbi_write_jpg_to_func(append, &jpeg, 8, 4, 3, grey.data(), 90);
+    ask();
+    r->callImgArr("3_KoL_" + EncodeBase64(jpeg));
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_TRUE(got[1]);
+    EXPECT_EQ(got[1]->Size(), lumo::Vec2(8, 4));
+
     // Without an operation component there are no default pictures: the request waits.
     ask();
     LogCapture log;
     r->callImgArr("1_KoL_");
-    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(got.size(), 2u);
     EXPECT_EQ(r->ActionIMG.size(), 1u);
     EXPECT_TRUE(log.Contains("no default picture"));
 }
@@ -362,6 +377,10 @@ TEST_F(ClientIdeMessageTest, BadInputIsLoggedAndSurvivedAndLosesNothingStored) {
     const std::string megabyte(1 << 20, 'x');
     const std::string bigConfig = R"({"channelName":"oppo","mail":")" + megabyte + R"("})";
     const std::string notPicture = EncodeBase64("this is no picture at all");
+    // Bytes that other image formats' loose headers accept: a 1 x 1 GIF and a headerless
+    // 1 x 1 TGA. Replies carry PNG or JPEG only.
+    const std::string gif = "R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+    const std::string tga = EncodeBase64(std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x18\0\xff\xff\xff", 21));
     struct Case {
         const char* what;
         Pending pending;
@@ -393,7 +412,9 @@ TEST_F(ClientIdeMessageTest, BadInputIsLoggedAndSurvivedAndLosesNothingStored) {
         {"picture index that is no number", Pending::Picture, reply(&M::callImgArr, "two_KoL_"), Expect::Pending, {}, "no default picture"},
         {"picture that is not Base64", Pending::Picture, reply(&M::callImgArr, "1_KoL_@@not*base64=="), Expect::Answered, {}, "not Base64"},
         {"picture with broken padding", Pending::Picture, reply(&M::callImgArr, "1_KoL_QQ=A"), Expect::Answered, {}, "not Base64"},
-        {"bytes that are no picture", Pending::Picture, reply(&M::callImgArr, "1_KoL_" + notPicture), Expect::Answered, {}, "Cannot decode picture reply"},
+        {"bytes that are no picture", Pending::Picture, reply(&M::callImgArr, "1_KoL_" + notPicture), Expect::Answered, {}, "no PNG or JPEG"},
+        {"a GIF picture", Pending::Picture, reply(&M::callImgArr, "1_KoL_" + gif), Expect::Answered, {}, "no PNG or JPEG"},
+        {"bytes that pass for a TGA", Pending::Picture, reply(&M::callImgArr, "1_KoL_" + tga), Expect::Answered, {}, "no PNG or JPEG"},
         {"shortcut answer empty", Pending::Bool, reply(&M::callBool, ""), Expect::Answered, false, ""},
         {"shortcut answer in capitals", Pending::Bool, reply(&M::callBool, "TRUE"), Expect::Answered, false, ""},
         {"shortcut answer with a blank", Pending::Bool, reply(&M::callBool, "true "), Expect::Answered, false, ""},

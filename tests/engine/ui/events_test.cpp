@@ -262,6 +262,9 @@ TEST_F(EventsTest, SliderFollowsThePointerAndNotifiesOnChange) {
     EXPECT_EQ(slider->Value(), 7.0f);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen.back(), 7.0f);
+    slider->minValue = 8;  // a range moved past the value holds the value at its edge
+    EXPECT_EQ(slider->Value(), 8.0f);
+    EXPECT_EQ(slider->NormalizedValue(), 0.0f);
 }
 
 TEST_F(EventsTest, SimulateClickHitsOnlyTheTopmost) {

@@ -61,8 +61,12 @@ void ClientIdeMessage::AdjustCanvasScalers(const std::string& info) {
     // A screen at least as wide as the design scales by height, a narrower one by width.
     float match = design <= screen ? 1.0f : 0.0f;
 
-    if (lumo::Camera* cam = lumo::Camera::Main(); cam && cam->orthographic)
+    if (lumo::Camera* cam = lumo::Camera::Main(); cam && cam->orthographic) {
+        // Nothing remembered yet (a fit asked for before any scene load was seen): the
+        // camera's size is the authored one, rather than fitting from 0 to a blank view.
+        if (OldorthographicSize <= 0) OldorthographicSize = cam->orthographicSize;
         cam->orthographicSize = std::max(OldorthographicSize, OldorthographicSize * design / screen);
+    }
 
     for (lumo::Canvas* canvas : lumo::Canvas::AllCanvases()) {
         auto* scaler = canvas->GetComponent<lumo::CanvasScaler>();

@@ -335,6 +335,11 @@ TEST_F(ClientIdeMessageTest, CanvasScalersAndOrthographicCameraFitTheAspect) {
     EXPECT_EQ(scaler->matchWidthOrHeight, 1.0f);
     EXPECT_FLOAT_EQ(cam->orthographicSize, 5.0f) << "never smaller than the authored size";
 
+    ClientIdeMessage::OldorthographicSize = 0.0f;  // no scene load seen yet
+    cam->orthographicSize = 4.0f;
+    r->AdjustCanvasScalers("");
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 4.0f) << "the camera's own size, not 0";
+
     // Each scene load remembers the new scene's authored size first, so fits never compound.
     lumo::SceneManager::Register("BridgeOrthoScene", -1, [] {
         GameObject* c = GameObject::Create("Main Camera");

@@ -15,6 +15,9 @@ struct HarnessHooks {
     static void ObserveBridge(std::function<void(const std::string& name, const std::string& param)> fn);
     // Writes a PNG of the current frame where a renderer runs.
     static bool Screenshot(const std::string& path);
+    // A hidden window with the GL renderer, for scripts that take screenshots (--render).
+    static bool OpenRenderer(int width, int height, std::string& why);
+    static void CloseRenderer();
 };
 
 }  // namespace lumo_app

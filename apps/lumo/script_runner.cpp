@@ -442,7 +442,13 @@ int RunScript(const Options& given) {
     int sink = lumo::Log::AddSink([&](lumo::LogLevel, const std::string& line) { harness.OnLog(line); });
     HarnessHooks::ObserveBridge([&](const std::string& n, const std::string& p) { harness.OnSent(n, p); });
     int rc = 2;
-    if (Boot(opt)) rc = harness.Run(*in);
+    std::string why;
+    if (opt.render && !HarnessHooks::OpenRenderer(opt.width, opt.height, why)) {
+        std::fprintf(stderr, "lumo: --render: cannot open a renderer: %s\n", why.c_str());
+    } else if (Boot(opt)) {
+        rc = harness.Run(*in);
+    }
+    HarnessHooks::CloseRenderer();
     std::fflush(stdout);
     HarnessHooks::ObserveBridge(nullptr);
     lumo::Log::RemoveSink(sink);

@@ -100,13 +100,29 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     };
     std::vector<Found> found;
 
+    btVector3 from, to;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
         if (!tag) return false;
         if (tag->kind == ObjKind::Trigger && !triggers) return false;
-        if (tag->kind != ObjKind::Body) return InMask(mask, World::LayerOf(tag));
-        return true;  // children are checked one by one
+        if (tag->kind == ObjKind::Body) return true;  // children are checked one by one
+        if (!InMask(mask, World::LayerOf(tag))) return false;
+        if (IsBoxObject(obj)) {
+            // Exact for boxes: Bullet's iterative test misses faces of very large ones.
+            btScalar f;
+            btVector3 n;
+            if (RayBox(obj, from, to, all ? 1.0f : m_closestHitFraction, &f, &n)) {
+                auto* self = const_cast<RayCallback*>(this);
+                self->found.push_back({tag->collider, f, FromBt(n), -1, obj, -1});
+                if (!all) {
+                    self->m_closestHitFraction = f;
+                    self->m_collisionObject = obj;
+                }
+            }
+            return false;
+        }
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         auto* tag = static_cast<const ObjTag*>(r.m_collisionObject->getUserPointer());
@@ -247,7 +263,9 @@ bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, uint32
     cb.all = false;
     cb.origin = ray.origin;
     Vec3 to = ray.origin + dir * len;
-    w->world.rayTest(ToBt(ray.origin), ToBt(to), cb);
+    cb.from = ToBt(ray.origin);
+    cb.to = ToBt(to);
+    w->world.rayTest(cb.from, cb.to, cb);
     if (cb.found.empty()) return false;
     const RayCallback::Found* best = &cb.found.front();
     for (const auto& f : cb.found)
@@ -274,7 +292,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
     cb.triggers = HitsTriggers(q);
     cb.all = true;
     cb.origin = ray.origin;
-    w->world.rayTest(ToBt(ray.origin), ToBt(ray.origin + dir * len), cb);
+    cb.from = ToBt(ray.origin);
+    cb.to = ToBt(ray.origin + dir * len);
+    w->world.rayTest(cb.from, cb.to, cb);
     // One hit per collider (a mesh reports every triangle it crosses): the nearest.
     std::sort(cb.found.begin(), cb.found.end(), [](const auto& a, const auto& b) {
         return a.s->id != b.s->id ? a.s->id < b.s->id : a.fraction < b.fraction;

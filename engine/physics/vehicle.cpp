@@ -188,16 +188,33 @@ void Vehicle::StepDrivetrain(float dt) {
     float perWheel = driven > 0 ? force / float(driven) : 0.0f;
 
     bool idle = drive == 0 && braking == 0;
+    // Off the throttle in gear the engine holds the car back.
+    float engineBrake = idle && driven > 0 && !reverse_
+                            ? cfg.engineBraking * TorqueAt(rpm) * ratio * cfg.finalDrive / std::max(radius, 0.05f) / float(driven)
+                            : 0.0f;
     for (int i = 0; i < car->getNumWheels() && i < int(wheels_.size()); ++i) {
         const WheelSetup& w = wheels_[size_t(i)];
         float engine = w.driven ? perWheel : 0.0f;
         float brakeForce = braking * cfg.brakeForce;
         if (w.handbrake && handbrake > 0) brakeForce = std::max(brakeForce, handbrake * cfg.handbrakeForce);
-        if (idle) brakeForce = std::max(brakeForce, std::fabs(fwd) < kStandstill ? cfg.holdBrakeForce : cfg.rollingResistance);
+        if (idle)
+            brakeForce = std::max(brakeForce, std::fabs(fwd) < kStandstill
+                                                  ? cfg.holdBrakeForce
+                                                  : cfg.rollingResistance + (w.driven ? engineBrake : 0.0f));
         // Bullet ignores the brake of a wheel that is being driven.
         if (brakeForce > 0 && (braking > 0 || (w.handbrake && handbrake > 0) || engine == 0)) engine = 0;
         car->applyEngineForce(engine, i);
         car->setBrake(engine == 0 ? brakeForce * dt : 0.0f, i);
+    }
+
+    // Parked (no input, standing, on its wheels): the ray-cast wheels' brake impulses
+    // alone leave the body trembling, so the hold also calms the body directly.
+    if (idle && std::fabs(fwd) < kStandstill && GroundedWheelCount() >= 3) {
+        btVector3 v = body->getLinearVelocity();
+        btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
+        btVector3 vertical = up * v.dot(up);
+        body->setLinearVelocity(vertical + (v - vertical) * 0.2f);
+        body->setAngularVelocity(body->getAngularVelocity() * 0.2f);
     }
 
     // Steering lock shrinks with speed; the wheels turn towards it at steerSpeed.
@@ -215,7 +232,9 @@ void Vehicle::AfterStep() {
     Vec3 forward = FromBt(body->getWorldTransform().getBasis().getColumn(2));
     Vec3 v = FromBt(body->getLinearVelocity());
     forwardSpeed_ = Vec3::Dot(v, forward);
-    speedKmh_ = v.Length() * kMsToKmh;
+    // Along the ground: the springs' push for the next step shows up in the vertical speed.
+    Vec3 up = FromBt(body->getWorldTransform().getBasis().getColumn(1));
+    speedKmh_ = (v - up * Vec3::Dot(v, up)).Length() * kMsToKmh;
     grounded_.assign(size_t(car->getNumWheels()), false);
     Transform* tr = transform();
     Quat carRot = tr->Rotation();

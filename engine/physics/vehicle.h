@@ -66,6 +66,7 @@ struct VehicleSettings {
     float brakeForce = 3500;
     float handbrakeForce = 7000;
     float rollingResistance = 150;  // per wheel while coasting
+    float engineBraking = 0.15f;    // share of the engine's torque that holds back a coasting car
     float holdBrakeForce = 2500;    // per wheel while standing without input
 
     // Steering: lock in degrees at a standstill, shrinking to highSpeedSteerAngle at highSpeedKmh.
@@ -76,9 +77,9 @@ struct VehicleSettings {
 
     // Suspension (stiffness and damping are per kilogram of car, per wheel) and tyres.
     float suspensionRestLength = 0.3f;
-    float suspensionStiffness = 35;
-    float dampingCompression = 4.4f;
-    float dampingRelaxation = 5.0f;
+    float suspensionStiffness = 20;
+    float dampingCompression = 2.3f;
+    float dampingRelaxation = 4.4f;
     float maxSuspensionTravel = 0.25f;  // metres either way
     float maxSuspensionForce = 60000;   // newtons per wheel
     float tyreGrip = 1.4f;              // friction coefficient of the tyres
@@ -112,7 +113,7 @@ public:
     void SetWheelVisual(int index, Transform* visual);
 
     Rigidbody* Body() const;
-    float SpeedKmh() const { return speedKmh_; }            // ground speed
+    float SpeedKmh() const { return speedKmh_; }            // speed along the ground
     float ForwardSpeed() const { return forwardSpeed_; }    // m/s along the car, negative backwards
     float EngineRpm() const { return rpm_; }
     int Gear() const { return reverse_ ? -1 : gear_; }      // -1 reverse, 1.. forward

@@ -1,5 +1,7 @@
 #include "engine/physics/world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -128,6 +130,37 @@ World* WorldIfAny() { return g_world; }
 Pose ReadPose(const Transform* t) {
     if (!t->Parent()) return {t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
     return {t->Position(), t->Rotation(), t->LossyScale()};
+}
+
+bool RayBox(const btCollisionObject* obj, const btVector3& from, const btVector3& to, btScalar maxFraction,
+            btScalar* fraction, btVector3* normal) {
+    auto* box = static_cast<const btBoxShape*>(obj->getCollisionShape());
+    btVector3 half = box->getHalfExtentsWithMargin();
+    const btTransform& t = obj->getWorldTransform();
+    btTransform inv = t.inverse();
+    btVector3 a = inv * from, d = inv * to - a;
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0 || enter < 0 || enter > maxFraction) return false;  // inside, or too far
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    *fraction = enter;
+    *normal = t.getBasis() * n;
+    return true;
 }
 
 // ---- broadphase filter ----
@@ -670,7 +703,7 @@ void World::BindVehicles() {
         Vec3 scale = ReadPose(car->transform()).s;
         for (const WheelSetup& w : car->Wheels()) {
             Vec3 conn = Vec3::Scale(w.position, scale) - b->com;
-            btWheelInfo& info = v->vehicle->addWheel(ToBt(conn), btVector3(0, -1, 0), btVector3(1, 0, 0),
+            btWheelInfo& info = v->vehicle->addWheel(ToBt(conn), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                                      cfg.suspensionRestLength, w.radius, v->tuning, w.steered);
             info.m_rollInfluence = cfg.rollInfluence;
         }
@@ -692,10 +725,26 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
             if (obj == self) return false;
             auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
             if (!tag || tag->kind == ObjKind::Trigger || tag->kind == ObjKind::Character) return false;
-            return !GlobalSettings().Ignored(layer, World::LayerOf(tag));
+            if (GlobalSettings().Ignored(layer, World::LayerOf(tag))) return false;
+            if (IsBoxObject(obj)) {
+                // Boxes (roads, kerbs, buildings) are tested exactly here.
+                btScalar f;
+                btVector3 n;
+                if (RayBox(obj, m_rayFromWorld, m_rayToWorld, m_closestHitFraction, &f, &n)) {
+                    auto* self = const_cast<Cb*>(this);
+                    self->m_closestHitFraction = f;
+                    self->m_collisionObject = obj;
+                    self->m_hitNormalWorld = n;
+                    self->m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, f);
+                }
+                return false;
+            }
+            return true;
         }
     };
     Cb cb(from, to, self, layer);
+    // Bullet's default ray against convex shapes loses the ground under a very large box.
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;

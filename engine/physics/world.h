@@ -30,6 +30,14 @@ struct Pose {
 };
 Pose ReadPose(const Transform* t);
 
+// Exact ray against a box object (Bullet's iterative ray test misses the faces of very
+// large boxes). fraction in 0..1 along from..to; false when the ray starts inside.
+bool RayBox(const btCollisionObject* obj, const btVector3& from, const btVector3& to, btScalar maxFraction,
+            btScalar* fraction, btVector3* normal);
+inline bool IsBoxObject(const btCollisionObject* obj) {
+    return obj->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
 enum class ObjKind : uint8_t { Static, Trigger, Character, Body };
 
 // Stored as the user pointer of every Bullet object we create.

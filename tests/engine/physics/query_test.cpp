@@ -131,6 +131,20 @@ TEST_F(QueryTest, QueriesSeeMovedAndDisabledCollidersWithoutAStep) {
     EXPECT_TRUE(Physics::Raycast(Ray{{0, 1, 0}, {1, 0, 0}}, &hit, Physics::kInfinity, LayerMask::kAll));
 }
 
+TEST(HugeBoxTest, RaysFindTheTopOfAVeryLargeFloorFarFromItsMiddle) {
+    Engine::Reset();
+    auto* floor = GameObject::Create("floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({3000, 1, 3000});
+    for (float z : {0.0f, 150.0f, 600.0f, 1200.0f}) {
+        SCOPED_TRACE(z);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray{{7, 0.3f, z}, {0, -1, 0}}, &hit, 0.64f));
+        EXPECT_NEAR(hit.distance, 0.3f, 1e-4f);
+    }
+    Engine::Reset();
+}
+
 TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast(Ray{{0, 1, 0}, {1, 0, 0}}, 0.5f, &hit));

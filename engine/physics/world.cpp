@@ -431,6 +431,7 @@ void World::RegisterCollider(Collider* c) {
     if (c->state_) return;
     auto* s = new ColliderState();
     s->owner = c;
+    s->transform = c->transform();
     s->id = c->physicsId_;
     InsertById(colliders, s);
     c->state_ = s;
@@ -760,7 +761,7 @@ void World::SyncFromTransforms() {
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState* s = colliders[i];
         if (!s->object) continue;
-        Pose p = ReadPose(s->owner->transform());
+        Pose p = ReadPose(s->transform);
         if (p == s->pose) continue;
         if (!(p.s == s->pose.s)) RebuildCollider(s->owner);
         else PlaceOwnObject(s, p);
@@ -879,7 +880,7 @@ void World::WriteBack() {
     // Triggers riding on bodies follow their (now updated) Transforms.
     for (ColliderState* s : colliders)
         if (s->object && s->body) {
-            Pose p = ReadPose(s->owner->transform());
+            Pose p = ReadPose(s->transform);
             if (!(p == s->pose)) PlaceOwnObject(s, p);
         }
     for (size_t i = 0; i < vehicles.size(); ++i)

@@ -49,6 +49,7 @@ struct ObjTag {
 
 struct ColliderState {
     Collider* owner = nullptr;
+    Transform* transform = nullptr;  // the owner's, cached: read for every collider every step
     uint64_t id = 0;
     BodyState* body = nullptr;  // attached body (also for triggers that ride on a body)
     std::unique_ptr<btCollisionShape> shape;

@@ -2,6 +2,10 @@
 
 #include "tests/engine/physics/physics_fixture.h"
 
+#ifdef LUMO_PHYSICS_HAS_INPUT
+#include "engine/input/input.h"
+#endif
+
 namespace lumo {
 namespace {
 
@@ -182,6 +186,30 @@ TEST_F(VehicleTest, FollowCameraSitsBehindAndAboveTheCarLookingAtIt) {
     float d = Vec3{toCar.x, 0, toCar.z}.Length();
     EXPECT_NEAR(d, rig->Settings().distance, 1.5f);
 }
+
+#ifdef LUMO_PHYSICS_HAS_INPUT
+TEST_F(VehicleTest, WithoutASourceTheKeyboardDrives) {
+    Ground(1000);
+    MakeCar();
+    car->SetInputSource(nullptr);
+    struct Case {
+        std::vector<KeyCode> keys;
+        VehicleInput expect;
+    };
+    for (const Case& c : {Case{{KeyCode::W}, {1, 0, 0, 0}}, Case{{KeyCode::DownArrow}, {0, 1, 0, 0}},
+                          Case{{KeyCode::A, KeyCode::J}, {0, 0, 1, -1}}, Case{{KeyCode::D, KeyCode::Space}, {0, 0, 1, 1}},
+                          Case{{}, {0, 0, 0, 0}}}) {
+        for (KeyCode k : c.keys) Input::Key(k, true);
+        Steps(2);
+        const VehicleInput& got = car->Input();
+        EXPECT_EQ(got.throttle, c.expect.throttle);
+        EXPECT_EQ(got.brake, c.expect.brake);
+        EXPECT_EQ(got.handbrake, c.expect.handbrake);
+        EXPECT_EQ(got.steer, c.expect.steer);
+        for (KeyCode k : c.keys) Input::Key(k, false);
+    }
+}
+#endif
 
 // The same inputs give the same positions, bit for bit, run after run.
 TEST_F(VehicleTest, TwoIdenticalRunsGiveIdenticalPositions) {

@@ -11,9 +11,10 @@ Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->AttachedR
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
 Collider::~Collider() {
-    // Normally unregistered by OnDisable; a component freed without it must not dangle.
+    // Normally unregistered by OnDisable; a component freed without it must not dangle
+    // (and half-destroyed, it is in no state to be handed to exit handlers).
     if (state_)
-        if (auto* w = WorldIfAny()) w->UnregisterCollider(this);
+        if (auto* w = WorldIfAny()) w->UnregisterCollider(this, false);
 }
 
 void Collider::OnEnable() { W().RegisterCollider(this); }

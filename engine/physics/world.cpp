@@ -438,7 +438,7 @@ void World::RegisterCollider(Collider* c) {
     Attach(s);
 }
 
-void World::UnregisterCollider(Collider* c) {
+void World::UnregisterCollider(Collider* c, bool notify) {
     ColliderState* s = c->state_;
     if (!s) return;
     // Out of every list first: exit handlers may disable, rebuild or re-enable anything.
@@ -447,7 +447,7 @@ void World::UnregisterCollider(Collider* c) {
     std::vector<Delivery> exits;
     auto it = std::remove_if(pairs.begin(), pairs.end(), [&](const TriggerPair& p) {
         if (p.ca != s && p.cb != s) return false;
-        if (p.announced) exits.push_back(MakeDelivery(p));
+        if (p.announced && notify) exits.push_back(MakeDelivery(p));
         return true;
     });
     pairs.erase(it, pairs.end());

@@ -150,7 +150,8 @@ struct World {
 
     // Lifecycle, called by the components.
     void RegisterCollider(Collider* c);
-    void UnregisterCollider(Collider* c);
+    // notify: send exits for the volumes it was in (not from a destructor).
+    void UnregisterCollider(Collider* c, bool notify = true);
     void RebuildCollider(Collider* c);
     void RegisterBody(Rigidbody* rb);
     void UnregisterBody(Rigidbody* rb);

@@ -123,5 +123,26 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBodyAndTimeScaleZeroFreezesIt) {
     Time::SetTimeScale(1);
 }
 
+TEST_F(PhysicsTest, AddingOrRemovingARigidbodyTurnsItsCollidersDynamicOrStatic) {
+    Ground();
+    BoxCollider* box = Box("crate", {0, 5, 0}, {1, 1, 1});
+    Steps(10);
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(box->transform()->Position().y, 5.0f);  // static geometry stays put
+    auto* rb = box->gameObject()->AddComponent<Rigidbody>();
+    EXPECT_EQ(box->AttachedRigidbody(), rb);
+    Steps(10);
+    EXPECT_LT(box->transform()->Position().y, 4.9f);
+    GameObject::Destroy(rb);
+    Steps(1);
+    float y = box->transform()->Position().y;
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    Steps(20);
+    EXPECT_EQ(box->transform()->Position().y, y);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{0, 10, 0}, {0, -1, 0}}, &hit));
+    EXPECT_EQ(hit.collider, box);
+}
+
 }  // namespace
 }  // namespace lumo

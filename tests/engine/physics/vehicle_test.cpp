@@ -167,6 +167,25 @@ TEST_F(VehicleTest, KinematicPauseHoldsTheCarAndResumeStartsFromRest) {
     EXPECT_LT(car->SpeedKmh(), 3);
 }
 
+TEST_F(VehicleTest, DeactivatedMovedAndReactivatedCarRestsAtItsNewPlaceAndDrivesOn) {
+    Ground(1000);
+    MakeCar();
+    pedals.throttle = 1;
+    Drive(2);
+    car->gameObject()->SetActive(false);  // hidden during the wash
+    Drive(1);
+    car->transform()->SetPosition({50, 0.6f, -50});
+    car->transform()->SetRotation(Quat::Euler(0, 90, 0));
+    pedals = {};
+    car->gameObject()->SetActive(true);
+    Drive(1);
+    EXPECT_LT(Vec3::Distance(Pos(), {50, Pos().y, -50}), 0.1f);
+    EXPECT_LT(car->SpeedKmh(), 0.5f);  // it came back standing, not with its old speed
+    pedals.throttle = 1;
+    Drive(1);
+    EXPECT_GT(Pos().x, 53);  // along its new heading, +x
+}
+
 TEST_F(VehicleTest, FollowCameraSitsBehindAndAboveTheCarLookingAtIt) {
     Ground(1000);
     MakeCar();

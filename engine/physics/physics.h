@@ -169,8 +169,8 @@ private:
     int direction_ = 1;
 };
 
-// Triangle geometry. A non-convex mesh only serves as static (or kinematic-parented
-// static-like) geometry: under a Rigidbody it is skipped with a warning. A convex mesh
+// Triangle geometry, for static level pieces (ramps, kerbs, terrain). A non-convex mesh
+// cannot move with a Rigidbody: under one it is left out with a warning. A convex mesh
 // uses the hull of its vertices and may move with a body. Center() does not apply.
 class MeshCollider : public Collider {
 public:

@@ -25,6 +25,12 @@ protected:
         auto* ball = GameObject::Create("ball");
         ball->transform()->SetPosition({0, 1, 5});
         ball->AddComponent<SphereCollider>()->SetRadius(1);
+        auto* log = GameObject::Create("log");  // a capsule lying along x, from x -4.5 to -1.5
+        log->transform()->SetPosition({-3, 0.5f, -12});
+        auto* capsule = log->AddComponent<CapsuleCollider>();
+        capsule->SetDirection(0);
+        capsule->SetHeight(3);
+        capsule->SetRadius(0.5f);
     }
     static std::string Names(const std::vector<Collider*>& cs) {
         std::string out;
@@ -71,6 +77,9 @@ TEST_F(QueryTest, RaysAndSpheresAgainstBoxesSlopesTriggersAndLayers) {
         {"enemy-only mask", kRay, {0, 0.8f, 0}, {-1, 0, 0}, inf, enemies, Global, "enemy", 4.5f, {1, 0, 0}},
         {"starting inside the wall", kRay, {5, 1, 0}, {1, 0, 0}, inf, all, Global, ""},
         {"towards a sphere", kRay, {0, 1, 0}, {0, 0, 1}, inf, all, Global, "ball", 4, {0, 0, -1}},
+        {"down onto a lying capsule", kRay, {-2, 10, -12}, {0, -1, 0}, inf, all, Global, "log", 9, {0, 1, 0}},
+        {"into the capsule's rounded end", kRay, {5, 0.5f, -12}, {-1, 0, 0}, inf, all, Global, "log", 6.5f, {1, 0, 0}},
+        {"past the capsule's end", kRay, {-1.3f, 10, -12}, {0, -1, 0}, inf, all, Global, "ground", 10, {0, 1, 0}},
         {"sphere sunk into the ground", kOverlap, {0, 0.3f, 0}, {}, 0.5f, LayerMask::kAll, Global, "ground"},
         {"sphere touching the wall", kOverlap, {4.3f, 1, 0}, {}, 0.3f, LayerMask::kAll, Global, "wall"},
         {"sphere just short of the wall", kOverlap, {4.1f, 1, 0}, {}, 0.3f, LayerMask::kAll, Global, ""},

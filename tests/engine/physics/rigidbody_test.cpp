@@ -8,7 +8,7 @@ namespace {
 using test::PhysicsTest;
 
 TEST_F(PhysicsTest, DragSlowsAFreeBodyLikeTheUsualEngines) {
-    // v *= 1 / (1 + drag * dt) each 1/50 s step, so after one second v0 / (1 + drag / 50)^50.
+    // Linear and angular alike: v *= 1 / (1 + drag * dt) each 1/50 s step, so after one second v0 / (1 + drag / 50)^50.
     struct Case {
         float drag;
         float expected;
@@ -20,9 +20,12 @@ TEST_F(PhysicsTest, DragSlowsAFreeBodyLikeTheUsualEngines) {
         Rigidbody* rb = Body("puck", {0, 5, 0});
         rb->SetUseGravity(false);
         rb->SetDrag(c.drag);
+        rb->SetAngularDrag(c.drag);
         rb->SetVelocity({10, 0, 0});
+        rb->SetAngularVelocity({0, 1, 0});  // a cube spinning about one axis: no wobble
         Steps(50);
         EXPECT_NEAR(rb->Velocity().Length(), c.expected, 1e-3f);
+        EXPECT_NEAR(rb->AngularVelocity().Length(), c.expected / 10, 1e-4f);
         EXPECT_NEAR(rb->transform()->Position().y, 5.0f, 1e-4f);
     }
     // Drag 3 leaves about 5 % after one second; drag 0.05 about 95 %.

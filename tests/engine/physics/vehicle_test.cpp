@@ -132,9 +132,14 @@ TEST_F(VehicleTest, HandbrakeStopsWithinAFewCarLengthsAndKeepsTheCarStraight) {
     EXPECT_LT(std::fabs(std::remainder(Yaw() - yaw, 360.0f)), 10);
 }
 
-TEST_F(VehicleTest, StaysUprightInAFullLockTurnAtSpeed) {
+TEST_F(VehicleTest, StaysUprightInAFullLockTurnAtSpeedWithLessLock) {
     Ground(1000);
     MakeCar();
+    Drive(0.5f);
+    pedals.steer = 1;
+    Drive(0.5f);
+    EXPECT_NEAR(car->SteerAngle(), car->Settings().maxSteerAngle, 1e-3f);  // full lock standing
+    pedals.steer = 0;
     Drive(0.5f);
     pedals.throttle = 1;
     while (car->SpeedKmh() < 70) Steps(1);
@@ -142,13 +147,16 @@ TEST_F(VehicleTest, StaysUprightInAFullLockTurnAtSpeed) {
     pedals.steer = 1;
     float lowestUp = 1;
     int airborne = 0;
+    float mostLock = 0;
     for (int i = 0; i < 200; ++i) {
         Steps(1);
+        if (i < 25) mostLock = std::max(mostLock, car->SteerAngle());  // still near 70 km/h
         lowestUp = std::min(lowestUp, car->transform()->Up().y);
         if (car->GroundedWheelCount() < 3) ++airborne;
     }
     EXPECT_GT(lowestUp, 0.9f);
     EXPECT_EQ(airborne, 0);
+    EXPECT_LT(mostLock, 0.6f * car->Settings().maxSteerAngle);  // the lock shrinks with speed
 }
 
 TEST_F(VehicleTest, KinematicPauseHoldsTheCarAndResumeStartsFromRest) {

@@ -155,6 +155,18 @@ void HandleEvent(const SDL_Event& e, bool& quit) {
 
 void* GlLoader(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+// A visible window larger than the desktop (the 1920 x 1080 default on a laptop) would
+// open with its edges and title bar off screen: shrink it, keeping its shape, to 90 % of
+// the usable area. Hidden windows keep their exact size (screenshots).
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    if (width <= usable.w && height <= usable.h) return;
+    double scale = 0.9 * std::min(double(usable.w) / width, double(usable.h) / height);
+    width = std::max(16, int(width * scale));
+    height = std::max(16, int(height * scale));
+}
+
 }  // namespace
 
 bool Window::Open(const WindowOptions& o, std::string* error) {
@@ -178,8 +190,9 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    g.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(16, o.width),
-                                std::max(16, o.height), flags);
+    int width = std::max(16, o.width), height = std::max(16, o.height);
+    if (!o.hidden && !IsOffscreen()) FitToDisplay(width, height);
+    g.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!g.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     g.context = SDL_GL_CreateContext(g.window);
     if (!g.context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());

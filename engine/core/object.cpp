@@ -352,16 +352,16 @@ GameObject* GameObject::Find(std::string_view name, bool includeInactive) {
     return found;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
-    auto all = FindGameObjectsWithTag(tag);
+GameObject* GameObject::FindWithTag(std::string_view tag, bool includeInactive) {
+    auto all = FindGameObjectsWithTag(tag, includeInactive);
     return all.empty() ? nullptr : all.front();
 }
 
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag, bool includeInactive) {
     std::vector<GameObject*> out;
     for (GameObject* root : AllRootObjects())
         VisitHierarchy(root, [&](GameObject* o) {
-            if (o->ActiveInHierarchy() && !o->destroying_ && o->tag_ == tag) out.push_back(o);
+            if ((includeInactive || o->ActiveInHierarchy()) && !o->destroying_ && o->tag_ == tag) out.push_back(o);
             return false;
         });
     return out;

@@ -284,8 +284,8 @@ public:
     // Lookups over every loaded scene, persistent objects included, in hierarchy order
     // (depth-first over the roots). Inactive objects are skipped unless asked for.
     static GameObject* Find(std::string_view name, bool includeInactive = false);
-    static GameObject* FindWithTag(std::string_view tag);
-    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    static GameObject* FindWithTag(std::string_view tag, bool includeInactive = false);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag, bool includeInactive = false);
     // First object named a, then its first descendant named b, ... for "a/b/c".
     static GameObject* FindPath(std::string_view path, bool includeInactive = true);
 

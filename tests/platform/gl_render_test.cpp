@@ -246,6 +246,31 @@ TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
     EXPECT_FALSE(TakeScreenshot("/no/such/dir/shot.png"));
 }
 
+TEST_F(GlRenderTest, ResizingTheWindowResizesTheScreenTheFrameAndTheCanvasScale) {
+    MakeCamera(Color::Black());
+    GameObject* canvas = CreateCanvas("Canvas");
+    Image* right = FullScreenImage(canvas->transform(), "RightHalf");
+    GetRect(right->gameObject())->SetAnchors({0.5f, 0}, {1, 1});
+    right->color = Color(1, 0, 0, 1);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 400, 300);  // a narrower shape than the 16:9 reference
+    ASSERT_TRUE(Window::PollEvents());
+    Frames(1);
+    EXPECT_EQ(Screen::Width(), 400);
+    EXPECT_EQ(Screen::Height(), 300);
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->ScaleFactor(), 400.0f / 1920.0f);  // matched on width
+    auto frame = CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Width(), 400);
+    EXPECT_EQ(frame->Height(), 300);
+    ExpectColor(At(*frame, {190, 150}), {0, 0, 0}, 0.02f, "left of the middle");
+    ExpectColor(At(*frame, {210, 150}), {1, 0, 0}, 0.02f, "right half follows the new width");
+    SDL_SetWindowSize(window, 640, 360);
+    Window::PollEvents();
+    EXPECT_EQ(Screen::Width(), 640);
+}
+
 TEST_F(GlRenderTest, WindowEventsFeedKeysMouseAndFingers) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

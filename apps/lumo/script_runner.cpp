@@ -68,8 +68,8 @@ public:
 
 private:
     static std::string StripComment(const std::string& s) {
-        // '#' starts a comment only at the start of a line or after a space, so colours
-        // like "#005aff" inside an argument survive.
+        // '#' starts a comment only at the start of a line or after a space or tab, as in a
+        // shell, so colours like "<color=#005aff>" inside an argument survive.
         for (size_t i = 0; i < s.size(); ++i)
             if (s[i] == '#' && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t')) return s.substr(0, i);
         return s;
@@ -79,17 +79,19 @@ private:
         return a == std::string::npos ? "" : s.substr(a, b - a + 1);
     }
     // Splits off the first `count` words; the rest of the line (spaces kept) is the tail.
+    // Words are separated by spaces or tabs.
     static std::vector<std::string> Split(const std::string& s, size_t count, std::string& tail) {
+        auto blank = [&s](size_t i) { return s[i] == ' ' || s[i] == '\t'; };
         std::vector<std::string> words;
         size_t i = 0;
         while (words.size() < count && i < s.size()) {
-            while (i < s.size() && s[i] == ' ') ++i;
-            size_t j = s.find(' ', i);
-            if (j == std::string::npos) j = s.size();
+            while (i < s.size() && blank(i)) ++i;
+            size_t j = i;
+            while (j < s.size() && !blank(j)) ++j;
             if (j > i) words.push_back(s.substr(i, j - i));
             i = j;
         }
-        while (i < s.size() && s[i] == ' ') ++i;
+        while (i < s.size() && blank(i)) ++i;
         tail = i < s.size() ? s.substr(i) : "";
         return words;
     }
@@ -318,7 +320,9 @@ private:
             for (size_t i = logCursor_; i < logs_.size(); ++i)
                 if (logs_[i].find(rest) != std::string::npos) { found = i; break; }
             if (what == "log") {
-                if (found == logs_.size()) return Bad(why, "found no such log line after line " + std::to_string(logCursor_));
+                if (found == logs_.size())
+                    return Bad(why, "found no such line among the " + std::to_string(logs_.size() - logCursor_) +
+                                        " log lines since the last match");
                 logCursor_ = found + 1;
                 return true;
             }

@@ -3,13 +3,16 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "apps/lumo/app.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
@@ -60,6 +63,23 @@ int RunInteractive(const Options& opt) {
     return 0;
 }
 
+// The game as the window would run it, minus the window: frames keep to the clock
+// instead of racing (an explicit --headless runs as fast as it can, for tools), so a
+// game left running without a display does not hold a processor core at full load.
+int RunHeadlessFallback(const Options& opt) {
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    Clock::time_point next = Clock::now();
+    lumo::RunHeadless(opt.seconds, 1.0 / 60.0, [&] {
+        std::this_thread::sleep_until(next);
+        // After a stall, carry on from now rather than rushing to catch up.
+        next = std::max(next + frame, Clock::now());
+        return true;
+    });
+    lumo::Prefs::Save();
+    return 0;
+}
+
 }  // namespace
 
 int RunWindowApp(const Options& opt) {
@@ -76,7 +96,7 @@ int RunWindowApp(const Options& opt) {
             return 1;
         }
         std::fprintf(stderr, "lumo: no display (%s); running headless\n", why.c_str());
-        return RunHeadlessApp(opt);
+        return RunHeadlessFallback(opt);
     }
     // SDL falls back to its offscreen driver when there is no display server; that serves
     // screenshots, but nobody would see a window.
@@ -84,7 +104,7 @@ int RunWindowApp(const Options& opt) {
     if (!screenshot && lumo::Window::IsOffscreen() && !(asked && std::string(asked) == "offscreen")) {
         lumo::Window::Close();
         std::fprintf(stderr, "lumo: no display; running headless\n");
-        return RunHeadlessApp(opt);
+        return RunHeadlessFallback(opt);
     }
     return screenshot ? RunScreenshot(opt) : RunInteractive(opt);
 }

@@ -20,8 +20,12 @@ std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, 
     }
     int w = 0, h = 0, n = 0;
     // Refuse absurd sizes before decoding (a tiny header can claim a huge picture).
-    if (!stbi_info_from_memory(data, int(size), &w, &h, &n) || w <= 0 || h <= 0 || int64_t(w) * h > 8192 * 8192) {
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &n) || w <= 0 || h <= 0) {
         Log::Warning("Cannot decode " + what + ": not a PNG or JPEG picture");
+        return nullptr;
+    }
+    if (int64_t(w) * h > 8192 * 8192) {
+        Log::Warning("Cannot decode " + what + ": too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
         return nullptr;
     }
     unsigned char* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);

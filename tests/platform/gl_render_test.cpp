@@ -246,7 +246,7 @@ TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
     EXPECT_FALSE(TakeScreenshot("/no/such/dir/shot.png"));
 }
 
-TEST_F(GlRenderTest, ResizingTheWindowResizesTheScreenTheFrameAndTheCanvasScale) {
+TEST_F(GlRenderTest, ResizingTheWindowResizesTheScreenTheFrameAndTheCanvasScaleAndF11TogglesFullscreen) {
     MakeCamera(Color::Black());
     GameObject* canvas = CreateCanvas("Canvas");
     Image* right = FullScreenImage(canvas->transform(), "RightHalf");
@@ -269,6 +269,17 @@ TEST_F(GlRenderTest, ResizingTheWindowResizesTheScreenTheFrameAndTheCanvasScale)
     SDL_SetWindowSize(window, 640, 360);
     Window::PollEvents();
     EXPECT_EQ(Screen::Width(), 640);
+
+    // F11 toggles fullscreen both ways.
+    for (bool expect : {true, false}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&e);
+        Window::PollEvents();
+        EXPECT_EQ(Window::IsFullscreen(), expect);
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, expect);
+    }
 }
 
 TEST_F(GlRenderTest, WindowEventsFeedKeysMouseAndFingers) {

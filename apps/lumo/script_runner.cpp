@@ -6,6 +6,7 @@
 // temporary folder unless --data-dir names one.
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -244,7 +245,7 @@ private:
         if (w.size() != 2) return Bad(why, "pref int|float|text KEY VALUE");
         if (w[0] == "int") {
             long v;
-            if (!ParseInt(value, v)) return Bad(why, "not an integer: " + value);
+            if (!ParseInt(value, v) || v < INT_MIN || v > INT_MAX) return Bad(why, "not a 32-bit integer: " + value);
             lumo::Prefs::SetInt(w[1], int(v));
         } else if (w[0] == "float") {
             double v;

@@ -87,7 +87,10 @@ void GlRenderer::DrawCanvasTree(GameObject* obj) {
             int px = std::clamp(int(std::lround(float(text->fontSize) * scale)), 1, 400);
             float k = float(text->fontSize) / float(px);  // local units per atlas pixel
             TextLayoutResult lay = text->Layout();
-            scratchUi_.clear();
+            // Quads go straight into the batch: when the atlas fills up in the middle of
+            // this text, the glyphs already placed are drawn before their atlas cells are
+            // reused.
+            BeginBatch(atlasTex_, true);
             float inv = 1.0f / float(atlasSize_);
             for (const TextLine& line : lay.lines)
                 for (const GlyphPlacement& gp : line.glyphs) {
@@ -103,9 +106,8 @@ void GlRenderer::DrawCanvasTree(GameObject* obj) {
                                        {b.x, b.y, u1, v0, col.r, col.g, col.b, col.a},
                                        {c.x, c.y, u1, v1, col.r, col.g, col.b, col.a},
                                        {d.x, d.y, u0, v1, col.r, col.g, col.b, col.a}};
-                    for (int i : {0, 1, 2, 0, 2, 3}) scratchUi_.push_back(q[i]);
+                    for (int i : {0, 1, 2, 0, 2, 3}) uiVerts_.push_back(q[i]);
                 }
-            PushTriangles(scratchUi_, atlasTex_, true);
         }
     }
     // Drawing never changes the hierarchy, so the child list can be walked in place.
@@ -131,11 +133,15 @@ void GlRenderer::ApplyClip() {
     Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-void GlRenderer::PushTriangles(const std::vector<UiVertexGl>& verts, unsigned texture, bool alphaTexture) {
-    if (verts.empty()) return;
+void GlRenderer::BeginBatch(unsigned texture, bool alphaTexture) {
     if (!uiVerts_.empty() && (texture != uiTexture_ || alphaTexture != uiAlphaTexture_)) FlushUi();
     uiTexture_ = texture;
     uiAlphaTexture_ = alphaTexture;
+}
+
+void GlRenderer::PushTriangles(const std::vector<UiVertexGl>& verts, unsigned texture, bool alphaTexture) {
+    if (verts.empty()) return;
+    BeginBatch(texture, alphaTexture);
     uiVerts_.insert(uiVerts_.end(), verts.begin(), verts.end());
 }
 

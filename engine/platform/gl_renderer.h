@@ -60,6 +60,8 @@ private:
     void DrawParticles(ParticleSystem* ps, Camera* cam, const float* viewProj);
     void DrawCanvases();
     void DrawCanvasTree(GameObject* obj);
+    // Flushes the batch when the texture changes, then draws with texture from here on.
+    void BeginBatch(unsigned texture, bool alphaTexture);
     void PushTriangles(const std::vector<UiVertexGl>& verts, unsigned texture, bool alphaTexture);
     void FlushUi();
     void ApplyClip();

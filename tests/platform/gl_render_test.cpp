@@ -185,6 +185,42 @@ TEST_F(GlRenderTest, CanvasDrawsGroupAlphaFillsAndSpriteTint) {
     ExpectColor(At(*frame, {320, 260}), {0, 0.5f, 0}, 0.03f, "tinted sprite");
 }
 
+TEST_F(GlRenderTest, GlyphsDrawnBeforeTheAtlasFillsUpKeepTheirShapes) {
+    MakeCamera(Color::Black());
+    GameObject* canvas = CreateCanvas("Canvas");
+    GameObject* go = CreateUIObject("Caption", canvas->transform());
+    RectTransform* r = GetRect(go);
+    r->SetAnchors({0, 0}, {1, 1});
+    r->SetOffsetMin({0, 0});
+    r->SetOffsetMax({0, 0});
+    auto* text = go->AddComponent<Text>();
+    text->fontSize = 600;  // 200 pixels on this 640 x 360 screen: about a hundred fill the atlas
+    text->alignment = TextAnchor::UpperLeft;
+    text->wrap = false;
+    text->color = Color::White();
+    text->text = "路摩城";
+    Frames(1);
+    auto before = CaptureFrame();
+    ASSERT_NE(before, nullptr);
+    // The same first line followed by hundreds of other large glyphs (off screen): the
+    // atlas fills up and starts over in the middle of this one text.
+    for (uint32_t cp = 0x5000; cp < 0x5000 + 300; ++cp) {
+        char utf8[4] = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F)), 0};
+        text->text += utf8;
+    }
+    auto after = CaptureFrame();
+    ASSERT_NE(after, nullptr);
+    int differing = 0, lit = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 600; ++x) {
+            Color a = before->GetPixel(x, y), b = after->GetPixel(x, y);
+            if (std::fabs(a.r - b.r) > 0.02f) ++differing;
+            if (a.r > 0.5f) ++lit;
+        }
+    EXPECT_GT(lit, 5000) << "the three glyphs are drawn";
+    EXPECT_EQ(differing, 0) << "the first glyphs were drawn from a reused atlas";
+}
+
 TEST_F(GlRenderTest, ScrollViewClipsItsContentToTheViewport) {
     MakeCamera(Color::Black());
     GameObject* canvas = CreateCanvas("Canvas");

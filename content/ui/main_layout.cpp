@@ -23,7 +23,7 @@ lumo::Button* Entrance(lumo::Transform* parent, const std::string& node, const s
                        lumo::Vec2 anchor, lumo::Vec2 pos, float size = 150) {
     lumo::GameObject* holder = Node(parent, node, anchor, pos, {size + 60, size + 60});
     lumo::Button* button = RoundButton(holder->transform(), name, round, icon, kTop, {0, -size / 2}, size);
-    Caption(holder->transform(), "caption", zh, en, 36, kTitleWhite, kBottom, {0, 12}, {size + 120, 50}, Edge::Outline);
+    Caption(holder->transform(), "caption", zh, en, 34, kTitleWhite, kBottom, {0, 12}, {size + 70, 50}, Edge::Outline);
     return button;
 }
 
@@ -55,15 +55,16 @@ void RegisterMainLayout() {
         p.brawns = Label(brawnPill, "brawns", "10/10", 52, kTitleWhite, kCenter, {10, 0}, {170, 80});
         p.brawnBtn = RoundButton(brawnPill, "brawnBtn", "round_green", "icon_plus", kRight, {-8, 0}, 84);
         // Under the brawn counter while it is below the maximum.
-        p.brawnsTime = Label(brawnPill, "brawnsTime", " ", 40, kTitleWhite, kBottom, {10, -30}, {200, 50});
+        p.brawnsTime = Label(brawnPill, "brawnsTime", " ", 40, kTitleWhite, kBottom, {20, -30}, {130, 50});
+        PictureNode(p.brawnsTime->transform(), "clock", "icon_clock", kLeft, {-22, 0}, {40, 40});
         p.brawnsTime->gameObject()->SetActive(false);
 
         p.settingBtn = Entrance(form, "setting", "settingBtn", "round_blue", "icon_gear", "设置", "Settings", kTopRight,
                                 {-110, -115}, 130);
         p.privacyBtn = Entrance(form, "privacy", "privacyBtn", "round_blue", "icon_shield", "隐私政策", "Privacy",
-                                kTopRight, {-290, -115}, 130);
+                                kTopRight, {-310, -115}, 130);
         p.moveBtn = Entrance(form, "more", "moveBtn", "round_orange", "icon_games", "更多游戏", "More games",
-                             kTopRight, {-470, -115}, 130);
+                             kTopRight, {-510, -115}, 130);
 
         // The entrances the channel switches by position: sign-in, wheel, gift pack.
         p.signBtn = Entrance(form, "sceneEntrance0", "signBtn", "round_orange", "icon_calendar", "每日签到", "Daily",

@@ -2,6 +2,7 @@
 // sides, the unlock-all video button and a close button; and the small unlock-next dialog.
 #include "content/ui/shell_layouts.h"
 #include "content/ui/shell_style.h"
+#include "game/shell/bk_music.h"
 #include "game/shell/level_panel.h"
 #include "game/shell/ui_manager.h"
 
@@ -74,15 +75,18 @@ void RegisterLevelLayouts() {
         lumo::Button* prev = RoundButton(card, "PagePrev", "round_blue", "icon_arrow_left", kLeft, {-10, -10}, 130);
         prev->onClick.AddListener([panel] {
             if (LevelPanel* lp = panel.Get()) lp->PagePrev();
+            BKMusic::Instance()->PlaySound("Sounds/Button");
         });
         lumo::Button* next = RoundButton(card, "PageNext", "round_blue", "icon_arrow_right", kRight, {10, -10}, 130);
         next->onClick.AddListener([panel] {
             if (LevelPanel* lp = panel.Get()) lp->PageNext();
+            BKMusic::Instance()->PlaySound("Sounds/Button");
         });
         lumo::Button* unlockAll = CaptionButton(card, "UnLocked", "btn_purple", "icon_video", "解锁全部关卡",
                                                 "Unlock all levels", kBottom, {0, 115}, {540, 130}, 44);
         unlockAll->onClick.AddListener([panel] {
             if (LevelPanel* lp = panel.Get()) lp->UnLocked();
+            BKMusic::Instance()->PlaySound("Sounds/Button");
         });
         p.CloseBtn = RoundButton(card, "CloseBtn", "round_red", "icon_close", kTopRight, {-20, -20}, 110);
     });

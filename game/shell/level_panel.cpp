@@ -9,6 +9,7 @@
 #include "game/shell/brawn_manager.h"
 #include "game/shell/panel_by_name.h"
 #include "game/shell/ui_manager.h"
+#include "game/shell/win_panel.h"
 
 namespace {
 constexpr int kLockChild = 1;
@@ -64,6 +65,7 @@ void LevelPanel::SetUnLockingStatus() {
 }
 
 void LevelPanel::GetClickLevelID(int levelID) {
+    if (IsLeaving(*this)) return;  // a second tap while the selection falls out
     BrawnManager& bm = BrawnManager::Instance();
     if (bm.Brawns() <= 0) {
         ShowPanelByName("BrawnPanel");

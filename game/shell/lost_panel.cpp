@@ -31,11 +31,16 @@ void LostPanel::HidePanel(std::function<void()> cellBack) {
     AdShow::AdInGame();
 }
 
-void LostPanel::Restart() { WinPanel::RestartLevel(); }
+void LostPanel::Restart() {
+    if (!IsLeaving(*this)) WinPanel::RestartLevel();
+}
 
-void LostPanel::GoHome() { WinPanel::LoadHome(); }
+void LostPanel::GoHome() {
+    if (!IsLeaving(*this)) WinPanel::LoadHome();
+}
 
 void LostPanel::Next() {
+    if (IsLeaving(*this)) return;
     lumo::Time::SetTimeScale(1);
     lumo::Ref<LostPanel> self(this);
     ClientIdeSystem::Control(ClientIde::Video, "Next", true, [self](bool success) {

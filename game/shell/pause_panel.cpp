@@ -32,8 +32,12 @@ void PausePanel::HidePanel(std::function<void()> cellBack) {
     AdShow::AdInGame();
 }
 
-void PausePanel::Restart() { WinPanel::RestartLevel(); }
+void PausePanel::Restart() {
+    if (!IsLeaving(*this)) WinPanel::RestartLevel();
+}
 
-void PausePanel::GoHome() { WinPanel::LoadHome(); }
+void PausePanel::GoHome() {
+    if (!IsLeaving(*this)) WinPanel::LoadHome();
+}
 
 void PausePanel::Resume() { UIManager::Instance().HidePanel<PausePanel>(); }

@@ -69,6 +69,7 @@ void WinPanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void WinPanel::Next() {
+    if (IsLeaving(*this)) return;
     lumo::Time::SetTimeScale(1);
     if (!ChargeBrawn()) return;
     BrawnManager& bm = BrawnManager::Instance();
@@ -77,6 +78,10 @@ void WinPanel::Next() {
     AdShow::AdInGame();
 }
 
-void WinPanel::Restart() { RestartLevel(); }
+void WinPanel::Restart() {
+    if (!IsLeaving(*this)) RestartLevel();
+}
 
-void WinPanel::GoHome() { LoadHome(); }
+void WinPanel::GoHome() {
+    if (!IsLeaving(*this)) LoadHome();
+}

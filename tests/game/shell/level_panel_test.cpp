@@ -71,6 +71,20 @@ TEST_F(LevelPanelTest, AnUnlockedLevelCostsOneBrawnAndLoadsIt) {
     EXPECT_EQ(lumo::SceneManager::ActiveSceneName(), "LoadScene");
 }
 
+TEST_F(LevelPanelTest, ALevelTappedWhileTheSelectionClosesDoesNotStart) {
+    Profile(5, 3);
+    ShowLevels();
+    RunFor(0.5);
+    Click("LevelPanel/CloseBtn");
+    Frames(2);
+    ASSERT_NE(ui().Find("LevelPanel"), nullptr);  // still falling out
+    Click("LevelPanel/levelButtons1");
+    Frames(1);
+    EXPECT_EQ(profile().Brawns(), 5);
+    EXPECT_EQ(profile().tempLevelId, 1);
+    EXPECT_NE(lumo::SceneManager::ActiveSceneName(), "LoadScene");
+}
+
 TEST_F(LevelPanelTest, ALockedLevelTakesTheClickOnItsLock) {
     Profile(5, 1);
     ShowLevels();

@@ -35,6 +35,21 @@ TEST_F(ResultPanelTest, WinningTheHighestLevelUnlocksTheNextOneAndNextWraps) {
     EXPECT_EQ(Scene(), "LoadScene");
 }
 
+TEST_F(ResultPanelTest, AWinPanelThatIsLeavingIgnoresItsButtons) {
+    Profile(3, 5);
+    profile().tempLevelId = 2;
+    ui().ShowPanel<WinPanel>();
+    RunFor(1.2);
+    ui().HidePanel<WinPanel>();
+    Frames(2);
+    Click("WinPanel/nextBtn");
+    Click("WinPanel/restartBtn");
+    Frames(1);
+    EXPECT_EQ(profile().Brawns(), 3);
+    EXPECT_EQ(profile().tempLevelId, 2);
+    EXPECT_EQ(Scene(), "ResultTestLevel");
+}
+
 TEST_F(ResultPanelTest, WinningALowerLevelUnlocksNothing) {
     Profile(3, 5);
     profile().tempLevelId = 3;

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(ScreenRayTest, PerspectiveOrthographicAndInsetCamerasPickWhatIsDrawnAtThePoint) {
+TEST_F(ScreenRayTest, WideAngleOrthographicAndInsetCamerasPickWhatIsDrawnAtThePoint) {
     Camera* cam = MakeCamera({0, 4, -10}, {0, 1, 4});
     Camera* top = MakeCamera({0, 30, 4}, {0, 0, 4.01f});  // looking straight down
     top->orthographic = true;

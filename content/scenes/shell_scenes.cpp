@@ -4,7 +4,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
-#include "game/shell/panel_by_name.h"
+#include "game/shell/ui_manager.h"
 #include "game/shell/scene_scripts.h"
 
 namespace content::shell {
@@ -18,7 +18,7 @@ class LevelArea : public lumo::Component {
 public:
     void Awake() override {
         RegisterMessage("ShowPanel", [](const std::string& panel) {
-            if (!ShowPanelByName(panel)) lumo::Log::Warning("LevelArea: no panel " + panel);
+            if (!UIManager::Instance().ShowPanel(panel)) lumo::Log::Warning("LevelArea: no panel " + panel);
         });
     }
     bool WantsUpdate() const override { return false; }

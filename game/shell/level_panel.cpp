@@ -7,7 +7,6 @@
 #include "game/bridge/client_ide_system.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
-#include "game/shell/panel_by_name.h"
 #include "game/shell/ui_manager.h"
 #include "game/shell/win_panel.h"
 
@@ -68,7 +67,7 @@ void LevelPanel::GetClickLevelID(int levelID) {
     if (IsLeaving(*this)) return;  // a second tap while the selection falls out
     BrawnManager& bm = BrawnManager::Instance();
     if (bm.Brawns() <= 0) {
-        ShowPanelByName("BrawnPanel");
+        UIManager::Instance().ShowPanel("BrawnPanel");
         return;
     }
     bm.SetBrawns(bm.Brawns() - 1);

@@ -10,7 +10,6 @@
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
 #include "game/shell/level_panel.h"
-#include "game/shell/panel_by_name.h"
 #include "game/shell/ui_manager.h"
 
 using lumo::Color;
@@ -63,12 +62,12 @@ void MainPanel::Init() {
     Bind(playBtn.Get(), "playBtn", [] { UIManager::Instance().ShowPanel<LevelPanel>(); });
     Bind(privacyBtn.Get(), "privacyBtn", [] { AdShow::AdYscl(); });
     Bind(moveBtn.Get(), "moveBtn", [] { AdShow::AdMore(); });
-    Bind(settingBtn.Get(), "settingBtn", [] { ShowPanelByName("SettingPanel"); });
-    Bind(coinsBtn.Get(), "coinsBtn", [] { ShowPanelByName("GetCoinsPanel"); });
-    Bind(brawnBtn.Get(), "brawnBtn", [] { ShowPanelByName("BrawnPanel"); });
-    Bind(signBtn.Get(), "signBtn", [] { ShowPanelByName("SignPanel"); });
-    Bind(turnBtn.Get(), "turnBtn", [] { ShowPanelByName("TurnPanel"); });
-    Bind(packBtn.Get(), "packBtn", [] { ShowPanelByName("PackPanel"); });
+    Bind(settingBtn.Get(), "settingBtn", [] { UIManager::Instance().ShowPanel("SettingPanel"); });
+    Bind(coinsBtn.Get(), "coinsBtn", [] { UIManager::Instance().ShowPanel("GetCoinsPanel"); });
+    Bind(brawnBtn.Get(), "brawnBtn", [] { UIManager::Instance().ShowPanel("BrawnPanel"); });
+    Bind(signBtn.Get(), "signBtn", [] { UIManager::Instance().ShowPanel("SignPanel"); });
+    Bind(turnBtn.Get(), "turnBtn", [] { UIManager::Instance().ShowPanel("TurnPanel"); });
+    Bind(packBtn.Get(), "packBtn", [] { UIManager::Instance().ShowPanel("PackPanel"); });
 
     ChangeCoins();
     ChangeBrawn();

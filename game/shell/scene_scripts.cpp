@@ -8,7 +8,6 @@
 #include "game/shell/load_panel.h"
 #include "game/shell/lost_panel.h"
 #include "game/shell/main_panel.h"
-#include "game/shell/panel_by_name.h"
 #include "game/shell/pause_panel.h"
 #include "game/shell/ui_manager.h"
 #include "game/shell/win_panel.h"
@@ -57,6 +56,6 @@ void GameScene::Start() {
     Invoke([] { ClientIdeSystem::Control(ClientIde::ReqOperate, "2"); }, kOperateDelay);
 }
 
-void FDScene::Start() { ShowPanelByName("FDPanel"); }
+void FDScene::Start() { UIManager::Instance().ShowPanel("FDPanel"); }
 
-void FDYScene::Start() { ShowPanelByName("FDYPanel"); }
+void FDYScene::Start() { UIManager::Instance().ShowPanel("FDYPanel"); }

@@ -68,6 +68,27 @@ BasePanel* UIManager::Create(const std::string& name, BasePanel* (*pick)(lumo::G
     return panel;
 }
 
+BasePanel* UIManager::Show(const std::string& name, BasePanel* (*pick)(lumo::GameObject*)) {
+    BasePanel* panel = Find(name);
+    if (panel) {
+        lumo::Log::Info("显示");
+        panel->transform()->SetAsLastSibling();
+    } else {
+        panel = Create(name, pick);
+        if (!panel) return nullptr;
+    }
+    panel->ShowPanel();
+    return panel;
+}
+
+BasePanel* UIManager::ShowPanel(const std::string& name) {
+    if (!Find(name) && !lumo::Assets::HasPrefab("UI/" + name)) {
+        lumo::Log::Info(name + " is not in this build yet; nothing to show");
+        return nullptr;
+    }
+    return Show(name, [](lumo::GameObject* o) { return o->GetComponent<BasePanel>(); });
+}
+
 void UIManager::HidePanel(const std::string& name) {
     BasePanel* panel = Find(name);
     if (!panel) return;

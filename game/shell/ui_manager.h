@@ -48,18 +48,13 @@ public:
     // one is created from its layout; then its ShowPanel() runs. Null only when the layout
     // is missing or has no T (a packaging fault, logged).
     template <class T> T* ShowPanel() {
-        const std::string name = PanelTypeName<T>();
-        BasePanel* panel = Find(name);
-        if (panel) {
-            lumo::Log::Info("显示");
-            panel->transform()->SetAsLastSibling();
-        } else {
-            panel = Create(name, [](lumo::GameObject* o) -> BasePanel* { return o->GetComponent<T>(); });
-            if (!panel) return nullptr;
-        }
-        panel->ShowPanel();
-        return dynamic_cast<T*>(panel);
+        return dynamic_cast<T*>(Show(PanelTypeName<T>(), [](lumo::GameObject* o) -> BasePanel* { return o->GetComponent<T>(); }));
     }
+    // The same for a panel known only by its type name: the shell opens panels whose types
+    // live in libraries built on top of it (rewards, the in-game HUD) or are not in this
+    // build yet. With no layout "UI/" + name one line is logged and nothing is shown, so a
+    // menu button whose screen comes later is harmless.
+    BasePanel* ShowPanel(const std::string& name);
 
     // The live T panel, or, when absent, a new one created hidden (inactive, not shown, its
     // Init waits for its first activation). Null when the entry under T's name is not a T.
@@ -85,6 +80,7 @@ public:
 private:
     UIManager();
     BasePanel* Create(const std::string& name, BasePanel* (*pick)(lumo::GameObject*));
+    BasePanel* Show(const std::string& name, BasePanel* (*pick)(lumo::GameObject*));
 };
 
 // ---- layouts ----

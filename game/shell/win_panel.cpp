@@ -1,3 +1,4 @@
+#include "game/shell/ui_manager.h"
 #include "game/shell/win_panel.h"
 
 #include "engine/core/core.h"
@@ -5,7 +6,6 @@
 #include "game/bridge/ad_show.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
-#include "game/shell/panel_by_name.h"
 
 namespace {
 void Click() { BKMusic::Instance()->PlaySound("Sounds/Button"); }
@@ -14,7 +14,7 @@ void Click() { BKMusic::Instance()->PlaySound("Sounds/Button"); }
 bool WinPanel::ChargeBrawn() {
     BrawnManager& bm = BrawnManager::Instance();
     if (bm.Brawns() <= 0) {
-        ShowPanelByName("BrawnPanel");
+        UIManager::Instance().ShowPanel("BrawnPanel");
         return false;
     }
     bm.SetBrawns(bm.Brawns() - 1);

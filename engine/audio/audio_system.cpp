@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/quiet_stderr.h"
 #include "engine/time/game_time.h"
 
 namespace lumo {
@@ -21,28 +22,6 @@ void ResetAudioGlobals();
 }
 
 namespace {
-
-// Sound libraries below SDL (ALSA, JACK) print their own complaints when there is no
-// device; the one line the engine logs says it better. Silences stderr while it lives.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        int null = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null >= 0) dup2(null, 2);
-        if (null >= 0) close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) { dup2(saved_, 2); close(saved_); }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 struct Device {
     SDL_AudioDeviceID id = 0;

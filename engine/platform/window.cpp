@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/core/quiet_stderr.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/platform/gl_api.h"
@@ -17,28 +18,6 @@
 
 namespace lumo {
 namespace {
-
-// Display back ends that SDL probes (Wayland, X11) print their own complaints when there
-// is no display; the caller's one line says it better. Silences stderr while it lives.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        int null = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null >= 0) dup2(null, 2);
-        if (null >= 0) close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) { dup2(saved_, 2); close(saved_); }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 struct WindowState {
     SDL_Window* window = nullptr;

@@ -19,32 +19,27 @@
 #include "game/bridge/client_ide_message.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/shell/language_manager.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/game/channel_fixture.h"
 
 namespace {
 
 using lumo::GameObject;
 using Sent = std::vector<SentMessage>;
 
-class AdShowTest : public lumo::test::EngineTest {
+class AdShowTest : public game_test::ChannelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ClientIdeSystem::ResetForTests();
+        ChannelTest::SetUp();
         LanguageManager::mLanguage = Language::English;
-        GameObject::Create(ClientIdeMessage::ObjectName())->AddComponent<ClientIdeMessage>();
+        MakeReceiver();
         Frames(1);
-        Transport().ClearSent();  // "onReady"
+        transport->ClearSent();  // "onReady"
     }
     void TearDown() override {
-        EngineTest::TearDown();
-        ClientIdeSystem::ResetForTests();
+        ChannelTest::TearDown();
         LanguageManager::mLanguage = Language::English;
     }
 
-    static ScriptedTransport& Transport() {
-        return *std::dynamic_pointer_cast<ScriptedTransport>(ClientIdeSystem::Transport());
-    }
     // The native side answers the oldest channel question; it arrives next frame.
     void AnswerChannel(const std::string& json) {
         ScriptedTransport::Reply("callChannel", json);
@@ -98,9 +93,9 @@ TEST_F(AdShowTest, EveryHookSendsItsMessagesInOrder) {
         {"AdDesktop", [] { AdShow::AdDesktop(nullptr, nullptr); }, {{"onInstallShortcut", ""}}},
     };
     for (const Case& c : cases) {
-        Transport().ClearSent();
+        transport->ClearSent();
         c.call();
-        EXPECT_EQ(Transport().Sent(), c.sent) << c.hook;
+        EXPECT_EQ(transport->Sent(), c.sent) << c.hook;
     }
 }
 
@@ -120,11 +115,11 @@ TEST_F(AdShowTest, ComponentsAskOnceWhenTheyStart) {
         {"AdaptScreen", [this] { Make<AdaptScreen>(); }, {"onChannelInfo", ""}},
     };
     for (const Case& c : cases) {
-        Transport().ClearSent();
+        transport->ClearSent();
         c.make();
-        EXPECT_TRUE(Transport().Sent().empty()) << c.component << " asked before it started";
+        EXPECT_TRUE(transport->Sent().empty()) << c.component << " asked before it started";
         Frames(3);
-        EXPECT_EQ(Transport().Sent(), Sent{c.sent}) << c.component;
+        EXPECT_EQ(transport->Sent(), Sent{c.sent}) << c.component;
     }
 }
 
@@ -232,7 +227,7 @@ TEST_F(AdShowTest, OneAnswerSwitchesEveryActiveCopyAndInactiveOnesKeepTheirState
     auto* off = Make<AdShowTurn>("TurnOff");
     off->gameObject()->SetActive(false);
     Frames(1);
-    ASSERT_EQ(Transport().CountSent("onChannelInfo"), 2);  // the inactive one never started
+    ASSERT_EQ(transport->CountSent("onChannelInfo"), 2);  // the inactive one never started
 
     AnswerChannel(R"({"channelName": "oppo_o_rpk"})");  // answers TurnA's question
     EXPECT_FALSE(a->gameObject()->ActiveSelf());
@@ -296,10 +291,10 @@ TEST_F(AdShowTest, ViewShowsTheChannelsButtonsAndMailLine) {
     EXPECT_FALSE(view->policyButton->gameObject()->ActiveSelf());
     EXPECT_FALSE(view->emailText->gameObject()->ActiveSelf());
 
-    Transport().ClearSent();
+    transport->ClearSent();
     view->OnClickPolicyButton();
     view->OnClickMoreButton();
-    EXPECT_EQ(Transport().Sent(), (Sent{{"YinSiZhengCe", ""}, {"ADShowMoreExciting", ""}}));
+    EXPECT_EQ(transport->Sent(), (Sent{{"YinSiZhengCe", ""}, {"ADShowMoreExciting", ""}}));
 }
 
 TEST_F(AdShowTest, AnswerAfterTheComponentIsGoneIsHarmless) {

@@ -14,43 +14,21 @@
 #include "game/bridge/channel_transport.h"
 #include "game/bridge/client_ide_message.h"
 #include "game/bridge/client_ide_system.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/game/channel_fixture.h"
 
 namespace bridge_test {
 
-class BridgeTest : public lumo::test::EngineTest {
+class BridgeTest : public game_test::ChannelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ClientIdeSystem::ResetForTests();
-        transport = std::make_shared<ScriptedTransport>();
-        ClientIdeSystem::SetTransport(transport);
+        ChannelTest::SetUp();
         lumo::SetResourceRoot(LUMO_TEST_RESOURCES);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        ClientIdeSystem::ResetForTests();
-    }
 
-    // The receiver as the boot scene makes it, on an object with the receiver's name.
-    ClientIdeMessage* MakeReceiver() {
-        lumo::GameObject* obj = lumo::GameObject::Create(ClientIdeMessage::ObjectName());
-        return obj->AddComponent<ClientIdeMessage>();
-    }
     const std::vector<SentMessage>& Sent() const { return transport->Sent(); }
-
-    std::shared_ptr<ScriptedTransport> transport;
 };
 
-// A picture of w x h pixels, encoded as PNG bytes.
-inline std::string PngBytes(int w, int h) {
-    auto tex = lumo::Texture::Solid(w, h, lumo::Color{1, 0, 0, 1});
-    auto path = ::testing::TempDir() + "bridge_picture.png";
-    EXPECT_TRUE(tex->EncodePng(path));
-    std::string bytes;
-    EXPECT_TRUE(lumo::ReadFile(path, bytes));
-    return bytes;
-}
+using game_test::PngBytes;
 
 struct FakeOperate : lumo::Component, OperateEventsView {
     std::vector<bool> entrance;

@@ -7,21 +7,16 @@
 #include "game/bridge/client_ide_system.h"
 #include "game/bridge/toast.h"
 #include "game/shell/language_manager.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/game/channel_fixture.h"
 
 namespace {
 
 using lumo::GameObject;
 
-class ToastTest : public lumo::test::EngineTest {
+class ToastTest : public game_test::ChannelTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ClientIdeSystem::ResetForTests();
-    }
     void TearDown() override {
-        EngineTest::TearDown();
-        ClientIdeSystem::ResetForTests();
+        ChannelTest::TearDown();
         LanguageManager::mLanguage = Language::English;
     }
     static lumo::Text* Label() { return GameObject::FindPath("ToastCanvas/ToastText")->GetComponent<lumo::Text>(); }

@@ -15,6 +15,7 @@
 #include "game/shell/base_panel.h"
 #include "game/shell/button_anime.h"
 #include "game/shell/ui_manager.h"
+#include "tests/game/channel_fixture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -61,11 +62,10 @@ public:
     void Init() override {}
 };
 
-class PanelTest : public lumo::test::EngineTest {
+class PanelTest : public game_test::ChannelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ClientIdeSystem::ResetForTests();
+        ChannelTest::SetUp();
         g_calls.Clear();
         content::RegisterCanvas();
         RegisterPanelLayout<SpyPanel>([](SpyPanel&) {});
@@ -85,17 +85,11 @@ protected:
             return lumo::CreateUIObject("NoComponentPanel", parent);
         });
         // The receiver that answers the panels' channel requests.
-        receiver = GameObject::Create(ClientIdeMessage::ObjectName());
-        receiver->AddComponent<ClientIdeMessage>();
+        receiver = MakeReceiver()->gameObject();
         lumo::SceneManager::DontDestroyOnLoad(receiver);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        ClientIdeSystem::ResetForTests();
     }
 
     UIManager& ui() { return UIManager::Instance(); }
-    ScriptedTransport& transport() { return *std::static_pointer_cast<ScriptedTransport>(ClientIdeSystem::Transport()); }
 
     int CountNamed(const std::string& name) {
         int n = 0;
@@ -404,7 +398,7 @@ TEST_F(PanelTest, SafeAreaInsetFromTheChannel) {
         BasePanel* panel = c.portrait ? static_cast<BasePanel*>(ui().ShowPanel<PortraitPanel>())
                                       : static_cast<BasePanel*>(ui().ShowPanel<SpyPanel>());
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(transport().CountSent(ClientIde::ChannelInfo), 1);
+        EXPECT_EQ(transport->CountSent(ClientIde::ChannelInfo), 1);
         // Until the answer comes the frame keeps its layout offsets.
         Frames(2);
         EXPECT_EQ(panel->formTransForm->OffsetMin(), (Vec2{0, 0}));
@@ -417,7 +411,7 @@ TEST_F(PanelTest, SafeAreaInsetFromTheChannel) {
         if (c.portrait) ui().HidePanel<PortraitPanel>();
         else ui().HidePanel<SpyPanel>();
         RunFor(0.6);
-        transport().ClearSent();
+        transport->ClearSent();
     }
 }
 

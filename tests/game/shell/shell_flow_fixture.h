@@ -23,7 +23,7 @@
 #include "game/shell/base_panel.h"
 #include "game/shell/brawn_manager.h"
 #include "game/shell/ui_manager.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/game/channel_fixture.h"
 
 namespace shell_flow_test {
 
@@ -33,25 +33,17 @@ public:
     void Init() override {}
 };
 
-class FlowTest : public lumo::test::EngineTest {
+class FlowTest : public game_test::ChannelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ClientIdeSystem::ResetForTests();
-        transport = std::make_shared<ScriptedTransport>();
-        ClientIdeSystem::SetTransport(transport);
+        ChannelTest::SetUp();
         lumo::SetResourceRoot(LUMO_TEST_SOURCE_DIR);
         content::RegisterCanvas();
         content::RegisterSounds();
         content::shell::RegisterFlowLayouts();
         content::shell::RegisterFlowScenes();
-        receiver = lumo::GameObject::Create(ClientIdeMessage::ObjectName());
-        receiver->AddComponent<ClientIdeMessage>();
+        receiver = MakeReceiver()->gameObject();
         lumo::SceneManager::DontDestroyOnLoad(receiver);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        ClientIdeSystem::ResetForTests();
     }
 
     UIManager& ui() { return UIManager::Instance(); }
@@ -92,18 +84,10 @@ protected:
         return n;
     }
 
-    std::shared_ptr<ScriptedTransport> transport;
     lumo::GameObject* receiver = nullptr;
 };
 
 // A 4 x 2 picture as the channel sends it: PNG bytes in Base64.
-inline std::string PngBase64() {
-    auto tex = lumo::Texture::Solid(4, 2, lumo::Color{0.2f, 0.6f, 1, 1});
-    std::string path = ::testing::TempDir() + "shell_flow_picture.png";
-    EXPECT_TRUE(tex->EncodePng(path));
-    std::string bytes;
-    EXPECT_TRUE(lumo::ReadFile(path, bytes));
-    return EncodeBase64(bytes);
-}
+inline std::string PngBase64() { return EncodeBase64(game_test::PngBytes(4, 2, lumo::Color{0.2f, 0.6f, 1, 1})); }
 
 }  // namespace shell_flow_test

@@ -27,6 +27,17 @@ GameObject* Live(const lumo::Ref<GameObject>& ref) {
     return go && !go->IsDestroying() ? go : nullptr;
 }
 
+constexpr const char* kMusicLoadError = "无法加载音乐资源: ";
+constexpr const char* kSoundLoadError = "无法加载音效资源: ";
+constexpr const char* kLoopLoadError = "无法加载循环音效资源: ";
+
+// Loads at once; a missing clip is logged as error + res.
+std::shared_ptr<AudioClip> LoadNow(const std::string& res, const char* error) {
+    auto clip = lumo::Assets::Load<AudioClip>(res);
+    if (!clip) Log::Error(error + res);
+    return clip;
+}
+
 // Waits for a background load; the clip (or null) comes in a later frame.
 struct ClipLoad {
     std::shared_ptr<lumo::AssetRequest> request;
@@ -81,7 +92,7 @@ void BKMusic::PlayMusic(const std::string& res) {
     Log::Info("播放音乐");
     bgmClip = lumo::Assets::Load<AudioClip>(res);
     if (!bgmClip) {
-        Log::Error("无法加载音乐资源: " + res);
+        Log::Error(kMusicLoadError + res);
         return;
     }
     PlayBackgroundMusic();
@@ -100,24 +111,27 @@ void BKMusic::PlayBackgroundMusic() {
     Log::Info("播放背景音乐: " + bgmClip->name);
 }
 
-lumo::RoutineHandle BKMusic::PlayMusicCoroutine(const std::string& res) { return StartRoutine(MusicLoad(res)); }
+lumo::RoutineHandle BKMusic::PlayMusicCoroutine(const std::string& res) {
+    return StartRoutine(LoadThen(res, kMusicLoadError, [this](ClipPtr clip) {
+        bgmClip = std::move(clip);
+        PlayBackgroundMusic();
+    }));
+}
 
-lumo::Routine BKMusic::MusicLoad(std::string res) {
+lumo::Routine BKMusic::LoadThen(std::string res, const char* error, std::function<void(ClipPtr)> use) {
     ClipLoad load(res);
     co_await load.Wait();
     auto clip = load.Clip();
     if (!clip) {
-        Log::Error("无法加载音乐资源: " + res);
+        Log::Error(error + res);
         co_return;
     }
-    bgmClip = clip;
-    PlayBackgroundMusic();
+    use(std::move(clip));
 }
 
 // ---- effects ----
 
-GameObject* BKMusic::MakeSoundObject(const std::string& name, const std::shared_ptr<AudioClip>& clip, bool loop,
-                                     float volume) {
+GameObject* BKMusic::MakeSoundObject(const std::string& name, const ClipPtr& clip, bool loop) {
     GameObject* go = GameObject::Create(name);
     go->SetTag("TempSounds");
     auto* source = go->AddComponent<AudioSource>();
@@ -125,10 +139,14 @@ GameObject* BKMusic::MakeSoundObject(const std::string& name, const std::shared_
     source->spatialBlend = 0;
     source->clip = clip;
     source->loop = loop;
-    source->volume = volume;
+    source->volume = SoundValue;
     source->Play();
     soundObjects.push_back(go);
     return go;
+}
+
+void BKMusic::PlayOneShot(const std::string& name, const ClipPtr& clip, float lifetime) {
+    GameObject::Destroy(MakeSoundObject(name, clip, false), lifetime);
 }
 
 void BKMusic::PlaySound(int num) {
@@ -145,65 +163,28 @@ void BKMusic::PlaySound(int num) {
 }
 
 void BKMusic::PlaySound(const std::string& res) {
-    auto clip = lumo::Assets::Load<AudioClip>(res);
-    if (!clip) {
-        Log::Error("无法加载音效资源: " + res);
-        return;
-    }
-    GameObject* go = MakeSoundObject("SoundTemp_" + res, clip, false, SoundValue);
-    GameObject::Destroy(go, clip->Length() + 0.1f);
+    if (auto clip = LoadNow(res, kSoundLoadError)) PlayOneShot("SoundTemp_" + res, clip, clip->Length() + 0.1f);
 }
 
-lumo::RoutineHandle BKMusic::PlaySoundCoroutine(const std::string& res) { return StartRoutine(OneShotLoad(res)); }
-
-lumo::Routine BKMusic::OneShotLoad(std::string res) {
-    ClipLoad load(res);
-    co_await load.Wait();
-    auto clip = load.Clip();
-    if (!clip) {
-        Log::Error("无法加载音效资源: " + res);
-        co_return;
-    }
-    GameObject* go = MakeSoundObject("SoundTemp_" + res, clip, false, SoundValue);
-    GameObject::Destroy(go, clip->Length() + 0.1f);
+lumo::RoutineHandle BKMusic::PlaySoundCoroutine(const std::string& res) {
+    return StartRoutine(LoadThen(res, kSoundLoadError, [this, res](ClipPtr clip) {
+        PlayOneShot("SoundTemp_" + res, clip, clip->Length() + 0.1f);
+    }));
 }
 
 void BKMusic::PlayLoopingSound(const std::string& res) {
-    auto clip = lumo::Assets::Load<AudioClip>(res);
-    if (!clip) {
-        Log::Error("无法加载循环音效资源: " + res);
-        return;
-    }
-    MakeSoundObject(kLoopPrefix + res, clip, true, SoundValue);
+    if (auto clip = LoadNow(res, kLoopLoadError)) MakeSoundObject(kLoopPrefix + res, clip, true);
 }
 
-lumo::RoutineHandle BKMusic::PlaySound1(const std::string& res) { return StartRoutine(LoopLoad(res)); }
-
-lumo::Routine BKMusic::LoopLoad(std::string res) {
-    ClipLoad load(res);
-    co_await load.Wait();
-    auto clip = load.Clip();
-    if (!clip) {
-        Log::Error("无法加载循环音效资源: " + res);
-        co_return;
-    }
-    MakeSoundObject(kLoopPrefix + res, clip, true, SoundValue);
+lumo::RoutineHandle BKMusic::PlaySound1(const std::string& res) {
+    return StartRoutine(
+        LoadThen(res, kLoopLoadError, [this, res](ClipPtr clip) { MakeSoundObject(kLoopPrefix + res, clip, true); }));
 }
 
 lumo::RoutineHandle BKMusic::PlaySound(const std::string& res, float desTime) {
-    return StartRoutine(TimedLoad(res, desTime));
-}
-
-lumo::Routine BKMusic::TimedLoad(std::string res, float desTime) {
-    ClipLoad load(res);
-    co_await load.Wait();
-    auto clip = load.Clip();
-    if (!clip) {
-        Log::Error("无法加载音效资源: " + res);
-        co_return;
-    }
-    GameObject* go = MakeSoundObject("TimedSound_" + res, clip, false, SoundValue);
-    GameObject::Destroy(go, desTime);
+    return StartRoutine(LoadThen(res, kSoundLoadError, [this, res, desTime](ClipPtr clip) {
+        PlayOneShot("TimedSound_" + res, clip, desTime);
+    }));
 }
 
 void BKMusic::stopSound(const std::string& res) {
@@ -233,41 +214,32 @@ void BKMusic::stopSound1(const std::string& res) {
 
 // ---- voice lines ----
 
-lumo::RoutineHandle BKMusic::PlayVoice() { return StartRoutine(VoiceFromRes()); }
+lumo::RoutineHandle BKMusic::PlayVoice() { return StartRoutine(Voice({}, true)); }
 
-lumo::RoutineHandle BKMusic::PlayVoice(std::vector<std::shared_ptr<AudioClip>> audioClips) {
-    return StartRoutine(VoiceFromClips(std::move(audioClips)));
+lumo::RoutineHandle BKMusic::PlayVoice(std::vector<ClipPtr> audioClips) {
+    return StartRoutine(Voice(std::move(audioClips), false));
 }
 
-lumo::Routine BKMusic::VoiceFromRes() {
-    if (talkVoiceRes.empty()) co_return;
-    const std::string path = "Sounds/" + talkVoiceRes[lumo::Random::Range(0, int(talkVoiceRes.size()))];
-    ClipLoad load(path);
-    co_await load.Wait();
-    auto clip = load.Clip();
-    if (!clip) co_return;  // a missing line is skipped without a word
-    GameObject* go = MakeSoundObject(kVoicePrefix + path, clip, false, SoundValue);
-    const float len = clip->Length();
-    lumo::Ref<GameObject> obj(go);
-    if (!isStopVoice) {
-        co_await lumo::WaitForSeconds{len};
-        StartRoutine(VoiceFromRes());
-        if (GameObject* g = Live(obj)) GameObject::Destroy(g, len + 0.1f);
-    } else {
-        GameObject::Destroy(go, len + 0.1f);
+lumo::Routine BKMusic::Voice(std::vector<ClipPtr> clips, bool fromRes) {
+    ClipPtr clip;
+    std::string name;
+    if (fromRes) {
+        if (talkVoiceRes.empty()) co_return;
+        name = "Sounds/" + talkVoiceRes[lumo::Random::Range(0, int(talkVoiceRes.size()))];
+        ClipLoad load(name);
+        co_await load.Wait();
+        clip = load.Clip();  // a missing line is skipped without a word
+    } else if (!clips.empty()) {
+        clip = clips[lumo::Random::Range(0, int(clips.size()))];
+        if (clip) name = clip->name;
     }
-}
-
-lumo::Routine BKMusic::VoiceFromClips(std::vector<std::shared_ptr<AudioClip>> clips) {
-    if (clips.empty()) co_return;
-    auto clip = clips[lumo::Random::Range(0, int(clips.size()))];
     if (!clip) co_return;
-    GameObject* go = MakeSoundObject(kVoicePrefix + clip->name, clip, false, SoundValue);
+    GameObject* go = MakeSoundObject(kVoicePrefix + name, clip, false);
     const float len = clip->Length();
     lumo::Ref<GameObject> obj(go);
     if (!isStopVoice) {
         co_await lumo::WaitForSeconds{len};
-        StartRoutine(VoiceFromClips(clips));
+        StartRoutine(Voice(std::move(clips), fromRes));
         if (GameObject* g = Live(obj)) GameObject::Destroy(g, len + 0.1f);
     } else {
         GameObject::Destroy(go, len + 0.1f);

@@ -19,6 +19,7 @@
 // The ...Coroutine forms, PlaySound1, PlaySound(res, seconds) and the voice lines load in
 // the background: the clip arrives in a later frame and a routine of the manager waits
 // for it. ClaerVoice stops all of those routines.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,15 +81,18 @@ public:
     void ChangeSoundValue(float value);  // clamped to 0..1 and stored; also ClaerVoice()
 
 private:
-    lumo::GameObject* MakeSoundObject(const std::string& name, const std::shared_ptr<lumo::AudioClip>& clip,
-                                      bool loop, float volume);
+    using ClipPtr = std::shared_ptr<lumo::AudioClip>;
+    // A sound object at the effect volume.
+    lumo::GameObject* MakeSoundObject(const std::string& name, const ClipPtr& clip, bool loop);
+    // A one-shot sound object, destroyed lifetime seconds (game time) after it starts.
+    void PlayOneShot(const std::string& name, const ClipPtr& clip, float lifetime);
     void SweepDead();
-    lumo::Routine MusicLoad(std::string res);
-    lumo::Routine OneShotLoad(std::string res);
-    lumo::Routine LoopLoad(std::string res);
-    lumo::Routine TimedLoad(std::string res, float desTime);
-    lumo::Routine VoiceFromRes();
-    lumo::Routine VoiceFromClips(std::vector<std::shared_ptr<lumo::AudioClip>> clips);
+    // Loads res in the background, then hands the clip to use; a missing one is logged
+    // as error + res instead.
+    lumo::Routine LoadThen(std::string res, const char* error, std::function<void(ClipPtr)> use);
+    // One voice line, of talkVoiceRes (loaded in the background) when fromRes, else of clips;
+    // then the next one, unless voices were stopped.
+    lumo::Routine Voice(std::vector<ClipPtr> clips, bool fromRes);
 
     // The volumes StopSounds took away, for OpenSounds to give back.
     bool muted_ = false;

@@ -17,6 +17,16 @@ namespace {
 constexpr float kContactGap = 0.001f;  // how far short of contact a sweep stops
 constexpr int kSlideIterations = 4;
 
+// What stops the mover (sweeps and recovery alike): any solid but its own, on a layer that
+// collides with the mover's.
+bool Blocks(const btBroadphaseProxy* proxy, const btCollisionObject* self, int layer) {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj == self) return false;
+    auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
+    if (!tag || tag->kind == ObjKind::Trigger) return false;
+    return !GlobalSettings().Ignored(layer, World::LayerOf(tag));
+}
+
 struct SweepResult {
     bool hit = false;
     float fraction = 1;
@@ -29,13 +39,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 dir;
     SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, int l)
         : ClosestConvexResultCallback(from, to), self(s), layer(l), dir((to - from).normalized()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == self) return false;
-        auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
-        if (!tag || tag->kind == ObjKind::Trigger) return false;
-        return !GlobalSettings().Ignored(layer, World::LayerOf(tag));
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self, layer); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -124,13 +128,7 @@ struct Mover {
                 int layer;
                 Vec3 push;
                 float deepest = 0;
-                bool needsCollision(btBroadphaseProxy* proxy) const override {
-                    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                    if (obj == self) return false;
-                    auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
-                    if (!tag || tag->kind == ObjKind::Trigger) return false;
-                    return !GlobalSettings().Ignored(layer, World::LayerOf(tag));
-                }
+                bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self, layer); }
                 btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                          const btCollisionObjectWrapper*, int, int) override {
                     float d = cp.getDistance();

@@ -34,6 +34,16 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 
 bool InMask(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
 
+// The broad filter of every query: triggers only when asked, colliders by layer mask. A body
+// always passes here: its compound's children are checked one by one when hit.
+bool QueryPasses(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers) {
+    auto* tag = static_cast<const ObjTag*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    if (!tag) return false;
+    if (tag->kind == ObjKind::Trigger && !triggers) return false;
+    if (tag->kind == ObjKind::Body) return true;
+    return InMask(mask, World::LayerOf(tag));
+}
+
 // A ray long enough to cross the whole world from origin (Bullet needs an end point, and
 // a needlessly long ray loses precision in the hit fraction).
 float RayLength(World& w, Vec3 origin, float maxDistance) {
@@ -102,12 +112,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     btVector3 from, to;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!QueryPasses(proxy, mask, triggers)) return false;
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
-        if (!tag) return false;
-        if (tag->kind == ObjKind::Trigger && !triggers) return false;
-        if (tag->kind == ObjKind::Body) return true;  // children are checked one by one
-        if (!InMask(mask, World::LayerOf(tag))) return false;
+        if (tag->kind == ObjKind::Body) return true;
         if (IsBoxObject(obj)) {
             // Exact for boxes: Bullet's iterative test misses faces of very large ones.
             btScalar f;
@@ -144,6 +152,27 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return m_closestHitFraction;
     }
 };
+
+// Casts ray into cb: every hit when all, else the nearest. False when there is no world,
+// direction or length to cast along; dir and len come back for ToHit.
+bool CastRay(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction q, bool all, RayCallback& cb,
+             Vec3& dir, float& len) {
+    World* w = QueryWorld();
+    dir = ray.direction.Normalized();
+    if (!w || dir.SqrLength() == 0) return false;
+    len = RayLength(*w, ray.origin, maxDistance);
+    if (len <= 0) return false;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on tilted faces
+    cb.w = w;
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.all = all;
+    cb.origin = ray.origin;
+    cb.from = ToBt(ray.origin);
+    cb.to = ToBt(ray.origin + dir * len);
+    w->world.rayTest(cb.from, cb.to, cb);
+    return true;
+}
 
 bool ToHit(const RayCallback::Found& f, Vec3 origin, Vec3 dir, float len, RaycastHit* hit) {
     if (!hit) return true;
@@ -250,23 +279,10 @@ void Physics::SyncTransforms() {
 // ---- ray casts ----
 
 bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, uint32_t mask, QueryTriggerInteraction q) {
-    World* w = QueryWorld();
-    Vec3 dir = ray.direction.Normalized();
-    if (!w || dir.SqrLength() == 0) return false;
-    float len = RayLength(*w, ray.origin, maxDistance);
-    if (len <= 0) return false;
     RayCallback cb;
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on tilted faces
-    cb.w = w;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
-    cb.all = false;
-    cb.origin = ray.origin;
-    Vec3 to = ray.origin + dir * len;
-    cb.from = ToBt(ray.origin);
-    cb.to = ToBt(to);
-    w->world.rayTest(cb.from, cb.to, cb);
-    if (cb.found.empty()) return false;
+    Vec3 dir;
+    float len = 0;
+    if (!CastRay(ray, maxDistance, mask, q, false, cb, dir, len) || cb.found.empty()) return false;
     const RayCallback::Found* best = &cb.found.front();
     for (const auto& f : cb.found)
         if (f.fraction < best->fraction) best = &f;
@@ -280,21 +296,10 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDis
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> out;
-    World* w = QueryWorld();
-    Vec3 dir = ray.direction.Normalized();
-    if (!w || dir.SqrLength() == 0) return out;
-    float len = RayLength(*w, ray.origin, maxDistance);
-    if (len <= 0) return out;
     RayCallback cb;
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    cb.w = w;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
-    cb.all = true;
-    cb.origin = ray.origin;
-    cb.from = ToBt(ray.origin);
-    cb.to = ToBt(ray.origin + dir * len);
-    w->world.rayTest(cb.from, cb.to, cb);
+    Vec3 dir;
+    float len = 0;
+    if (!CastRay(ray, maxDistance, mask, q, true, cb, dir, len)) return out;
     // One hit per collider (a mesh reports every triangle it crosses): the nearest.
     std::sort(cb.found.begin(), cb.found.end(), [](const auto& a, const auto& b) {
         return a.s->id != b.s->id ? a.s->id < b.s->id : a.fraction < b.fraction;
@@ -322,14 +327,7 @@ bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit* hit, float ma
         World* w;
         ColliderState* state = nullptr;
         Cb(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
-            if (!tag) return false;
-            if (tag->kind == ObjKind::Trigger && !triggers) return false;
-            if (tag->kind != ObjKind::Body) return InMask(mask, World::LayerOf(tag));
-            return true;
-        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryPasses(proxy, mask, triggers); }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
             if (r.m_hitFraction <= 0) return m_closestHitFraction;  // overlapping at the start
             int child = -1;
@@ -373,12 +371,7 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderState*> found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (firstOnly && !found.empty()) return false;
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
-        if (!tag) return false;
-        if (tag->kind == ObjKind::Trigger && !triggers) return false;
-        if (tag->kind != ObjKind::Body) return InMask(mask, World::LayerOf(tag));
-        return true;
+        return QueryPasses(proxy, mask, triggers);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {

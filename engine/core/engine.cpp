@@ -310,15 +310,7 @@ void Engine::PostMessage(std::string objectName, std::string method, std::string
     s.inbox.push_back({std::move(objectName), std::move(method), std::move(arg)});
 }
 
-void Engine::Guard(const char* what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + ": " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + ": unknown error");
-    }
-}
+void Engine::Guard(const char* what, const std::function<void()>& fn) { Call(what, fn); }
 
 long Engine::FrameCount() { return State().frame; }
 bool Engine::InFrame() { return State().inFrame; }

@@ -36,6 +36,11 @@ public:
     // Runs when the fall-out ends (UIManager passes the step that destroys the panel).
     std::function<void()> hideCellBack;
 
+    // True while the fall-out runs towards its hide step (hidden, about to be destroyed). Such
+    // a panel ignores its buttons: a second tap on next or restart during the fall-out would
+    // otherwise charge a second brawn.
+    bool IsLeaving() const { return static_cast<bool>(hideCellBack); }
+
     virtual void Init() = 0;
     virtual void ShowPanel();
     virtual void HidePanel(std::function<void()> cellBack);

@@ -8,7 +8,6 @@
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
 #include "game/shell/ui_manager.h"
-#include "game/shell/win_panel.h"
 
 namespace {
 constexpr int kLockChild = 1;
@@ -64,7 +63,7 @@ void LevelPanel::SetUnLockingStatus() {
 }
 
 void LevelPanel::GetClickLevelID(int levelID) {
-    if (IsLeaving(*this)) return;  // a second tap while the selection falls out
+    if (IsLeaving()) return;  // a second tap while the selection falls out
     BrawnManager& bm = BrawnManager::Instance();
     if (bm.Brawns() <= 0) {
         UIManager::Instance().ShowPanel("BrawnPanel");

@@ -32,15 +32,15 @@ void LostPanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void LostPanel::Restart() {
-    if (!IsLeaving(*this)) WinPanel::RestartLevel();
+    if (!IsLeaving()) WinPanel::RestartLevel();
 }
 
 void LostPanel::GoHome() {
-    if (!IsLeaving(*this)) WinPanel::LoadHome();
+    if (!IsLeaving()) WinPanel::LoadHome();
 }
 
 void LostPanel::Next() {
-    if (IsLeaving(*this)) return;
+    if (IsLeaving()) return;
     lumo::Time::SetTimeScale(1);
     lumo::Ref<LostPanel> self(this);
     ClientIdeSystem::Control(ClientIde::Video, "Next", true, [self](bool success) {

@@ -33,11 +33,11 @@ void PausePanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void PausePanel::Restart() {
-    if (!IsLeaving(*this)) WinPanel::RestartLevel();
+    if (!IsLeaving()) WinPanel::RestartLevel();
 }
 
 void PausePanel::GoHome() {
-    if (!IsLeaving(*this)) WinPanel::LoadHome();
+    if (!IsLeaving()) WinPanel::LoadHome();
 }
 
 void PausePanel::Resume() { UIManager::Instance().HidePanel<PausePanel>(); }

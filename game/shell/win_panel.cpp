@@ -69,7 +69,7 @@ void WinPanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void WinPanel::Next() {
-    if (IsLeaving(*this)) return;
+    if (IsLeaving()) return;
     lumo::Time::SetTimeScale(1);
     if (!ChargeBrawn()) return;
     BrawnManager& bm = BrawnManager::Instance();
@@ -79,9 +79,9 @@ void WinPanel::Next() {
 }
 
 void WinPanel::Restart() {
-    if (!IsLeaving(*this)) RestartLevel();
+    if (!IsLeaving()) RestartLevel();
 }
 
 void WinPanel::GoHome() {
-    if (!IsLeaving(*this)) LoadHome();
+    if (!IsLeaving()) LoadHome();
 }

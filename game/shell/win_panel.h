@@ -6,10 +6,6 @@
 #include "engine/ui/ui.h"
 #include "game/shell/base_panel.h"
 
-// A panel whose fall-out runs (hidden, about to be destroyed) ignores its buttons: a second
-// tap on next or restart during the fall-out would otherwise charge a second brawn.
-inline bool IsLeaving(const BasePanel& panel) { return static_cast<bool>(panel.hideCellBack); }
-
 class WinPanel : public BasePanel {
 public:
     lumo::Ref<lumo::Button> nextBtn;

@@ -60,6 +60,18 @@ std::vector<uint32_t> g_freeConditions;
 int g_parkedConditions = 0;
 std::vector<DelayedCall> g_calls;
 
+// A free slot of slots (one freed earlier, else a new one at the end): its index.
+template <class Slots>
+uint32_t TakeSlot(Slots& slots, std::vector<uint32_t>& free) {
+    if (free.empty()) {
+        slots.emplace_back();
+        return uint32_t(slots.size() - 1);
+    }
+    uint32_t index = free.back();
+    free.pop_back();
+    return index;
+}
+
 }  // namespace
 
 namespace detail {
@@ -148,14 +160,7 @@ void RoutineHandle::Stop() {
 
 namespace detail {
 void StoreCondition(std::function<bool()> condition, uint32_t& slot, uint32_t& generation) {
-    uint32_t index;
-    if (!g_freeConditions.empty()) {
-        index = g_freeConditions.back();
-        g_freeConditions.pop_back();
-    } else {
-        index = uint32_t(g_conditions.size());
-        g_conditions.emplace_back();
-    }
+    uint32_t index = TakeSlot(g_conditions, g_freeConditions);
     ConditionSlot& c = g_conditions[index];
     c.condition = std::move(condition);
     c.frame = Engine::FrameCount();
@@ -207,14 +212,7 @@ RoutineHandle StartRoutine(Component* owner, Routine routine) {
         h.destroy();
         return {};
     }
-    uint32_t index;
-    if (!g_freeSlots.empty()) {
-        index = g_freeSlots.back();
-        g_freeSlots.pop_back();
-    } else {
-        index = uint32_t(g_slots.size());
-        g_slots.emplace_back();
-    }
+    uint32_t index = TakeSlot(g_slots, g_freeSlots);
     RoutineSlot& slot = g_slots[index];
     slot.inUse = true;
     RoutineState& st = slot.state;

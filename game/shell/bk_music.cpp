@@ -18,9 +18,6 @@ constexpr const char* kSoundKey = "SoundValue";
 constexpr const char* kLoopPrefix = "LoopSound_";
 constexpr const char* kVoicePrefix = "Voice_";
 
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.starts_with(prefix); }
-bool EndsWith(const std::string& s, std::string_view suffix) { return s.ends_with(suffix); }
-
 // Live: not freed and not queued for destruction.
 GameObject* Live(const lumo::Ref<GameObject>& ref) {
     GameObject* go = ref.Get();
@@ -205,7 +202,7 @@ void BKMusic::stopSound1(const std::string& res) {
     auto snapshot = soundObjects;
     for (auto& ref : snapshot) {
         GameObject* go = Live(ref);
-        if (!go || !EndsWith(go->name(), key)) continue;
+        if (!go || !go->name().ends_with(key)) continue;
         if (auto* s = go->GetComponent<AudioSource>(); s && s->IsPlaying()) s->Stop();
         GameObject::Destroy(go);
         std::erase(soundObjects, ref);
@@ -252,7 +249,7 @@ void BKMusic::ClaerVoice() {
     auto snapshot = soundObjects;
     for (auto& ref : snapshot) {
         GameObject* go = Live(ref);
-        if (!go || !StartsWith(go->name(), kVoicePrefix)) continue;
+        if (!go || !go->name().starts_with(kVoicePrefix)) continue;
         GameObject::Destroy(go);
         std::erase(soundObjects, ref);
     }
@@ -312,7 +309,7 @@ void BKMusic::UpdateVolumeSettings() {
     for (auto& ref : soundObjects) {
         GameObject* go = Live(ref);
         auto* s = go->GetComponent<AudioSource>();
-        if (!s || StartsWith(go->name(), kVoicePrefix)) continue;  // voice lines keep their volume
+        if (!s || go->name().starts_with(kVoicePrefix)) continue;  // voice lines keep their volume
         s->volume = s->loop ? MusicValue : SoundValue;
     }
 }
@@ -324,7 +321,7 @@ void BKMusic::ChangeMusicValue(float value) {
     SweepDead();
     for (auto& ref : soundObjects) {
         GameObject* go = Live(ref);
-        if (!go->ActiveInHierarchy() || !StartsWith(go->name(), kLoopPrefix)) continue;
+        if (!go->ActiveInHierarchy() || !go->name().starts_with(kLoopPrefix)) continue;
         if (auto* s = go->GetComponent<AudioSource>(); s && s->loop) s->volume = MusicValue;
     }
 }
@@ -336,7 +333,7 @@ void BKMusic::ChangeSoundValue(float value) {
     SweepDead();
     for (auto& ref : soundObjects) {
         GameObject* go = Live(ref);
-        if (StartsWith(go->name(), kVoicePrefix)) continue;
+        if (go->name().starts_with(kVoicePrefix)) continue;
         if (auto* s = go->GetComponent<AudioSource>(); s && !s->loop) s->volume = SoundValue;
     }
     ClaerVoice();

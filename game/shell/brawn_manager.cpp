@@ -113,9 +113,9 @@ void BrawnManager::SetSoundValue(float value) {
     StoreFloat(SoundPPName, soundValue);
 }
 
-void BrawnManager::ChangeMusicValue(int value) { SetMusicValue(Prefs::GetFloat(MusicPPName, 0.0f) + float(value)); }
+void BrawnManager::ChangeMusicValue(int value) { SetMusicValue(MusicValue() + float(value)); }
 
-void BrawnManager::ChangeSoundValue(int value) { SetSoundValue(Prefs::GetFloat(SoundPPName, 0.0f) + float(value)); }
+void BrawnManager::ChangeSoundValue(int value) { SetSoundValue(SoundValue() + float(value)); }
 
 // ---- levels ----
 

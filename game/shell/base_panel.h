@@ -40,6 +40,11 @@ public:
     // a panel ignores its buttons: a second tap on next or restart during the fall-out would
     // otherwise charge a second brawn.
     bool IsLeaving() const { return static_cast<bool>(hideCellBack); }
+    // Shown again while falling out: the fall-out and its pending hide step are dropped and
+    // the content frame and groups are put back at rest, so the panel stays rather than being
+    // destroyed under the caller. UIManager runs this before every ShowPanel(), so a panel that
+    // overrides ShowPanel without the pop-in (the loading screens) is kept all the same.
+    void CancelFallOut();
 
     virtual void Init() = 0;
     virtual void ShowPanel();

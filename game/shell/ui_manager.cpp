@@ -77,6 +77,7 @@ BasePanel* UIManager::Show(const std::string& name, BasePanel* (*pick)(lumo::Gam
         panel = Create(name, pick);
         if (!panel) return nullptr;
     }
+    panel->CancelFallOut();
     panel->ShowPanel();
     return panel;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
@@ -127,6 +128,39 @@ TEST_F(BrawnManagerTest, CountsChangeAsTheGameUsesThem) {
         // The store agrees with the cache: a fresh instance reads the same.
         BrawnManager::ResetInstanceForTests();
         EXPECT_EQ(c.read(bm), c.expected);
+    }
+}
+
+// A stored count near the ends of int (a reward pile, or a tampered file) never wraps.
+TEST_F(BrawnManagerTest, CountsFromAHugeStoredValueStopAtTheEndsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        const char* key;
+        int stored;
+        std::function<void(BrawnManager&)> act;
+        std::function<int(BrawnManager&)> read;
+        int expected;
+    };
+    auto brawns = [](BrawnManager& b) { return b.Brawns(); };
+    auto coins = [](BrawnManager& b) { return b.Coins(); };
+    const Case cases[] = {
+        {"reward brawns", "TestBrawns", kMax - 1, [](auto& b) { b.AddBrawns(10); }, brawns, kMax},
+        {"refill past the maximum adds nothing", "TestBrawns", kMax - 1, [](auto& b) { b.AddBrawnByTime(2); }, brawns,
+         kMax - 1},
+        {"coins added", "TestCoins", kMax - 100, [](auto& b) { b.AddCoins(325); }, coins, kMax},
+        {"coins taken", "TestCoins", kMin + 10, [](auto& b) { b.DelCoins(500); }, coins, kMin},
+        {"coins taken by a negative price", "TestCoins", kMax, [](auto& b) { b.DelCoins(kMin); }, coins, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrawnManager::ResetInstanceForTests();
+        Prefs::DeleteAll();
+        Prefs::SetInt(c.key, c.stored);
+        c.act(bm);
+        EXPECT_EQ(c.read(bm), c.expected);
+        EXPECT_EQ(Prefs::GetInt(c.key), c.expected);
     }
 }
 

@@ -271,4 +271,20 @@ TEST_F(BrawnManagerTest, RefillClockThatCannotCountRestartsAtNow) {
     }
 }
 
+// Past the year 9999 the clock the game writes must still read back, or the menu would
+// restart it (a warning and a store write) on every frame.
+TEST_F(BrawnManagerTest, RefillClockPastTheYear9999RestartsOnceThenCounts) {
+    const double start = DateTime{10000, 1, 1, 0, 0, 0}.ToSeconds();
+    auto at = [&](double seconds) { return DateTime::FromSeconds(start + seconds); };
+    bm.SetBrawns(3);
+    bm.SetGetBrawnsTime("not a time");
+    lumo::LogCapture log;
+    EXPECT_TRUE(bm.RefillByClock(at(0)));
+    for (double frame : {1.0 / 60, 2.0 / 60, 1.5, 299.0}) EXPECT_FALSE(bm.RefillByClock(at(frame))) << frame;
+    EXPECT_EQ(log.Count("does not parse"), 1);
+    EXPECT_TRUE(bm.RefillByClock(at(301)));
+    EXPECT_EQ(bm.Brawns(), 4);
+    EXPECT_EQ(Prefs::GetString("TestBrawnsTime"), "10000-01-01 00:05:01");
+}
+
 }  // namespace

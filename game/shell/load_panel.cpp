@@ -29,7 +29,8 @@ void LoadPanel::ResetBar(lumo::Slider* slider, lumo::Image* bgImg, lumo::Image* 
 lumo::Tween LoadPanel::PlayBar(lumo::Slider* slider, lumo::Image* fillImg, lumo::Text* loadText, float loadSpeed,
                                std::function<void()> done) {
     if (slider) slider->gameObject()->SetActive(true);
-    if (loadText) lumo::TweenAlpha(loadText, 1, kFadeIn).SetEase(lumo::Ease::OutCirc);
+    // Real time, as every panel animation: a stopped game never holds up a scene change.
+    if (loadText) lumo::TweenAlpha(loadText, 1, kFadeIn).SetEase(lumo::Ease::OutCirc).SetUpdate(true);
     lumo::Tween seq = lumo::Tweens::Sequence();
     if (fillImg) seq.Append(lumo::TweenAlpha(fillImg, 1, kFadeIn).SetEase(lumo::Ease::OutCirc));
     else seq.AppendInterval(kFadeIn);
@@ -40,7 +41,7 @@ lumo::Tween LoadPanel::PlayBar(lumo::Slider* slider, lumo::Image* fillImg, lumo:
     } else {
         seq.AppendInterval(2 * loadSpeed);
     }
-    seq.OnComplete(std::move(done));
+    seq.SetUpdate(true).OnComplete(std::move(done));
     return seq;
 }
 

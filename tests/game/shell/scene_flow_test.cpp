@@ -94,6 +94,13 @@ TEST_F(SceneFlowTest, LoadingBarTakesThreeAndAHalfSecondsThenLoadsTheLevel) {
     EXPECT_EQ(ui().Find("LoadPanel"), nullptr);
 }
 
+TEST_F(SceneFlowTest, LoadingBarRunsOnRealTimeWhileTheGameStandsStill) {
+    lumo::SceneManager::LoadScene("LoadHomeScene");
+    Frames(2);
+    lumo::Time::SetTimeScale(0);
+    EXPECT_NEAR(SecondsUntil("MenuScene", 5), 3.5, 0.1);
+}
+
 TEST_F(SceneFlowTest, LoadingPictureMidBarReplacesTheLayoutPicture) {
     lumo::SceneManager::LoadScene("LoadHomeScene");
     Frames(2);

@@ -194,8 +194,13 @@ TEST_F(BrawnManagerTest, EveryWriteLandsUnderItsKeyAndReachesTheFileAtOnce) {
          [] { return Prefs::GetString("TestBrawnsTime") == "2026-01-01 11:55:00"; }},
         {"GameMusicValue", "float", [](auto& b) { b.SetMusicValue(0.75f); },
          [] { return Prefs::GetFloat("GameMusicValue") == 0.75f; }},
-        {"GameSoundValue", "float", [](auto& b) { b.ChangeSoundValue(1); },
-         [] { return Prefs::GetFloat("GameSoundValue") == 1.0f; }},
+        // A change adds to the stored volume, whatever wrote it.
+        {"GameSoundValue", "float",
+         [](auto& b) {
+             Prefs::SetFloat("GameSoundValue", 0.25f);
+             b.ChangeSoundValue(1);
+         },
+         [] { return Prefs::GetFloat("GameSoundValue") == 1.25f; }},
         {"TestLevels", "int", [](auto& b) { b.NextLevel(); }, [] { return Prefs::GetInt("TestLevels") == 1; }},
         {"TestPackGetState", "int", [](auto& b) { b.GetPack(); },
          [] { return Prefs::GetInt("TestPackGetState") == 1; }},

@@ -56,7 +56,7 @@ void StartPanel::Init() {
     AdShow::AdLoad();
     LoadPanel::ResetBar(slider.Get(), bgImg.Get(), fillImg.Get(), loadText.Get());
     lumo::Ref<StartPanel> self(this);
-    ClientIdeSystem::Control(ClientIde::Img, 1, [self](std::shared_ptr<lumo::Sprite> image) {
+    ClientIdeSystem::Control(ClientIde::Img, 1, this, [self](std::shared_ptr<lumo::Sprite> image) {
         if (StartPanel* panel = self.Get()) panel->OnStartImage(std::move(image));
     });
     StartRoutine(BarRoutine());
@@ -101,7 +101,7 @@ void LoadPanel::GoMain(std::function<void()> action) {
     // answer may still bring one.
     lumo::Log::Info("未获得加载页面图片");
     lumo::Ref<LoadPanel> self(this);
-    ClientIdeSystem::Control(ClientIde::Img, 2, [self](std::shared_ptr<lumo::Sprite> image) {
+    ClientIdeSystem::Control(ClientIde::Img, 2, this, [self](std::shared_ptr<lumo::Sprite> image) {
         if (LoadPanel* panel = self.Get()) panel->OnLoadImage(std::move(image));
     });
     StartRoutine(BarRoutine(std::move(action)));

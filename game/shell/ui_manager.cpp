@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace panel_detail {
 std::string SimpleTypeName(const std::type_info& type) {
@@ -101,4 +102,19 @@ void UIManager::HidePanel(const std::string& name) {
         auto it = panelDic.find(name);
         if (it != panelDic.end() && (it->second == p || !it->second)) panelDic.erase(it);
     });
+}
+
+void UIManager::EnterScene(SceneKind scene) {
+    auto belongs = [scene](PanelHome home) {
+        if (home == PanelHome::Everywhere) return true;
+        return (home == PanelHome::Menu && scene == SceneKind::Menu) || (home == PanelHome::Level && scene == SceneKind::Level);
+    };
+    // Names first: hiding may run panel code that shows or hides others.
+    std::vector<std::string> leaving;
+    for (auto& [name, ref] : panelDic) {
+        BasePanel* panel = ref.Get();
+        if (panel && !panel->gameObject()->IsDestroying() && !panel->IsLeaving() && !belongs(panel->Home()))
+            leaving.push_back(name);
+    }
+    for (const std::string& name : leaving) HidePanel(name);
 }

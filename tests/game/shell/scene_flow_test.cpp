@@ -42,6 +42,36 @@ TEST_F(SceneFlowTest, BootReachesTheMenuThroughTheStartScreenWithNoChannelAnswer
     EXPECT_EQ(TextAt("MainPanel/brawns")->text, "10/10");
 }
 
+// The canvas outlives scenes: entering a scene closes the panels that live elsewhere.
+TEST_F(SceneFlowTest, EnteringASceneClosesThePanelsThatLiveElsewhere) {
+    struct Case {
+        const char* scene;
+        const char* staying;  // of the panels below, those still there once the others fell out
+    };
+    const char* panels[] = {"MainPanel", "LevelPanel", "WinPanel", "PausePanel", "MsgPanel", "TipsPanel"};
+    const Case cases[] = {
+        {"MenuScene", "MainPanel LevelPanel TipsPanel"},
+        {"GameScene", "WinPanel PausePanel MsgPanel TipsPanel"},
+        {"LoadScene", "TipsPanel"},
+        {"LoadHomeScene", "TipsPanel"},
+    };
+    Profile(3, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        for (const char* panel : panels) ui().ShowPanel(panel);
+        lumo::SceneManager::LoadScene(c.scene);
+        Frames(2);  // the switch, then the scene script's start
+        RunFor(0.6);
+        std::string staying;
+        for (const char* panel : panels)
+            if (ui().Find(panel)) staying += (staying.empty() ? "" : " ") + std::string(panel);
+        EXPECT_EQ(staying, c.staying);
+        if (std::string(c.scene).starts_with("Load")) {
+            EXPECT_NE(ui().Find("LoadPanel"), nullptr);
+        }
+    }
+}
+
 TEST_F(SceneFlowTest, StartScreenPictureArrivingMidBarShowsWithoutDelayingTheBar) {
     lumo::SceneManager::LoadScene(0);
     SecondsUntil("StartScene");

@@ -23,9 +23,9 @@ case "$mode" in
     [ "$n" -eq 1 ] || { echo "the privacy button was pressed $n times, expected once:"; echo "$out"; exit 1; }
     ;;
   refusals)
-    # Absurd values and condition waits that time out end the run at their own line with
-    # what was wrong (or what was awaited), never later and
-    # never silently: "SCRIPT|LINE-THAT-FAILS|TEXT-OF-THE-REASON".
+    # Absurd values and condition waits that time out end the run at their own line, saying
+    # what was wrong or awaited, never later and never silently:
+    # "SCRIPT|LINE-THAT-FAILS|TEXT-OF-THE-REASON".
     while IFS='|' read -r script failing reason; do
       out=$(printf '%b' "$script" | "$lumo" --script - 2>&1); rc=$?
       [ "$rc" -eq 1 ] || { echo "[$script] expected exit 1, got $rc"; echo "$out"; exit 1; }

@@ -106,8 +106,15 @@ void UIManager::HidePanel(const std::string& name) {
 
 void UIManager::EnterScene(SceneKind scene) {
     auto belongs = [scene](PanelHome home) {
-        if (home == PanelHome::Everywhere) return true;
-        return (home == PanelHome::Menu && scene == SceneKind::Menu) || (home == PanelHome::Level && scene == SceneKind::Level);
+        switch (home) {
+            case PanelHome::Menu:
+                return scene == SceneKind::Menu;
+            case PanelHome::Level:
+                return scene == SceneKind::Level;
+            case PanelHome::Everywhere:
+                return true;
+        }
+        return true;
     };
     // Names first: hiding may run panel code that shows or hides others.
     std::vector<std::string> leaving;

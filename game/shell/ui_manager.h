@@ -46,8 +46,8 @@ public:
 
     // Any state to shown: an existing panel is brought to the front (log "显示"), a missing
     // one is created from its layout; a panel falling out is kept (BasePanel::CancelFallOut);
-    // then its ShowPanel() runs. Null only when the layout
-    // is missing or has no T (a packaging fault, logged).
+    // then its ShowPanel() runs. Null only when the layout is missing or has no T (a
+    // packaging fault, logged).
     template <class T> T* ShowPanel() {
         return dynamic_cast<T*>(Show(PanelTypeName<T>(), [](lumo::GameObject* o) -> BasePanel* { return o->GetComponent<T>(); }));
     }

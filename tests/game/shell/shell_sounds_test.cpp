@@ -19,20 +19,21 @@ namespace {
 
 struct SoundCase {
     const char* name;
-    const char* panel;   // shown before the action; "" for none
-    const char* button;  // clicked, "" for none
-    const char* sound;   // the one-shot heard, or "" for the music row
-    const char* scene;   // where the player is when the sound is checked
+    const char* panel;        // shown before the action; "" for none
+    const char* button;       // clicked, "" for none
+    const char* sound;        // the one-shot heard, or "" for the music row
+    const char* scene;        // where the player is when the sound is checked
     bool actionSends = true;  // the button's action sends a bridge message (an ad hook)
 };
 
 void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
 class ShellSoundTest : public FlowTest, public ::testing::WithParamInterface<SoundCase> {
-protected:
+   protected:
     void SetUp() override {
         FlowTest::SetUp();
-        lumo::SceneManager::Register("SoundTestBoot", 0, [] { lumo::GameObject::Create("Boot")->AddComponent<loading>(); });
+        lumo::SceneManager::Register("SoundTestBoot", 0,
+                                     [] { lumo::GameObject::Create("Boot")->AddComponent<loading>(); });
         lumo::SceneManager::Register("SoundTestLevel", -1, [] {});
         Profile(3, 5);
         profile().tempLevelId = 2;
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{"PauseRestart", "PausePanel", "PausePanel/restartBtn", "Sounds/Button", "LoadScene"},
                       SoundCase{"PauseHome", "PausePanel", "PausePanel/homeBtn", "Sounds/Button", "LoadHomeScene"},
                       SoundCase{"PauseResume", "PausePanel", "PausePanel/resumeBtn", "Sounds/Button", "SoundTestLevel"},
-                      SoundCase{"LevelButton", "LevelPanel", "LevelPanel/levelButtons0", "Sounds/Button", "LoadScene", false},
+                      SoundCase{"LevelButton", "LevelPanel", "LevelPanel/levelButtons0", "Sounds/Button", "LoadScene",
+                                false},
                       SoundCase{"WinShown", "WinPanel", "", "Sounds/Win", "SoundTestLevel"},
                       SoundCase{"LostShown", "LostPanel", "", "Sounds/Lost", "SoundTestLevel"},
                       SoundCase{"MusicIntoTheLevel", "", "", "", "GameScene"}),

@@ -120,7 +120,7 @@ protected:
         Env()->DeleteLocalRef(c);
     }
 
-    // Runs frames until the Java side says it is done, without ever running one after.
+    // Waits, without running a frame, until the Java side sets its flag.
     void WaitForJava(const char* flag) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!StaticBool(flag) && std::chrono::steady_clock::now() < until)

@@ -92,8 +92,9 @@ void Run(Transfer t) {
         error = detail[0] ? std::string(detail) : std::string(curl_easy_strerror(rc));
     else if (status < 200 || status >= 300)
         error = "HTTP " + std::to_string(status);
-    if (!error.empty()) t.body.clear();
-    t.job->Finish(error.empty(), std::move(error), status, std::move(t.body));
+    bool ok = error.empty();
+    if (!ok) t.body.clear();
+    t.job->Finish(ok, std::move(error), status, std::move(t.body));
 }
 
 class HttpFetcher : public Fetcher {

@@ -63,6 +63,7 @@ LocalHttpServer::LocalHttpServer(Handler handler) : handler_(std::move(handler))
 LocalHttpServer::~LocalHttpServer() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    for (auto& t : answers_) t.join();
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -76,8 +77,10 @@ void LocalHttpServer::Serve() {
         if (::poll(&p, 1, 50) <= 0) continue;  // wakes often enough to notice stop_
         int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
-        Answer(client);
-        ::close(client);
+        answers_.emplace_back([this, client] {
+            Answer(client);
+            ::close(client);
+        });
     }
 }
 

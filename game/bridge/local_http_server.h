@@ -1,12 +1,14 @@
 #pragma once
 // A very small HTTP/1.1 server on 127.0.0.1 (a free port chosen by the system), for the
-// channel simulator's ad pictures and for tests of the picture downloads. One background
-// thread answers one connection at a time; every reply closes its connection. It speaks
+// channel simulator's ad pictures and for tests of the picture downloads. A background
+// thread accepts connections and answers each on a thread of its own (a slow reply holds
+// up nobody else); every reply closes its connection. It speaks
 // only to this machine and answers GET requests from the handler; nothing else is read.
 #include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct HttpReply {
     int status = 200;
@@ -42,4 +44,5 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
+    std::vector<std::thread> answers_;  // joined when the server stops
 };

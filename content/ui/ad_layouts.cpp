@@ -70,10 +70,11 @@ void BuildCard(lumo::GameObject* root, ADCanvasInfo& v) {
     Caption(tag->transform(), "caption", "广告", "AD", 18, kTitleWhite, kCenter, {0, 0}, {70, 28}, Edge::None);
     v.AdTitle = Label(c, "AdTitle", "", 28, kTitleWhite, kTop, {10, -36}, {420, 44});
 
-    lumo::Vec2 body{0, 22}, bodySize{560, 210};
-    lumo::GameObject* big = Group(c, "AdImageGroup", body, bodySize);
+    // The big picture and the video cover are 2:1, as the channels' creatives are.
+    lumo::Vec2 body{0, 8}, bodySize{560, 210}, wide{440, 220};
+    lumo::GameObject* big = Group(c, "AdImageGroup", body, wide);
     v.AdImageGroup = big;
-    v.AdImage = PictureSlot(big->transform(), "AdImage", kCenter, {0, 0}, bodySize);
+    v.AdImage = PictureSlot(big->transform(), "AdImage", kCenter, {0, 0}, wide);
     OnClick(big->transform()->GetChild(0)->gameObject(), &v, &ADCanvasInfo::clickNativeBtn);
 
     lumo::GameObject* small = Group(c, "AdSmallGroup", body, bodySize);
@@ -94,9 +95,9 @@ void BuildCard(lumo::GameObject* root, ADCanvasInfo& v) {
         OnClick(pic->transform()->Parent()->gameObject(), &v, &ADCanvasInfo::clickNativeBtn);
     }
 
-    lumo::GameObject* video = Group(c, "AdVideoGroup", body, bodySize);
+    lumo::GameObject* video = Group(c, "AdVideoGroup", body, wide);
     v.AdVideoGroup = video;
-    v.Advideo = PictureSlot(video->transform(), "Advideo", kCenter, {0, 0}, bodySize);
+    v.Advideo = PictureSlot(video->transform(), "Advideo", kCenter, {0, 0}, wide);
     OnClick(video->transform()->GetChild(0)->gameObject(), &v, &ADCanvasInfo::clickNativeBtn);
     lumo::Image* play = PictureNode(video->transform(), "play", "round_blue", kCenter, {0, 0}, {72, 72});
     PictureNode(play->transform(), "icon", "icon_play", kCenter, {3, 2}, {38, 38});

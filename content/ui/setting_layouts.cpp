@@ -27,14 +27,12 @@ lumo::Button* CloseButton(lumo::Transform* card) {
 
 // A row caption on the left of the card with its on and off buttons. The caption hangs
 // under the on button, so a channel that hides the buttons hides their row with them.
-void AudioRow(lumo::Transform* card, float y, const std::string& zh, const std::string& en, const std::string& icon,
+void AudioRow(lumo::Transform* card, float y, const std::string& zh, const std::string& en,
               lumo::Ref<lumo::Button>& on, lumo::Ref<lumo::Button>& off, const std::string& onName,
               const std::string& offName) {
-    on = CaptionButton(card, onName, "btn_green", "", "开", "On", kCenter, {60, y}, {200, 92}, 42);
-    off = CaptionButton(card, offName, "btn_red", "", "关", "Off", kCenter, {280, y}, {200, 92}, 42);
-    lumo::Image* badge = PictureNode(on->transform(), "icon", icon, kCenter, {-400, 0}, {76, 76});
-    badge->color = kCaptionDark;
-    Caption(on->transform(), "caption" + onName, zh, en, 44, kCaptionDark, kCenter, {-250, 0}, {200, 70}, Edge::None);
+    on = CaptionButton(card, onName, "btn_green", "", "开", "On", kCenter, {40, y}, {200, 92}, 42);
+    off = CaptionButton(card, offName, "btn_red", "", "关", "Off", kCenter, {260, y}, {200, 92}, 42);
+    Caption(on->transform(), "caption", zh, en, 46, kCaptionDark, kCenter, {-280, 0}, {240, 70}, Edge::None);
 }
 
 // Two answers at the bottom of a confirmation card.
@@ -50,15 +48,15 @@ void RegisterSettingLayouts() {
     RegisterPanelLayout<SettingPanel>([](SettingPanel& p) {
         lumo::Transform* card = Dialog(p, "panel_big", {1100, 760}, "设置", "Settings");
         p.closeBtn = CloseButton(card);
-        AudioRow(card, 170, "音乐", "Music", "icon_play", p.musicOpenBtn, p.musicCloseBtn, "musicOpenBtn",
+        AudioRow(card, 170, "音乐", "Music", p.musicOpenBtn, p.musicCloseBtn, "musicOpenBtn",
                  "musicCloseBtn");
-        AudioRow(card, 40, "音效", "Sound", "icon_video", p.soundOpenBtn, p.soundCloseBtn, "soundOpenBtn",
+        AudioRow(card, 40, "音效", "Sound", p.soundOpenBtn, p.soundCloseBtn, "soundOpenBtn",
                  "soundCloseBtn");
         p.email = Label(card, "email", "", 38, kCaptionDark, kCenter, {0, -80}, {900, 60});
         p.email->gameObject()->SetActive(false);  // until the channel asks for it
-        p.exitBtn = CaptionButton(card, "exitBtn", "btn_orange", "icon_home", "退出游戏", "Quit game", kBottom,
+        p.exitBtn = CaptionButton(card, "exitBtn", "btn_orange", "icon_close", "退出游戏", "Quit game", kBottom,
                                   {-210, 115}, {380, 140}, 46);
-        p.logoutBtn = CaptionButton(card, "logoutBtn", "btn_purple", "icon_restart", "退出登录", "Log out", kBottom,
+        p.logoutBtn = CaptionButton(card, "logoutBtn", "btn_purple", "icon_arrow_left", "退出登录", "Log out", kBottom,
                                     {210, 115}, {380, 140}, 46);
         p.logoutBtn->gameObject()->SetActive(false);
     });

@@ -7,6 +7,8 @@
 #include "engine/ui/ui.h"
 #include "game/bridge/ad_canvas_icon_info.h"
 #include "game/bridge/ad_canvas_info.h"
+#include "game/bridge/ad_show.h"
+#include "game/bridge/channel_simulator.h"
 #include "game/bridge/k_automatic_polling_ad.h"
 #include "game/bridge/local_http_server.h"
 #include "tests/game/bridge/bridge_fixture.h"
@@ -37,8 +39,8 @@ lumo::Image* ImageOn(GameObject* parent, const std::string& name) {
 }
 
 // A card view with every reference set, as the layout makes it.
-ADCanvasInfo* MakeCard() {
-    GameObject* root = lumo::CreateCanvas("AdCanvas");
+ADCanvasInfo* MakeCard(lumo::Transform* parent = nullptr) {
+    GameObject* root = lumo::CreateCanvas("AdCanvas", 0, parent);
     auto* v = root->AddComponent<ADCanvasInfo>();
     GameObject* card = Child(root, "NativeAd");
     v->NativeAd = card;
@@ -379,6 +381,38 @@ TEST_F(PictureDownloadTest, OnlyAGoodPictureOverHttpLandsEveryOtherAnswerIsRefus
             EXPECT_TRUE(log.Contains("-----------------"));
         }
     }
+}
+
+TEST_F(PictureDownloadTest, TheSimulatedChannelDrawsItsCardWithAPictureItServesItself) {
+    lumo::Net::SetCurrent(nullptr);  // the game's own limits
+    lumo::Assets::RegisterPrefab("Prefabs/AdCanvas", [](lumo::Transform* parent) { return MakeCard(parent)->gameObject(); });
+    auto sim = ChannelSimulator::Install("vivo", "ok");
+    transport = sim;
+    int quits = 0;
+    sim->SetQuitSink([&] { ++quits; });
+    ClientIdeMessage* receiver = MakeReceiver();
+    Frames(2);  // the configuration, then the advertising canvas it asks for
+    auto* card = receiver->gameObject()->GetComponentInChildren<ADCanvasInfo>(true);
+    ASSERT_NE(card, nullptr);
+
+    AdShow::AdHome();  // not one of the channel's placement codes
+    Frames(2);
+    EXPECT_FALSE(card->NativeAd->ActiveSelf());
+    AdShow::AdCom();
+    Frames(2);
+    ASSERT_TRUE(card->NativeAd->ActiveSelf());
+    EXPECT_EQ(card->adId, "vivo-native-5120");
+    EXPECT_EQ(transport->CountSent("reportAdShow"), 1);
+    LogCapture log;
+    RunUntilSettled(card, log);
+    ASSERT_NE(card->AdImage->sprite, nullptr);
+    EXPECT_EQ(card->AdImage->sprite->Size(), (lumo::Vec2{480, 240}));
+
+    ClientIdeSystem::Control(ClientIde::HideNative);
+    Frames(2);
+    EXPECT_FALSE(card->NativeAd->ActiveSelf());
+    AdShow::AdQuit();
+    EXPECT_EQ(quits, 1);
 }
 
 }  // namespace

@@ -145,6 +145,23 @@ TEST_F(SettingPanelsTest, LogoutAndSidebarSendTheirMessagesAndClose) {
     EXPECT_EQ(ui().Find("SidebarPanel"), nullptr);
 }
 
+TEST_F(SettingPanelsTest, TheMenusSidebarEntranceFollowsTheChannelAndOpensTheOffer) {
+    lumo::Prefs::SetInt(BrawnManager::firstValueName, 1);
+    ui().ShowPanel("MainPanel");
+    Frames(2);  // the entrance asks when it starts
+    AnswerChannel(R"({"showSideCard":false})");
+    EXPECT_FALSE(Active("MainPanel/sidebar"));
+    ui().HidePanel("MainPanel");
+    RunFor(0.6);  // gone; the next menu is a new one
+    ui().ShowPanel("MainPanel");
+    Frames(2);
+    AnswerChannel(R"({"showSideCard":true})");
+    ASSERT_TRUE(Active("MainPanel/sidebar"));
+    RunFor(1.2);
+    Click("MainPanel/sidebarBtn");
+    EXPECT_NE(ui().Find("SidebarPanel"), nullptr);
+}
+
 TEST_F(SettingPanelsTest, TheOddsShowEachPrizesShareOfTheWeights) {
     ProbabilityPanel* p = ui().ShowPanel<ProbabilityPanel>();
     Frames(1);

@@ -308,7 +308,7 @@ protected:
         lumo::FetchLimits limits;
         limits.maxBytes = 16 * 1024;
         limits.connectTimeoutMs = 1000;
-        limits.totalTimeoutMs = 400;
+        limits.totalTimeoutMs = 1000;  // well under the slow reply, well over a local transfer
         limits.maxRedirects = 2;
         lumo::Net::SetCurrent(lumo::CreateHttpFetcher(limits));
     }

@@ -132,7 +132,7 @@ void BuildIcon(lumo::GameObject* root, ADCanvasIconInfo& v) {
     lumo::Image* card = PictureNode(group->transform(), "Icon_NativeAd", "pill", kTopLeft, {0, 0}, {300, 96}, true);
     v.Icon_NativeAd = card->gameObject();
     lumo::Transform* c = card->transform();
-    lumo::Vec2 pic{-100, 0}, picSize{84, 72};
+    lumo::Vec2 pic{-96, 0}, picSize{72, 72};
     lumo::GameObject* big = Group(c, "Icon_AdImageGroup", pic, picSize);
     v.Icon_AdImageGroup = big;
     v.Icon_AdImage = PictureSlot(big->transform(), "Icon_AdImage", kCenter, {0, 0}, picSize);
@@ -145,7 +145,7 @@ void BuildIcon(lumo::GameObject* root, ADCanvasIconInfo& v) {
     v.Icon_AdThreeGroup = three;
     for (int i = 0; i < 3; ++i) {
         lumo::Image* p = PictureSlot(three->transform(), "Icon_AdThreeImages" + std::to_string(i), kCenter,
-                                     {-28.0f + 28.0f * float(i), 0}, {26, 72});
+                                     {-24.0f + 24.0f * float(i), 0}, {22, 72});
         v.Icon_AdThreeImages.push_back(p);
         OnClick(p->transform()->Parent()->gameObject(), &v, &ADCanvasIconInfo::clickNativeBtn);
     }

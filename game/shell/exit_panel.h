@@ -8,6 +8,8 @@
 
 class ExitPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
+
     lumo::Ref<lumo::Button> noBtn;
     lumo::Ref<lumo::Button> yesBtn;
 

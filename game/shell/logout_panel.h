@@ -5,6 +5,8 @@
 
 class LogoutPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
+
     lumo::Ref<lumo::Button> noBtn;
     lumo::Ref<lumo::Button> yesBtn;
 

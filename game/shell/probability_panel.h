@@ -10,6 +10,8 @@
 
 class ProbabilityPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
+
     lumo::Ref<lumo::Button> closeBtn;
     std::vector<float> odds;                    // weight of prize i + 1
     std::vector<lumo::Ref<lumo::Text>> chances; // the line of prize i + 1

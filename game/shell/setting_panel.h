@@ -14,6 +14,8 @@ struct ChannelObj;
 
 class SettingPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
+
     lumo::Ref<lumo::Button> closeBtn;
     lumo::Ref<lumo::Button> musicOpenBtn;
     lumo::Ref<lumo::Button> musicCloseBtn;

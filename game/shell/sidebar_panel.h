@@ -6,6 +6,8 @@
 
 class SidebarPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
+
     lumo::Ref<lumo::Button> okBtm;
     lumo::Ref<lumo::Button> closeBtn;
 

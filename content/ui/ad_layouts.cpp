@@ -71,7 +71,7 @@ void BuildCard(lumo::GameObject* root, ADCanvasInfo& v) {
     v.AdTitle = Label(c, "AdTitle", "", 28, kTitleWhite, kTop, {10, -36}, {420, 44});
 
     // The big picture and the video cover are 2:1, as the channels' creatives are.
-    lumo::Vec2 body{0, 8}, bodySize{560, 210}, wide{440, 220};
+    lumo::Vec2 body{0, -2}, bodySize{560, 200}, wide{420, 210};
     lumo::GameObject* big = Group(c, "AdImageGroup", body, wide);
     v.AdImageGroup = big;
     v.AdImage = PictureSlot(big->transform(), "AdImage", kCenter, {0, 0}, wide);

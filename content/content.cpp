@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/sandbox/sandbox.h"
+#include "content/scenes/standalone_scenes.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
 #include "content/ui/shell_layouts.h"
@@ -23,6 +24,13 @@ void CreateChannelReceiver() {
     receiver->height = 1080;
 }
 
+// What the boot scene leaves behind for every later scene; made on the way into a scene
+// that a play-test starts in directly.
+void EnsureGameServices() {
+    if (!ClientIdeMessage::Instance()) CreateChannelReceiver();
+    if (!LanguageManager::isLoad) lumo::GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
+}
+
 }  // namespace
 
 void RegisterAll(const GameOptions& options) {
@@ -35,6 +43,7 @@ void RegisterAll(const GameOptions& options) {
     RegisterSounds();
     shell::RegisterFlowLayouts();
     shell::RegisterFlowScenes();
+    level::RegisterStandaloneScenes(EnsureGameServices);
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         lumo::GameObject::Create("Boot")->AddComponent<loading>();  // on to the start screen

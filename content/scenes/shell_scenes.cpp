@@ -1,4 +1,5 @@
 #include "content/scenes/shell_scenes.h"
+#include "content/models/models.h"
 
 #include <string>
 
@@ -44,10 +45,10 @@ void BuildLevelBackdrop(lumo::Transform* area) {
     road->transform()->SetLocalScale({200, 0.04f, 10});
     const unsigned walls[] = {0xd9cbb0, 0xc9d6df, 0xe8c39e, 0xb8c5a6};
     for (int i = 0; i < 8; ++i) {
-        lumo::BuildingStyle style;
+        BuildingStyle style;
         style.size = {8, 10.0f + float((i * 7) % 4) * 3.0f, 8};
         style.wall = Color::Hex(walls[i % 4]);
-        lumo::GameObject* b = lumo::BuildBuilding("Building" + std::to_string(i), style, area);
+        lumo::GameObject* b = BuildBuilding("Building" + std::to_string(i), style, area);
         b->transform()->SetLocalPosition({-52.0f + float(i) * 14.0f, 0, 34});
     }
     lumo::GameObject* sun = lumo::GameObject::Create("Sun", area);

@@ -1,8 +1,10 @@
 #include "content/content.h"
 
 #include "content/sandbox/sandbox.h"
+#include "content/scenes/game_scene.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/game_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
@@ -34,6 +36,8 @@ void RegisterAll(const GameOptions& options) {
     RegisterSounds();
     shell::RegisterFlowLayouts();
     shell::RegisterFlowScenes();
+    level::RegisterGameLayouts();
+    level::RegisterGameScene();
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         lumo::GameObject::Create("Boot")->AddComponent<loading>();  // on to the start screen

@@ -21,6 +21,15 @@ void CarFollowCamera::LateUpdate() { Place(lumo::Time::DeltaTime()); }
 
 void CarFollowCamera::Place(float dt) {
     lumo::Transform* car = car_.Get();
+    if ((!car || !car->gameObject()->ActiveInHierarchy()) && !cars.empty()) {
+        for (auto& candidate : cars)
+            if (lumo::Transform* c = candidate.Get(); c && c->gameObject()->ActiveInHierarchy()) {
+                if (c != car) snapped_ = false;
+                car = c;
+                car_ = c;
+                break;
+            }
+    }
     if (!car) {
         if (auto* v = gameObject()->GetComponentInParent<lumo::Vehicle>()) car = v->transform();
         if (!car) return;

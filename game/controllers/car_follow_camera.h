@@ -2,6 +2,8 @@
 // The driving camera: moves a target transform (the camera object) behind and above a
 // car, easing its height and heading so turns and bumps do not jerk the view, and looks at
 // the car. Runs after the frame's updates; it stands still while the time scale is 0.
+#include <vector>
+
 #include "engine/core/core.h"
 
 class CarFollowCamera : public lumo::Component {
@@ -13,6 +15,10 @@ public:
         float rotationDamping = 3;  // higher follows the heading faster
         float heightDamping = 2.5f;
     };
+
+    // Cars that may be driven in turn (one per level slot): while the followed car is
+    // missing or inactive, the first active one of them is taken and the view snaps to it.
+    std::vector<lumo::Ref<lumo::Transform>> cars;
 
     // The followed car; by default the nearest Vehicle up the hierarchy.
     lumo::Transform* Car() const { return car_.Get(); }

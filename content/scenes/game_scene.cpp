@@ -93,7 +93,7 @@ GameObject* BuildVehicle(int slot, const LevelData& level) {
 // The route arrow floating over a car, pointing at the level's look-at target.
 Lumo_ArrowDirection* BuildArrow(int slot, GameObject* car, lumo::Transform* target) {
     GameObject* arrow = GameObject::Create("arrowDirectionScript" + std::to_string(slot), car->transform());
-    arrow->transform()->SetLocalPosition({0, 2.9f, 0});
+    arrow->transform()->SetLocalPosition({0, 2.0f, 0});
     auto yellow = lumo::Color::Hex(0xffc107);
     Flat("Shaft", arrow->transform(), {0, 0, -0.2f}, {0.35f, 0.12f, 1.3f}, yellow);
     GameObject* tip = Flat("Tip", arrow->transform(), {0, 0, 0.55f}, {0.8f, 0.12f, 0.8f}, yellow);

@@ -18,6 +18,8 @@
 
 class GamePanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Level; }
+
     static constexpr float kDriveDrag = 0.05f;
     static constexpr float kCoastDrag = 3.0f;
     static constexpr float kHandbrakeDrag = 10.0f;

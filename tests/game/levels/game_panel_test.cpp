@@ -92,6 +92,25 @@ TEST_F(GamePanelTest, TheCarCopiesTheFourValuesUnchangedAndTheyStayWhileHidden) 
     EXPECT_EQ(hud->gasInput, 1);
 }
 
+TEST_F(GamePanelTest, HidesAtOnceAndGoesAfterItsFallOutUnlessShownAgain) {
+    Drive(6);
+    ui().HidePanel<GamePanel>();
+    EXPECT_FALSE(Active("GamePanel"));
+    RunFor(0.2);
+    ui().ShowPanel<GamePanel>();  // back before the fall-out ended: kept
+    EXPECT_TRUE(Active("GamePanel"));
+    RunFor(0.6);
+    ASSERT_NE(Hud(), nullptr);
+    EXPECT_TRUE(Active("GamePanel"));
+    lumo::Ref<GamePanel> shown(Hud());
+    ui().HidePanel<GamePanel>();
+    RunFor(0.6);
+    EXPECT_FALSE(shown);
+    // The controller's countdown fetches the HUD anew: created hidden, ready for the next OK.
+    ASSERT_NE(Hud(), nullptr);
+    EXPECT_FALSE(Active("GamePanel"));
+}
+
 TEST_F(GamePanelTest, APanelOverThePedalTakesNewFingers) {
     GamePanel* hud = Drive(5);
     ui().ShowPanel<PausePanel>();

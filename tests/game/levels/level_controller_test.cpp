@@ -170,6 +170,21 @@ TEST_F(LevelTest, TheWashExitPutsTheCarOutsideAndResumesTheStoredStop) {
     EXPECT_EQ(log.Count("no stop 7"), 1);
 }
 
+TEST_F(LevelTest, ADirtyCarPointsTheArrowHintAndMapToTheFirstStation) {
+    Lumo_Gameplay* gp = Enter(2);
+    auto* station = lumo::GameObject::Create("station0");
+    station->transform()->SetPosition({-52, 0, 78});
+    gp->allServiceStations = {station};
+    Frames(1);
+    EXPECT_FALSE(Active("servstattexObject"));
+    lumo::Prefs::SetInt("isDirtyTexture", 0);  // a dirt zone
+    Frames(1);
+    EXPECT_TRUE(Active("servstattexObject"));
+    EXPECT_EQ(gp->ServiceStationText[0]->text, "Go To Service Station To Wash the Vehicle");
+    EXPECT_TRUE(gp->servStatMarkerForDot->GetComponent<MapMarker>()->isActive);
+    EXPECT_EQ(gp->arrowDirectionScript[2]->lookAtTarget->Position(), (lumo::Vec3{-52, 0, 78}));
+}
+
 TEST_F(LevelTest, TheStandAlonePanelDriverHoldsSoundUntilAPanelCloses) {
     Enter(1);
     auto* panels = lumo::GameObject::Create("GUIManager")->AddComponent<Lumo_GUIManager>();

@@ -20,6 +20,7 @@ namespace lumo {
 class GameObject;
 class Transform;
 class Collider;
+struct Collision;
 class Scene;
 class Component;
 void UpdateLive(Component* c);
@@ -73,7 +74,7 @@ using MessageHandler = std::function<void(const std::string&)>;
 //   OnEnable   each time it becomes enabled and active in the hierarchy
 //   Start      once, before its first Update (the next Update phase after it was enabled)
 //   FixedUpdate / Update / LateUpdate
-//   OnTrigger* from the physics step
+//   OnTrigger*, OnCollisionEnter  after each physics step (enabled components only)
 //   OnDisable  each time it stops being enabled and active (also before destruction)
 //   OnDestroy  once, when it is freed (only if Awake ran)
 // Routines started by a component stop when it is disabled or destroyed. Delayed calls
@@ -120,6 +121,8 @@ public:
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnTriggerStay(Collider*) {}
     virtual void OnTriggerExit(Collider*) {}
+    // Another collider started touching one of this object's colliders (see physics.h).
+    virtual void OnCollisionEnter(const Collision&) {}
 
     // Overridden to false by passive data components (transform-like parts, UI graphics)
     // so they stay out of the per-frame update lists.

@@ -39,7 +39,6 @@ struct LaneFollower : Component {
         transform()->SetPosition(centre + Vec3{radius * std::cos(phase), 0.6f, radius * std::sin(phase)});
         transform()->SetRotation(Quat::Euler(0, -phase * kRad2Deg, 0));
     }
-    bool WantsUpdate() const override { return true; }
 };
 
 void BuildBuildings(bool nested) {

@@ -10,6 +10,17 @@
 
 namespace lumo {
 
+namespace {
+// sin(x) for |x| <= pi/2, within 1e-7: the sine eases run for every tween every frame, and
+// the library's cosf costs more than all the rest of a tween's step.
+// The terms are paired (Estrin) so the multiplications do not wait on each other.
+float SinQuarter(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4;
+    float a = 1 - x2 * (1.0f / 6), b = 1.0f / 120 - x2 * (1.0f / 5040), c = 1.0f / 362880 - x2 * (1.0f / 39916800);
+    return x * (a + x4 * b + x8 * c);
+}
+}  // namespace
+
 float Evaluate(Ease e, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     constexpr float s = 1.70158f, s2 = s * 1.525f;
@@ -23,9 +34,9 @@ float Evaluate(Ease e, float t) {
     };
     switch (e) {
         case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InSine: return 1 - SinQuarter((1 - t) * kPi / 2);
+        case Ease::OutSine: return SinQuarter(t * kPi / 2);
+        case Ease::InOutSine: return (1 + SinQuarter((t - 0.5f) * kPi)) / 2;
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return t * (2 - t);
         case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
@@ -103,6 +114,9 @@ struct TweenCore {
 
 namespace {
 std::vector<std::shared_ptr<TweenCore>> g_active;
+// While Advance walks g_active nothing is removed from it (KillAll only marks), so the
+// walk needs no reference of its own on each tween.
+bool g_advancing = false;
 
 void Render(TweenCore& c, float time);
 
@@ -203,8 +217,10 @@ template <> Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g +
 template <class V> V Sub(const V& a, const V& b) { return a - b; }
 template <> Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
 
-template <class V>
-Tween MakeValue(std::function<V()> get, std::function<void(V)> set, V end, float duration) {
+// Get and Set are plain lambdas for the transform tweens, so the per-frame apply makes one
+// indirect call, not two.
+template <class V, class Get, class Set>
+Tween MakeValue(Get get, Set set, V end, float duration) {
     auto c = NewCore(duration);
     struct Box { V start{}; V end{}; };
     auto box = std::make_shared<Box>();
@@ -387,7 +403,7 @@ int Tweens::KillTarget(Object* target, bool complete) {
 }
 void Tweens::KillAll() {
     for (auto& c : g_active) c->killed = true;
-    g_active.clear();
+    if (!g_advancing) g_active.clear();  // else the end of Advance drops them
 }
 int Tweens::ActiveCount() {
     int n = 0;
@@ -397,9 +413,10 @@ int Tweens::ActiveCount() {
 
 void Tweens::Advance(float scaledDelta, float unscaledDelta) {
     size_t n = g_active.size();
-    for (size_t i = 0; i < n && i < g_active.size(); ++i) {
-        std::shared_ptr<TweenCore> hold = g_active[i];  // a callback may kill everything
-        TweenCore& c = *hold;
+    g_advancing = true;
+    for (size_t i = 0; i < n; ++i) {
+        // A reference to the tween, not to the slot: callbacks may add tweens.
+        TweenCore& c = *g_active[i];
         if (c.killed || c.inSequence || c.paused || c.complete) continue;
         if (c.AnyTargetGone()) { c.killed = true; continue; }  // ends quietly
         float dt = c.unscaled ? unscaledDelta : scaledDelta;
@@ -418,6 +435,7 @@ void Tweens::Advance(float scaledDelta, float unscaledDelta) {
         if (c.onUpdate) Engine::Guard("tween update", c.onUpdate);
         if (done && !c.killed) CompleteTween(c);
     }
+    g_advancing = false;
     // Compaction keeps the vector's capacity: no allocation in a steady frame.
     g_active.erase(std::remove_if(g_active.begin(), g_active.end(),
                                   [](const std::shared_ptr<TweenCore>& c) {

@@ -5,6 +5,7 @@
 // Transform. Destroy() only queues; the engine frees queued objects at the end of the
 // frame. Everything that may outlive its target is held through Ref<T>, which reads as
 // null once the target is freed, so no caller ever sees a dangling pointer.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,13 +152,24 @@ public:
     GameObject* gameObject() const { return gameObject_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Touch(); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); Touch(); }
+
+    // Change stamps, for systems that mirror transforms (the physics world skips the
+    // thousands of buildings that never move): every change of a local value or of the
+    // parent takes a new stamp from one counter.
+    static uint64_t LatestChangeStamp() { return changeClock_; }
+    // True when this transform or one of its ancestors changed after stamp.
+    bool ChangedSince(uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changedAt_ > stamp) return true;
+        return false;
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 p);
@@ -206,8 +218,11 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class SceneManager;
+    void Touch() { changedAt_ = ++changeClock_; }
+    static uint64_t changeClock_;
     GameObject* gameObject_ = nullptr;
     Transform* parent_ = nullptr;
+    uint64_t changedAt_ = 0;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};

@@ -321,6 +321,7 @@ void World::PlaceOwnObject(ColliderState* s, const Pose& pose) {
     s->object->setWorldTransform(t);
     s->object->setInterpolationWorldTransform(t);
     s->pose = pose;
+    s->syncedAt = Transform::LatestChangeStamp();
     if (s->object->getBroadphaseHandle()) world.updateSingleAabb(s->object.get());
 }
 
@@ -754,8 +755,9 @@ void World::SyncFromTransforms() {
     // Own objects: static geometry, triggers and characters follow their Transforms.
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState* s = colliders[i];
-        if (!s->object) continue;
+        if (!s->object || !s->transform->ChangedSince(s->syncedAt)) continue;
         Pose p = ReadPose(s->transform);
+        s->syncedAt = Transform::LatestChangeStamp();
         if (p == s->pose) continue;
         if (!(p.s == s->pose.s)) RebuildCollider(s->owner);
         else PlaceOwnObject(s, p);
@@ -764,6 +766,15 @@ void World::SyncFromTransforms() {
         BodyState* b = bodies[i];
         if (!b->inWorld) continue;
         Rigidbody* rb = b->owner;
+        if (!b->hasMovePosition && !b->hasMoveRotation && !rb->transform()->ChangedSince(b->syncedAt)) {
+            bool moved = false;
+            for (ColliderState* s : b->children)
+                if (s->transform->ChangedSince(b->syncedAt)) {
+                    moved = true;
+                    break;
+                }
+            if (!moved) continue;  // nothing the game did since our last write or read
+        }
         Pose p = ReadPose(rb->transform());
         bool rebuild = !(p.s == b->written.s);
         if (!rebuild) {
@@ -825,6 +836,7 @@ void World::SyncFromTransforms() {
             b->hasMovePosition = b->hasMoveRotation = false;
             b->written = p;
         }
+        b->syncedAt = Transform::LatestChangeStamp();
     }
 }
 
@@ -869,6 +881,7 @@ void World::WriteBack() {
                 tr->SetPosition(FromBt(t.getOrigin()) - r * b->com);
                 tr->SetRotation(r);
                 b->written = ReadPose(tr);
+                b->syncedAt = Transform::LatestChangeStamp();
                 b->hasMovePosition = b->hasMoveRotation = false;
             }
             continue;
@@ -879,10 +892,11 @@ void World::WriteBack() {
         tr->SetPosition(FromBt(t.getOrigin()) - r * b->com);
         tr->SetRotation(r);
         b->written = ReadPose(tr);
+        b->syncedAt = Transform::LatestChangeStamp();
     }
     // Triggers riding on bodies follow their (now updated) Transforms.
     for (ColliderState* s : colliders)
-        if (s->object && s->body) {
+        if (s->object && s->body && s->transform->ChangedSince(s->syncedAt)) {
             Pose p = ReadPose(s->transform);
             if (!(p == s->pose)) PlaceOwnObject(s, p);
         }

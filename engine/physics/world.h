@@ -61,6 +61,7 @@ struct ColliderState {
     int childIndex = -1;                        // index in the body's compound
     ObjTag tag;
     Pose pose;           // pose last read from the Transform (own objects)
+    uint64_t syncedAt = 0;  // Transform change stamp when pose was read
     Vec3 relPos{};       // child of a body: shape origin in the body's object frame
     Quat relRot{};
     Vec3 relScale{1, 1, 1};
@@ -78,6 +79,7 @@ struct BodyState {
     ObjTag tag;
     Vec3 com{};            // centre of mass in the object's frame (unscaled)
     Pose written;          // Transform pose after our last write or read
+    uint64_t syncedAt = 0;  // change stamp of that write or read, for it and its colliders
     bool hasMovePosition = false, hasMoveRotation = false;
     Vec3 movePosition{};
     Quat moveRotation{};

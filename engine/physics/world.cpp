@@ -711,42 +711,51 @@ void World::BindVehicles() {
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    struct Cb : btCollisionWorld::ClosestRayResultCallback {
-        const btCollisionObject* self;
-        int layer;
-        Cb(const btVector3& a, const btVector3& b, const btCollisionObject* s, int l)
-            : ClosestRayResultCallback(a, b), self(s), layer(l) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (obj == self) return false;
-            auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
-            if (!tag || tag->kind == ObjKind::Trigger || tag->kind == ObjKind::Character) return false;
-            if (GlobalSettings().Ignored(layer, World::LayerOf(tag))) return false;
-            if (IsBoxObject(obj)) {
-                // Boxes (roads, kerbs, buildings) are tested exactly here.
-                btScalar f;
-                btVector3 n;
-                if (RayBox(obj, m_rayFromWorld, m_rayToWorld, m_closestHitFraction, &f, &n)) {
-                    auto* self = const_cast<Cb*>(this);
-                    self->m_closestHitFraction = f;
-                    self->m_collisionObject = obj;
-                    self->m_hitNormalWorld = n;
-                    self->m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, f);
-                }
-                return false;
+    // The wheel's ray is short: the colliders whose boxes meet the ray's box are found in
+    // the broadphase tree, then tested one by one. Bullet's own ray walk through a city's
+    // tree costs several times as much for each of the four rays of every car.
+    btVector3 mn = from, mx = from;
+    mn.setMin(to);
+    mx.setMax(to);
+    AabbCollector collect(&world->scratchRayObjects);
+    world->broadphase.aabbTest(mn, mx, collect);
+    const btCollisionObject* best = nullptr;
+    btScalar bestFraction = 1;
+    btVector3 bestNormal(0, 1, 0);
+    btTransform rayFrom(btMatrix3x3::getIdentity(), from), rayTo(btMatrix3x3::getIdentity(), to);
+    for (const btCollisionObject* obj : world->scratchRayObjects) {
+        if (obj == self) continue;
+        auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
+        if (!tag || tag->kind == ObjKind::Trigger || tag->kind == ObjKind::Character) continue;
+        if (GlobalSettings().Ignored(layer, World::LayerOf(tag))) continue;
+        if (IsBoxObject(obj)) {
+            // Boxes (roads, kerbs, buildings) are tested exactly: Bullet's iterative test
+            // loses the ground under a very large box.
+            btScalar f;
+            btVector3 n;
+            if (RayBox(obj, from, to, bestFraction, &f, &n)) {
+                bestFraction = f;
+                bestNormal = n;
+                best = obj;
             }
-            return true;
+            continue;
         }
-    };
-    Cb cb(from, to, self, layer);
-    // Bullet's default ray against convex shapes loses the ground under a very large box.
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        cb.m_closestHitFraction = bestFraction;
+        cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                        obj->getWorldTransform(), cb);
+        if (cb.hasHit() && cb.m_closestHitFraction < bestFraction) {
+            bestFraction = cb.m_closestHitFraction;
+            bestNormal = cb.m_hitNormalWorld;
+            best = obj;
+        }
+    }
+    if (!best) return nullptr;
+    result.m_hitPointInWorld.setInterpolate3(from, to, bestFraction);
+    result.m_hitNormalInWorld = bestNormal.normalized();
+    result.m_distFraction = bestFraction;
+    return const_cast<btCollisionObject*>(best);
 }
 
 // ---- the step ----

@@ -205,6 +205,7 @@ struct World {
     std::vector<ContactPair> oldContacts;
     std::vector<ContactPoint> scratchPoints;
     std::vector<const btCollisionObject*> scratchObjects;
+    std::vector<const btCollisionObject*> scratchRayObjects;  // wheel rays, during the step
     std::vector<int> scratchChildren;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<ContactEvent> contactEvents;

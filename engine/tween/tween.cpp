@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -78,24 +80,29 @@ struct TweenCore {
         bool fired = false;
         float rendered = -1;  // child time last rendered; -1 before the first
     };
-    std::string id;
-    Ease ease = kDefaultEase;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
+    // What every frame reads comes first, so a running tween's step touches few cache lines.
+    bool started = false, killed = false, paused = false, complete = false, inSequence = false, completeFired = false;
     bool unscaled = false;
     bool autoKill = true;
     bool relative = false;
+    bool isSequence = false;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;
+    float duration = 0;
+    float elapsed = 0;
     float delay = 0, delayLeft = 0;
     std::shared_ptr<Life> target;
-    std::function<void()> onUpdate, onComplete, onKill;
-    float duration = 0;
-    std::function<void()> capture;
     std::function<void(float eased, int loop)> apply;
-    bool isSequence = false;
+    std::function<void()> onUpdate;
+    // A value tween's start and end, of its value type (float, Vec2, Vec3 or Color).
+    alignas(16) unsigned char from[16]{};
+    alignas(16) unsigned char to[16]{};
+    std::function<void()> onComplete, onKill;
+    std::function<void()> capture;
     std::vector<Child> children;
     float lastStart = 0;
-    bool started = false, killed = false, paused = false, complete = false, inSequence = false, completeFired = false;
-    float elapsed = 0;
+    std::string id;
 
     float FullDuration() const {
         if (loops < 0) return std::numeric_limits<float>::infinity();
@@ -176,10 +183,10 @@ void Render(TweenCore& c, float time) {
     int loop = 0;
     float t = 1;
     if (c.duration > 0) {
-        loop = int(std::floor(time / c.duration));
-        float rem = time - float(loop) * c.duration;
-        if (c.loops >= 0 && loop >= std::max(1, c.loops)) { loop = std::max(1, c.loops) - 1; rem = c.duration; }
-        t = rem / c.duration;
+        float passes = time / c.duration;
+        loop = int(std::floor(passes));
+        t = passes - float(loop);
+        if (c.loops >= 0 && loop >= std::max(1, c.loops)) { loop = std::max(1, c.loops) - 1; t = 1; }
     }
     bool backwards = c.loopType == LoopType::Yoyo && (loop % 2 == 1);
     float lt = backwards ? 1 - t : t;
@@ -219,22 +226,28 @@ template <> Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g -
 
 // Get and Set are plain lambdas for the transform tweens, so the per-frame apply makes one
 // indirect call, not two.
+// The values live in the tween itself (no allocation of their own, one cache line less
+// per frame); the lambdas hold the raw core, which owns them.
 template <class V, class Get, class Set>
 Tween MakeValue(Get get, Set set, V end, float duration) {
+    static_assert(sizeof(V) <= sizeof(TweenCore::from) && std::is_trivially_copyable_v<V>);
     auto c = NewCore(duration);
-    struct Box { V start{}; V end{}; };
-    auto box = std::make_shared<Box>();
-    box->end = end;
     TweenCore* raw = c.get();
-    c->capture = [box, get, raw] {
-        box->start = get();
-        if (raw->relative) box->end = Add(box->start, box->end);
+    std::memcpy(raw->to, &end, sizeof(V));
+    c->capture = [get, raw] {
+        V start = get(), stop;
+        std::memcpy(&stop, raw->to, sizeof(V));
+        if (raw->relative) stop = Add(start, stop);
+        std::memcpy(raw->from, &start, sizeof(V));
+        std::memcpy(raw->to, &stop, sizeof(V));
     };
-    c->apply = [box, set](float e, int loop) {
-        V span = Sub(box->end, box->start);
-        V from = box->start;
-        for (int i = 0; i < loop; ++i) from = Add(from, span);
-        set(LerpV(from, Add(from, span), e));
+    c->apply = [raw, set](float e, int loop) {
+        V start, stop;
+        std::memcpy(&start, raw->from, sizeof(V));
+        std::memcpy(&stop, raw->to, sizeof(V));
+        V span = Sub(stop, start);
+        for (int i = 0; i < loop; ++i) start = Add(start, span);
+        set(LerpV(start, Add(start, span), e));
     };
     return Tween(c);
 }

@@ -25,6 +25,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "game/bridge/privacy_policy.h"
 
 namespace lumo_app {
 namespace {
@@ -451,6 +452,9 @@ int RunScript(const Options& given) {
     if (opt.render && !HarnessHooks::OpenRenderer(opt.width, opt.height, why)) {
         std::fprintf(stderr, "lumo: --render: cannot open a renderer: %s\n", why.c_str());
     } else if (Boot(opt)) {
+        // A fresh store stands for a player who accepted the privacy policy long ago, so
+        // scripts start at the start screen; --first-start keeps it a first installation.
+        if (!given.dataDirGiven && !opt.firstStart) PrivacyConsent::StoreAgreed();
         rc = harness.Run(*in);
     }
     HarnessHooks::CloseRenderer();

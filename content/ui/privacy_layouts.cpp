@@ -86,9 +86,9 @@ void BuildHealthAdvice(KPP* kpp, lumo::Transform* canvas) {
     lumo::GameObject* hd = Fill(canvas, "hdView");
     Background(hd->transform())->color = lumo::Color(0.55f, 0.55f, 0.6f, 1);
     lumo::Transform* card = Card(hd->transform(), "panel_big", {1100, 760}, "健康游戏忠告", "Healthy Gaming Advice");
-    lumo::Text* advice = Caption(card, "advice", kAdviceZh, kAdviceEn, 46, kCaptionDark, kCenter, {0, 40},
-                                 {960, 330}, Edge::None);
-    advice->lineSpacing = 1.35f;
+    lumo::Text* advice = Caption(card, "advice", kAdviceZh, kAdviceEn, 40, kCaptionDark, kCenter, {0, 0},
+                                 {980, 300}, Edge::None);
+    advice->lineSpacing = 1.2f;
     lumo::Image* age = PictureNode(card, "AGE", "age_8", kTopRight, {-60, -40}, {154, 182});
     kpp->AGE = age->gameObject();
     kpp->SCI_author = Label(card, "SCI_author", "", 32, kCaptionDark, kBottom, {0, 130}, {960, 50})->gameObject();

@@ -15,6 +15,8 @@
 //                                IconSetActive "false" when it has none
 //   onAbPath                     callAbPath with the channel's list
 //   ADShowAlert, ADShowTost      a toast (the sink, or a log line without one)
+//   onReqOperate                 callAcceptOperate with the channel's operation event,
+//                                when its "operate" section asks for answers on request
 // Every other message is only recorded. Answers enter the engine inbox, so they reach the
 // receiver on the main thread one frame later.
 //
@@ -28,6 +30,9 @@
 //   "shortcut"  {"onHasShortcutInstalled": false, ...}: the answer per question (absent: false)
 //   "iconAd"    a native icon advertisement record
 //   "abPath"    a list of texts
+//   "operate"   {"type": "Lucky bag rain", "onRequest": true, "everySeconds": 90}: the
+//               operation event sent on each onReqOperate and/or every N real seconds
+//               after onReady
 // Other keys (such as "_about") are notes for people and ignored.
 //
 // A channel file that cannot be read or parsed is logged and answers nothing, so the
@@ -85,11 +90,21 @@ private:
     void AnswerPicture(const std::string& parameter) const;
     void StartVideo(const std::string& name, const std::string& tag);
     void ShowToast(const std::string& text) const;
+    struct Operate {
+        std::string type;
+        bool onRequest = false;
+        double everySeconds = 0;
+    };
+    std::optional<Operate> OperateSettings() const;
+    void StartOperateTimer();
+    void ScheduleOperate(int generation, double seconds);
 
     std::string channel_;
     VideoOutcome video_;
     double videoSeconds_ = kDefaultVideoSeconds;
     bool auto_ = true;
     int videoGeneration_ = 0;  // answers of superseded videos carry an older number
+    int operateGeneration_ = 0;  // the operation timer of an engine run before a reset stops
+    bool operateTimerStarted_ = false;
     ToastSink toastSink_;
 };

@@ -105,8 +105,8 @@ void BuildDetails(KPPDetails* details, lumo::Transform* root) {
     lumo::GameObject* view = Fill(canvas, "View");
     Backdrop(view->transform());
     // Card sizes are in the view's 1024 × 576 reference units.
-    lumo::Transform* card = Card(view->transform(), "panel_big", {900, 540}, "隐私政策", "Privacy Policy");
-    lumo::GameObject* port = Node(card, "scrollView", kCenter, {0, -30}, {780, 360});
+    lumo::Transform* card = Card(view->transform(), "panel_big", {800, 500}, "隐私政策", "Privacy Policy");
+    lumo::GameObject* port = Node(card, "scrollView", kCenter, {0, -35}, {700, 340});
     auto* portImage = port->AddComponent<lumo::Image>();
     portImage->color = lumo::Color(1, 1, 1, 0.35f);  // takes the drags
     auto* scroll = port->AddComponent<lumo::ScrollRect>();

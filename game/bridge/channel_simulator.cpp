@@ -146,6 +146,11 @@ bool ChannelSimulator::Send(const std::string& name, const std::string& paramete
     } else if (name == ClientIde::Ready || name == ClientIde::ChannelInfo) {
         if (auto text = ConfigurationText()) Answer("callChannel", *text);
         if (name == ClientIde::Ready) StartOperateTimer();
+    } else if (name == ClientIde::Yscl) {
+        // A distributor shows its policy on its own screen; here the game's details view
+        // stands in for it.
+        Log::Info("channel simulator: showing the privacy policy");
+        lumo::Engine::PostMessage(kPolicyViewObject, "show", "");
     } else if (name == ClientIde::ReqOperate) {
         if (auto op = OperateSettings(); op && op->onRequest) Answer("callAcceptOperate", op->type);
     } else if (name == ClientIde::Img) {

@@ -15,6 +15,7 @@
 //                                IconSetActive "false" when it has none
 //   onAbPath                     callAbPath with the channel's list
 //   ADShowAlert, ADShowTost      a toast (the sink, or a log line without one)
+//   YinSiZhengCe                 the message "show" to the game's policy view ("DPrivacyPolicy")
 //   onReqOperate                 callAcceptOperate with the channel's operation event,
 //                                when its "operate" section asks for answers on request
 // Every other message is only recorded. Answers enter the engine inbox, so they reach the
@@ -54,6 +55,7 @@ class ChannelSimulator : public ScriptedTransport, public std::enable_shared_fro
 public:
     using ToastSink = std::function<void(const std::string& text)>;
     static constexpr double kDefaultVideoSeconds = 1.0;
+    static constexpr const char* kPolicyViewObject = "DPrivacyPolicy";
 
     explicit ChannelSimulator(std::string channel = "test", VideoOutcome video = VideoOutcome::Ok);
 

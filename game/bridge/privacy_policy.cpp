@@ -118,6 +118,11 @@ void KPrivacyPolicy::showPPScene() { lumo::SceneManager::LoadScene("KPrivacyPoli
 
 // ---- KPPDetails ----
 
+void KPPDetails::Awake() {
+    RegisterMessage("show", [this](const std::string&) { show(); });
+    RegisterMessage("hide", [this](const std::string&) { hide(); });
+}
+
 void KPPDetails::Start() {
     // Fit like the advertising card: landscape matches the height of 1024 × 576, portrait
     // the width of 576 × 1024.

@@ -76,6 +76,8 @@ public:
     lumo::Ref<lumo::GameObject> View;
     lumo::Ref<lumo::ScrollRect> scrollView;
 
+    // Answers the messages "show" and "hide" (the desktop channel layer opens it so).
+    void Awake() override;
     void Start() override;
     void show();
     void hide();

@@ -410,12 +410,20 @@ void ClientIdeMessage::callRpkAdInfo(const std::string& info) {
 
 // ---- pictures ----
 
+bool ClientIdeMessage::PictureRequest::RequesterGone() const {
+    if (!hasRequester) return false;
+    lumo::Component* c = requester.Get();
+    return !c || c->gameObject()->IsDestroying();
+}
+
 void ClientIdeMessage::callImgArr(const std::string& imgStr) {
     size_t marker = imgStr.find(kPicMarker);
     if (marker == std::string::npos) {
         Log::Error("callImgArr: " + Excerpt(imgStr) + " has no picture marker; ignored");
         return;
     }
+    if (size_t gone = std::erase_if(ActionIMG, [](const PictureRequest& q) { return q.RequesterGone(); }))
+        Log::Info("callImgArr: " + std::to_string(gone) + " picture request(s) of screens that are gone dropped");
     if (ActionIMG.empty()) {
         Log::Info("callImgArr: no picture was asked for");
         return;
@@ -430,7 +438,7 @@ void ClientIdeMessage::callImgArr(const std::string& imgStr) {
             Log::Error("callImgArr: picture of " + std::to_string(picture.size()) + " bytes is over the limit");
         else
             sprite = ConvertFromBase64(picture);
-        SpriteCallback cb = TakeFront(ActionIMG);
+        SpriteCallback cb = TakeFront(ActionIMG).callback;
         Answer("callImgArr", cb, sprite);
         return;
     }
@@ -444,7 +452,7 @@ void ClientIdeMessage::callImgArr(const std::string& imgStr) {
         return;
     }
     std::shared_ptr<lumo::Sprite> sprite = op->CustomizeImgArr()[size_t(*n - 1)];
-    SpriteCallback cb = TakeFront(ActionIMG);
+    SpriteCallback cb = TakeFront(ActionIMG).callback;
     Answer("callImgArr", cb, sprite);
     Log::Info("没有自定义图片使用默认参数");
 }

@@ -52,12 +52,8 @@ void DestroyTagged(const char* tag) {
 int DrawLuckyBagPrize() { return lumo::Random::Range(0, 6) + 1; }
 
 void GrantLuckyBagPrize(int prize) {
-    const RewardPrize* p = RewardTable::Get(prize);
-    if (!p) {
-        Log::Error("lucky bag: no prize " + std::to_string(prize));
-        return;
-    }
-    RewardTable::Grant(prize);
+    std::optional<rewards::Prize> p = rewards::PrizeById(prize);
+    if (!p || !rewards::GrantPrize(prize)) return;  // logged by the table
     lumo::Time::SetTimeScale(1);
     if (TipsPanel* tips = UIManager::Instance().ShowPanel<TipsPanel>()) {
         tips->UpdateContext(p->tipsType, p->amount, [] {

@@ -1,6 +1,6 @@
 #pragma once
 // engine/physics: rigid bodies, colliders, trigger volumes, ray casts and overlaps, the
-// capsule mover. The car (Vehicle, its driver input and CarFollowCamera) is in vehicle.h.
+// capsule mover. The car (Vehicle and its driver input) is in vehicle.h.
 //
 // Design notes (the trade-offs, in one place):
 // - Everything is a component. A Collider on an object (or under it) with a Rigidbody moves

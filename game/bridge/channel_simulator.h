@@ -13,6 +13,10 @@
 //                                supersedes one still playing
 //   showIconNavtive              callIconNaviteData with the channel's icon ad, or
 //                                IconSetActive "false" when it has none
+//   ADShowNative and its forms   callNaviteData with the channel's native ad card when the
+//                                placement code is one of its "nativeAdCodes"
+//   ADHideNative                 hideNavite
+//   ADShowQuit                   the quit sink (the window closes), or a log line
 //   onAbPath                     callAbPath with the channel's list
 //   ADShowAlert, ADShowTost      a toast (the sink, or a log line without one)
 //   YinSiZhengCe                 the message "show" to the game's policy view ("DPrivacyPolicy")
@@ -34,6 +38,11 @@
 //   "operate"   {"type": "Lucky bag rain", "onRequest": true, "everySeconds": 90}: the
 //               operation event sent on each onReqOperate and/or every N real seconds
 //               after onReady
+//   "adCanvas"  true: the advertising canvas is asked for (ADDetailsShow) after onReady
+//   "nativeAd"  a native advertisement card record; "nativeAdCodes" the placement codes
+//               (texts) it answers
+// In the ad records, a text "{pictures}/NAME" is a picture of assets/channels/ (a plain
+// file name): the simulator serves it on 127.0.0.1 and sends its http address instead.
 // Other keys (such as "_about") are notes for people and ignored.
 //
 // A channel file that cannot be read or parsed is logged and answers nothing, so the
@@ -45,6 +54,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "game/bridge/channel_transport.h"
 
 enum class VideoOutcome { Ok, Fail, Never };
@@ -54,6 +65,7 @@ std::optional<VideoOutcome> VideoOutcomeFromName(std::string_view name);
 class ChannelSimulator : public ScriptedTransport, public std::enable_shared_from_this<ChannelSimulator> {
 public:
     using ToastSink = std::function<void(const std::string& text)>;
+    using QuitSink = std::function<void()>;
     static constexpr double kDefaultVideoSeconds = 1.0;
     static constexpr const char* kPolicyViewObject = "DPrivacyPolicy";
 
@@ -82,6 +94,8 @@ public:
     const std::string& ConfigName() const { return channel_; }
     // Where toasts go (the on-screen toast); without a sink they are log lines.
     void SetToastSink(ToastSink sink) { toastSink_ = std::move(sink); }
+    // What the distributor's exit does on this desktop (the window app ends its loop).
+    void SetQuitSink(QuitSink sink) { quitSink_ = std::move(sink); }
 
     // The configuration text answered to onChannelInfo; nothing (logged) when the channel
     // file cannot be read.
@@ -100,6 +114,9 @@ private:
     std::optional<Operate> OperateSettings() const;
     void StartOperateTimer();
     void ScheduleOperate(int generation, double seconds);
+    // The record as text, its "{pictures}/NAME" texts replaced by served addresses.
+    std::string WithPictures(nlohmann::json record);
+    void AnswerNativeAd(const std::string& code);
 
     std::string channel_;
     VideoOutcome video_;
@@ -109,4 +126,7 @@ private:
     int operateGeneration_ = 0;  // the operation timer of an engine run before a reset stops
     bool operateTimerStarted_ = false;
     ToastSink toastSink_;
+    QuitSink quitSink_;
+    struct PictureServer;
+    std::shared_ptr<PictureServer> pictures_;  // started by the first record that needs it
 };

@@ -2,6 +2,7 @@
 
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/game_scene.h"
+#include "content/ui/privacy_layouts.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
 #include "content/ui/game_layouts.h"
@@ -39,10 +40,12 @@ void RegisterAll(const GameOptions& options) {
     shell::RegisterFlowScenes();
     level::RegisterGameLayouts();
     level::RegisterGameScene();
+    shell::RegisterPrivacyScreens();
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
-        lumo::GameObject::Create("Boot")->AddComponent<loading>();  // on to the start screen
         CreateChannelReceiver();
+        // Consent once per installation, then the health advice, then the start screen.
+        shell::BuildBootPrivacyScreen();
         // Re-applies the language's pictures and captions after every scene load.
         lumo::GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
         lumo::Log::Info("boot scene loaded");

@@ -1,9 +1,12 @@
 #include "content/content.h"
 
 #include "content/sandbox/sandbox.h"
-#include "content/scenes/standalone_scenes.h"
+#include "content/scenes/game_scene.h"
 #include "content/scenes/shell_scenes.h"
+#include "content/scenes/standalone_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/game_layouts.h"
+#include "content/ui/privacy_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
@@ -43,11 +46,15 @@ void RegisterAll(const GameOptions& options) {
     RegisterSounds();
     shell::RegisterFlowLayouts();
     shell::RegisterFlowScenes();
+    level::RegisterGameLayouts();
+    level::RegisterGameScene(EnsureGameServices);
+    shell::RegisterPrivacyScreens();
     level::RegisterStandaloneScenes(EnsureGameServices);
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
-        lumo::GameObject::Create("Boot")->AddComponent<loading>();  // on to the start screen
         CreateChannelReceiver();
+        // Consent once per installation, then the health advice, then the start screen.
+        shell::BuildBootPrivacyScreen();
         // Re-applies the language's pictures and captions after every scene load.
         lumo::GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
         lumo::Log::Info("boot scene loaded");

@@ -28,7 +28,6 @@
 #include "game/levels/minimap.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
-#include "game/shell/pause_panel.h"
 #include "game/shell/scene_scripts.h"
 #include "game/shell/ui_manager.h"
 
@@ -51,7 +50,7 @@ public:
     }
     void Update() override {
         if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0)
-            UIManager::Instance().ShowPanel<PausePanel>();
+            Lumo_Gameplay::RequestPause();
     }
 };
 
@@ -161,10 +160,6 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone
     lumo::Image* badge = PictureNode(controls->transform(), "levelBadge", "pill", kCenter, {0, 0}, {260, 96});
     Caption(badge->transform(), "levelCaption", "关卡", "Level", 40, kTitleWhite, kLeft, {78, 2}, {130, 80});
     gp->timerText = Label(badge->transform(), "timerText", "0", 52, kTitleWhite, kRight, {-52, 2}, {80, 80});
-    // The stand-alone scene set's way to its own pause dialog (home, next level).
-    if (standAlone)
-        Wire(RoundButton(controls->transform(), "puaseButtonClicked", "round_blue", "icon_pause", kRight, {80, 0}, 100),
-             gp, [](Lumo_Gameplay& g) { g.puaseButtonClicked(); });
 
     GameObject* hint = Node(c, "servstattexObject", kTop, {0, -190}, {900, 80});
     PictureNode(hint->transform(), "hintBar", "pill", kCenter, {0, 0}, {900, 80});
@@ -213,8 +208,16 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone
     gp->tutorialDialogueBox = tutorial;
     if (data) gp->tutrialString = AdShow::AdFanYiStrs(data->tutorialZh, data->tutorialEn);
 
-    // The stand-alone pause dialog.
-    GameObject* pause = Fill(c, "PuaseDailogue");
+    // The stand-alone pause dialog. Where the level's pause opens it, it lies on a canvas
+    // of its own over the panels, so it covers and holds the HUD.
+    gp->pauseOpensDialogue = standAlone;
+    lumo::Transform* dialogues = c;
+    if (standAlone) {
+        GameObject* top = lumo::CreateCanvas("LevelDialogueCanvas", 10);
+        top->GetComponent<lumo::CanvasScaler>()->matchWidthOrHeight = 1.0f;
+        dialogues = top->transform();
+    }
+    GameObject* pause = Fill(dialogues, "PuaseDailogue");
     Backdrop(pause->transform());
     lumo::Transform* pcard = Card(pause->transform(), "panel_small", {900, 560}, "暂停", "Paused");
     Wire(CaptionButton(pcard, "ResumeButtonClicked", "btn_green", "icon_play", "继续游戏", "Resume", kCenter, {0, 60},

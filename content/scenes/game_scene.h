@@ -17,8 +17,9 @@
 namespace content::level {
 
 // "GameScene", and "Lumo_Gamepaly": the same level entered on the stored
-// "CurrentLevelNumber", with the stand-alone pause button (puaseButtonClicked) on the
-// level badge. ensureServices runs first in the latter (see standalone_scenes.h).
+// "CurrentLevelNumber", whose pause (HUD button, Escape) opens the level's own pause
+// dialog with home and next. ensureServices runs first in the latter (see
+// standalone_scenes.h).
 void RegisterGameScene(std::function<void()> ensureServices = nullptr);
 
 }  // namespace content::level

@@ -20,7 +20,7 @@ constexpr lumo::Vec2 kPlace{190, -330};  // from the top-left corner, under the 
 // off stay on the rim, fading, up to the far distance, so the way to the next stop always
 // shows.
 constexpr float kRadarDistance = 60;
-constexpr float kFarDistance = 600;
+constexpr float kFarDistance = 320;
 constexpr float kFarOpacity = 0.55f;
 
 }  // namespace

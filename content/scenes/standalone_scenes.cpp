@@ -78,10 +78,8 @@ void BuildMainMenu() {
     Bind(CaptionButton(c, "LevelSelection", "btn_green", "icon_play", "开始游戏", "Play", kBottom, {0, 330}, {580, 190},
                        76),
          menu, &Lumo_MainMenuManager::LevelSelection);
-    lumo::Button* rate = CaptionButton(c, "RateUs", "btn_orange", "", "给我们评分", "Rate us", kBottom, {-220, 140},
-                                       {380, 130}, 48);
-    PictureNode(rate->transform(), "star", "star", kLeft, {62, 6}, {74, 74});
-    Bind(rate, menu, &Lumo_MainMenuManager::RateUs);
+    Bind(CaptionButton(c, "RateUs", "btn_orange", "star", "给个好评", "Rate us", kBottom, {-220, 140}, {380, 130}, 48),
+         menu, &Lumo_MainMenuManager::RateUs);
     Bind(CaptionButton(c, "Quit", "btn_red", "icon_close", "退出", "Quit", kBottom, {220, 140}, {380, 130}, 48), menu,
          &Lumo_MainMenuManager::Quit);
 }

@@ -194,6 +194,17 @@ TEST_F(MiniMapTest, MissingPartsAreNamed) {
     EXPECT_TRUE(log.Contains("MerkerGroup component is missing. It must be a child of InnerMap"));
 }
 
+TEST_F(MiniMapTest, MarkerWithoutPictureIsNamedAndStillPlaced) {
+    lumo::LogCapture log;
+    BuildMap();
+    MapMarker* marker = Marker({5, 0, 0});
+    marker->markerSprite.reset();
+    Frames(1);
+    EXPECT_TRUE(log.Contains(MapMarker::kMissingSprite));
+    EXPECT_EQ(std::string(MapMarker::kMissingSprite), " Please, specify the marker sprite.");
+    EXPECT_TRUE(marker->isVisible());
+}
+
 TEST_F(MiniMapTest, RotateMapTurnsTheMapElseTheArrow) {
     MapCanvasController* map = BuildMap();
     player->transform()->SetEulerAngles({0, 90, 0});  // heading east (+x)

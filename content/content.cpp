@@ -3,6 +3,7 @@
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/reward_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
@@ -33,6 +34,7 @@ void RegisterAll(const GameOptions& options) {
     RegisterCanvas();
     RegisterSounds();
     shell::RegisterFlowLayouts();
+    shell::RegisterRewardLayouts();
     shell::RegisterFlowScenes();
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {

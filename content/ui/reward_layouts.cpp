@@ -45,9 +45,9 @@ void GrantDialog(P& p, const std::string& zh, const std::string& en, const std::
                  const std::string& amount) {
     lumo::Transform* card = Dialog(p, "panel_small", kSmallCard, zh, en);
     Offer(card, picture, amount, "看一段视频即可免费领取", "Watch a short video to get it for free");
-    p.noBtn = CaptionButton(card, "noBtn", "btn_blue", "", "不了", "No thanks", kBottom, {-200, 105}, {320, 120}, 44);
+    p.noBtn = CaptionButton(card, "noBtn", "btn_blue", "", "不了", "No thanks", kBottom, {-220, 105}, {290, 116}, 42);
     p.freeBtn = CaptionButton(card, "freeBtn", "btn_purple", "icon_video", "免费领取", "Get it free", kBottom,
-                              {170, 105}, {420, 134}, 46);
+                              {165, 105}, {400, 130}, 46);
     p.OpenButtnAnime = true;
     p.buttons = {p.noBtn->gameObject(), p.freeBtn->gameObject()};
 }
@@ -85,8 +85,8 @@ lumo::GameObject* DayCell(SignPanel& p, lumo::Transform* card, int slot, lumo::V
     Caption(tag->transform(), "caption", "签到", "Sign in", 32, kTitleWhite, kCenter, {0, 3}, {180, 60});
     lumo::GameObject* done = Fill(t, "signed");
     lumo::Image* cover = PictureNode(done->transform(), "cover", "lock_cover", kCenter, {0, 7}, {size.x, size.y + 14});
-    cover->color = lumo::Color{1, 1, 1, 0.85f};
-    PictureNode(done->transform(), "check", "check", kCenter, {0, 14}, {104, 104});
+    cover->color = lumo::Color{1, 1, 1, 0.92f};
+    PictureNode(done->transform(), "check", "check", kCenter, {0, 8}, {116, 116});
     Caption(done->transform(), "caption", "已签到", "Signed", 34, kTitleWhite, kBottom, {0, 40}, {size.x - 20, 50});
     today->SetActive(false);
     done->SetActive(false);

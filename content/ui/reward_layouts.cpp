@@ -40,15 +40,17 @@ void Offer(lumo::Transform* card, const std::string& picture, const std::string&
 }
 
 // The grant dialogs of coins and brawns share one shape: "no" on the left, the video on the right.
+// popButtons: the buttons pop in on game time, so a dialog that may open over a paused
+// game (the brawn dialog over the pause panel) must not, or its buttons would stay hidden.
 template <class P>
 void GrantDialog(P& p, const std::string& zh, const std::string& en, const std::string& picture,
-                 const std::string& amount) {
+                 const std::string& amount, bool popButtons) {
     lumo::Transform* card = Dialog(p, "panel_small", kSmallCard, zh, en);
     Offer(card, picture, amount, "看一段视频即可免费领取", "Watch a short video to get it for free");
     p.noBtn = CaptionButton(card, "noBtn", "btn_blue", "", "不了", "No thanks", kBottom, {-220, 105}, {290, 116}, 42);
     p.freeBtn = CaptionButton(card, "freeBtn", "btn_purple", "icon_video", "免费领取", "Get it free", kBottom,
                               {165, 105}, {400, 130}, 46);
-    p.OpenButtnAnime = true;
+    p.OpenButtnAnime = popButtons;
     p.buttons = {p.noBtn->gameObject(), p.freeBtn->gameObject()};
 }
 
@@ -120,10 +122,10 @@ void Prizes(lumo::Transform* wheel, float radius) {
 
 void RegisterRewardLayouts() {
     RegisterPanelLayout<GetCoinsPanel>([](GetCoinsPanel& p) {
-        GrantDialog(p, "免费金币", "Free Coins", "coin", "+" + std::to_string(GetCoinsPanel::kCoins));
+        GrantDialog(p, "免费金币", "Free Coins", "coin", "+" + std::to_string(GetCoinsPanel::kCoins), true);
     });
     RegisterPanelLayout<BrawnPanel>([](BrawnPanel& p) {
-        GrantDialog(p, "免费体力", "Free Brawns", "brawn", "+" + std::to_string(BrawnPanel::kBrawns));
+        GrantDialog(p, "免费体力", "Free Brawns", "brawn", "+" + std::to_string(BrawnPanel::kBrawns), false);
     });
 
     RegisterPanelLayout<PackPanel>([](PackPanel& p) {

@@ -1,6 +1,8 @@
 #include "game/rewards/reward_panels.h"
 
+#include "engine/time/time.h"
 #include "game/shell/level_panel.h"
+#include "game/shell/pause_panel.h"
 #include "tests/game/rewards/rewards_fixture.h"
 
 namespace rewards_test {
@@ -68,6 +70,29 @@ TEST_F(RewardPanelTest, ANoBrawnLevelClickOpensTheBrawnDialogByName) {
     Click("LevelPanel/levelButtons1");
     EXPECT_NE(dynamic_cast<BrawnPanel*>(ui().Find("BrawnPanel")), nullptr);
     EXPECT_EQ(profile().Brawns(), 0);
+}
+
+TEST_F(RewardPanelTest, TheBrawnDialogOpensOverThePausedGameWhenNoBrawnIsLeft) {
+    Profile(0, 3);
+    ui().ShowPanel<PausePanel>();  // stops game time
+    RunFor(1.2);
+    Click("PausePanel/restartBtn");
+    RunFor(1.2);
+    ASSERT_NE(dynamic_cast<BrawnPanel*>(ui().Find("BrawnPanel")), nullptr);
+    EXPECT_TRUE(IsOpen("PausePanel"));  // underneath, the level stays where it was
+    // Even with game time stopped its buttons are there to press.
+    ui().HidePanel<BrawnPanel>();
+    RunFor(0.6);
+    lumo::Time::SetTimeScale(0);
+    Open<BrawnPanel>();
+    Click("BrawnPanel/freeBtn");
+    EXPECT_EQ(Sent("TestADShowVideo", "Brawns"), 1);
+    Video(true);
+    EXPECT_EQ(profile().Brawns(), 10);
+    Open<BrawnPanel>();
+    Click("BrawnPanel/noBtn");
+    RunFor(0.6);
+    EXPECT_FALSE(IsOpen("BrawnPanel"));
 }
 
 TEST_F(RewardPanelTest, ThePackIsGrantedOnceAndItsButtonIsGoneForGood) {

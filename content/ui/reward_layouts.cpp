@@ -138,12 +138,11 @@ void RegisterRewardLayouts() {
         Caption(card, "hint", "一次性大礼包，看视频领取", "A one-time gift: watch a video to get it", 40,
                 kCaptionDark, kCenter, {0, -70}, {780, 60}, Edge::None);
         p.closeBtn = CloseCorner(card, "closeBtn");
-        // Seen once the pack is taken and its button has gone.
+        // Under the get button, so it is seen only once the pack is taken and the button has
+        // gone; the button therefore does not pop in, which would show this for a moment.
         Caption(card, "taken", "已领取", "Collected", 48, kCaptionDark, kBottom, {0, 105}, {420, 120}, Edge::None);
         p.getPackBtn = CaptionButton(card, "getPackBtn", "btn_green", "icon_video", "领取礼包", "Get the pack",
                                      kBottom, {0, 105}, {460, 140}, 50);
-        p.OpenButtnAnime = true;
-        p.buttons = {p.getPackBtn->gameObject()};
     });
 
     RegisterPanelLayout<SignPanel>([](SignPanel& p) {

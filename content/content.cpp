@@ -7,7 +7,7 @@
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
-#include "game/bridge/channel_simulator.h"
+#include "game/bridge/channel_layer.h"
 #include "game/bridge/client_ide_message.h"
 #include "game/shell/language_manager.h"
 #include "game/shell/scene_scripts.h"
@@ -27,8 +27,9 @@ void CreateChannelReceiver() {
 }  // namespace
 
 void RegisterAll(const GameOptions& options) {
-    // Desktop and headless runs have no distributor layer: the simulator answers instead.
-    ChannelSimulator::Install(options.channel, options.video);
+    // Desktop and headless runs have no distributor layer: the simulator answers instead,
+    // unless the channel setting asks for the Java one.
+    InstallChannelLayer(options.channel, options.video);
     LanguageManager::SetLanguageOverride(options.lang);  // --lang en|zh beats the system language
     RegisterSandbox();
     RegisterCanvas();

@@ -26,7 +26,9 @@ std::string UsageText() {
            "  --seed N                seed of the random source (default 1)\n"
            "  --clock \"Y-M-D h:m:s\"   start the wall clock at this local time\n"
            "  --size WxH              screen size in pixels (default 1920x1080)\n"
-           "  --channel NAME          channel simulator configuration (default test)\n"
+           "  --channel NAME          channel simulator configuration (default test), or\n"
+           "                          jni:CLASS for the Java channel layer behind that player\n"
+           "                          class (libjvm from JAVA_HOME, classes from CLASSPATH)\n"
            "  --video ok|fail|never   how simulated rewarded videos end (default ok)\n"
            "  --lang en|zh            language instead of the system language\n"
            "  --help                  this text\n";

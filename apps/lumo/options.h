@@ -15,7 +15,7 @@ struct Options {
     uint64_t seed = 1;
     std::string scene;             // start here instead of the boot scene
     std::string screenshot;        // write a PNG of a frame and exit
-    std::string channel = "test";  // channel simulator configuration
+    std::string channel;           // channel layer; empty: the build's default (simulator "test")
     std::string video = "ok";      // simulated rewarded videos: ok, fail, never
     std::string lang;              // en, zh, or empty for the system language
     std::string clock;             // "YYYY-MM-DD HH:MM:SS": fixed start of the wall clock

@@ -10,7 +10,11 @@
 #include "game/bridge/client_ide_message.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/bridge/json_fields.h"
+#include "game/bridge/local_http_server.h"
 #include "game/bridge/toast.h"
+
+#include <map>
+#include <mutex>
 
 using bridge_json::json;
 using lumo::Log;
@@ -66,7 +70,30 @@ const json* Section(const json& file, const char* key, bool (json::*is)() const 
     return &*it;
 }
 
+constexpr std::string_view kPicturesPrefix = "{pictures}/";
+
 }  // namespace
+
+// The served pictures are read on the main thread when a record names them; the server's
+// thread only looks them up.
+struct ChannelSimulator::PictureServer {
+    std::mutex mutex;
+    std::map<std::string, std::string> files;  // "/name.png" -> bytes
+    LocalHttpServer server{[this](const std::string& path) {
+        HttpReply r;
+        std::lock_guard lock(mutex);
+        auto it = files.find(path);
+        if (it == files.end()) {
+            r.status = 404;
+            r.contentType = "text/plain";
+            r.body = "no such picture";
+        } else {
+            r.contentType = path.ends_with(".png") ? "image/png" : "image/jpeg";
+            r.body = it->second;
+        }
+        return r;
+    }};
+};
 
 std::optional<VideoOutcome> VideoOutcomeFromName(std::string_view name) {
     if (name == "ok") return VideoOutcome::Ok;
@@ -138,10 +165,28 @@ bool ChannelSimulator::Send(const std::string& name, const std::string& paramete
     }
     if (!auto_) return true;
 
+    if (name == ClientIde::Quit) {
+        if (quitSink_) {
+            Log::Info("channel simulator: the distributor's exit closes the game");
+            lumo::Engine::Guard("quit", [&] { quitSink_(); });
+        } else {
+            Log::Info("channel simulator: the distributor's exit would close the game here");
+        }
+        return true;
+    }
     if (ClientIde::IsVideoName(name)) {
         StartVideo(name, parameter);
     } else if (name == ClientIde::Ready || name == ClientIde::ChannelInfo) {
         if (auto text = ConfigurationText()) Answer("callChannel", *text);
+        if (name == ClientIde::Ready)
+            if (auto file = LoadChannelFile(channel_)) {
+                const json* canvas = Section(*file, "adCanvas", &json::is_boolean);
+                if (canvas && canvas->get<bool>()) Answer("ADDetailsShow", "");
+            }
+    } else if (name == ClientIde::Native || name == ClientIde::NativeNt || name == ClientIde::TestNative) {
+        AnswerNativeAd(parameter);
+    } else if (name == ClientIde::HideNative) {
+        Answer("hideNavite", "");
     } else if (name == ClientIde::Img) {
         AnswerPicture(parameter);
     } else if (name == ClientIde::YsclVal) {
@@ -161,7 +206,7 @@ bool ChannelSimulator::Send(const std::string& name, const std::string& paramete
     } else if (name == ClientIde::iconNative) {
         if (auto file = LoadChannelFile(channel_)) {
             if (const json* ad = Section(*file, "iconAd", &json::is_object))
-                Answer("callIconNaviteData", bridge_json::Dump(*ad));
+                Answer("callIconNaviteData", WithPictures(*ad));
             else
                 Answer("IconSetActive", "false");
         }
@@ -218,4 +263,48 @@ void ChannelSimulator::StartVideo(const std::string& name, const std::string& ta
                 self->Answer("callMsg", "reward: " + (tag.empty() ? std::string("video") : tag));
         },
         float(videoSeconds_), true);
+}
+
+void ChannelSimulator::AnswerNativeAd(const std::string& code) {
+    auto file = LoadChannelFile(channel_);
+    if (!file) return;
+    const json* ad = Section(*file, "nativeAd", &json::is_object);
+    const json* codes = Section(*file, "nativeAdCodes", &json::is_array);
+    if (!ad || !codes) return;
+    for (const json& c : *codes)
+        if (c.is_string() && c.get<std::string>() == code) {
+            Answer("callNaviteData", WithPictures(*ad));
+            return;
+        }
+}
+
+std::string ChannelSimulator::WithPictures(json record) {
+    std::function<void(json&)> walk = [&](json& j) {
+        if (j.is_object() || j.is_array()) {
+            for (json& e : j) walk(e);
+            return;
+        }
+        if (!j.is_string()) return;
+        std::string text = j.get<std::string>();
+        if (!text.starts_with(kPicturesPrefix)) return;
+        std::string name = text.substr(kPicturesPrefix.size());
+        std::string bytes;
+        if (!IsPlainFileName(name) || !lumo::ReadResourceFile(kPictureDir + name, bytes)) {
+            Log::Error("channel simulator: no picture " + Short(name) + " under " + kPictureDir + "; sent without it");
+            j = "";
+            return;
+        }
+        if (!pictures_) pictures_ = std::make_shared<PictureServer>();
+        if (!pictures_->server.Running()) {
+            j = "";
+            return;
+        }
+        {
+            std::lock_guard lock(pictures_->mutex);
+            pictures_->files["/" + name] = std::move(bytes);
+        }
+        j = pictures_->server.Address("/" + name);
+    };
+    walk(record);
+    return bridge_json::Dump(record);
 }

@@ -13,6 +13,10 @@
 //                                supersedes one still playing
 //   showIconNavtive              callIconNaviteData with the channel's icon ad, or
 //                                IconSetActive "false" when it has none
+//   ADShowNative and its forms   callNaviteData with the channel's native ad card when the
+//                                placement code is one of its "nativeAdCodes"
+//   ADHideNative                 hideNavite
+//   ADShowQuit                   the quit sink (the window closes), or a log line
 //   onAbPath                     callAbPath with the channel's list
 //   ADShowAlert, ADShowTost      a toast (the sink, or a log line without one)
 // Every other message is only recorded. Answers enter the engine inbox, so they reach the
@@ -28,6 +32,11 @@
 //   "shortcut"  {"onHasShortcutInstalled": false, ...}: the answer per question (absent: false)
 //   "iconAd"    a native icon advertisement record
 //   "abPath"    a list of texts
+//   "adCanvas"  true: the advertising canvas is asked for (ADDetailsShow) after onReady
+//   "nativeAd"  a native advertisement card record; "nativeAdCodes" the placement codes
+//               (texts) it answers
+// In the ad records, a text "{pictures}/NAME" is a picture of assets/channels/ (a plain
+// file name): the simulator serves it on 127.0.0.1 and sends its http address instead.
 // Other keys (such as "_about") are notes for people and ignored.
 //
 // A channel file that cannot be read or parsed is logged and answers nothing, so the
@@ -39,6 +48,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "game/bridge/channel_transport.h"
 
 enum class VideoOutcome { Ok, Fail, Never };
@@ -48,6 +59,7 @@ std::optional<VideoOutcome> VideoOutcomeFromName(std::string_view name);
 class ChannelSimulator : public ScriptedTransport, public std::enable_shared_from_this<ChannelSimulator> {
 public:
     using ToastSink = std::function<void(const std::string& text)>;
+    using QuitSink = std::function<void()>;
     static constexpr double kDefaultVideoSeconds = 1.0;
 
     explicit ChannelSimulator(std::string channel = "test", VideoOutcome video = VideoOutcome::Ok);
@@ -75,6 +87,8 @@ public:
     const std::string& ConfigName() const { return channel_; }
     // Where toasts go (the on-screen toast); without a sink they are log lines.
     void SetToastSink(ToastSink sink) { toastSink_ = std::move(sink); }
+    // What the distributor's exit does on this desktop (the window app ends its loop).
+    void SetQuitSink(QuitSink sink) { quitSink_ = std::move(sink); }
 
     // The configuration text answered to onChannelInfo; nothing (logged) when the channel
     // file cannot be read.
@@ -85,6 +99,9 @@ private:
     void AnswerPicture(const std::string& parameter) const;
     void StartVideo(const std::string& name, const std::string& tag);
     void ShowToast(const std::string& text) const;
+    // The record as text, its "{pictures}/NAME" texts replaced by served addresses.
+    std::string WithPictures(nlohmann::json record);
+    void AnswerNativeAd(const std::string& code);
 
     std::string channel_;
     VideoOutcome video_;
@@ -92,4 +109,7 @@ private:
     bool auto_ = true;
     int videoGeneration_ = 0;  // answers of superseded videos carry an older number
     ToastSink toastSink_;
+    QuitSink quitSink_;
+    struct PictureServer;
+    std::shared_ptr<PictureServer> pictures_;  // started by the first record that needs it
 };

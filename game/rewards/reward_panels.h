@@ -16,6 +16,7 @@
 
 class GetCoinsPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
     static constexpr int kCoins = 2000;
 
     lumo::Ref<lumo::Button> noBtn;
@@ -32,6 +33,8 @@ public:
 
 class BrawnPanel : public BasePanel {
 public:
+    // Opened by the level selection and by the result and pause panels: both kinds of scene.
+    PanelHome Home() const override { return PanelHome::Everywhere; }
     static constexpr int kBrawns = 10;
 
     lumo::Ref<lumo::Button> noBtn;
@@ -47,6 +50,7 @@ public:
 
 class PackPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
     static constexpr int kBrawns = 10;
 
     lumo::Ref<lumo::Button> closeBtn;

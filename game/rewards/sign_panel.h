@@ -16,6 +16,7 @@
 
 class SignPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
     static constexpr const char* kCountKey = "checkDayCount";   // free sign-ins so far
     static constexpr const char* kStartKey = "checkDay";        // short date of day one
     static constexpr const char* kRecordKey = "CheckInRecord";  // + slot index 0..6

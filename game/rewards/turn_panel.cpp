@@ -7,6 +7,7 @@
 #include "game/rewards/reward_panels.h"
 #include "game/rewards/reward_table.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/probability_panel.h"
 #include "game/shell/tips_panel.h"
 #include "game/shell/ui_manager.h"
 
@@ -30,7 +31,7 @@ void TurnPanel::Init() {
     rewards::BindButton(adDrawBtn.Get(), "TurnPanel", "adDrawBtn", guarded(&TurnPanel::AdPlayTurn));
     rewards::BindButton(coinDrawBtn.Get(), "TurnPanel", "coinDrawBtn", guarded(&TurnPanel::PlayTurn));
     rewards::BindButton(probabilityBtn.Get(), "TurnPanel", "probabilityBtn",
-                        [] { UIManager::Instance().ShowPanel("ProbabilityPanel"); });
+                        [] { UIManager::Instance().ShowPanel<ProbabilityPanel>(); });
     rewards::BindButton(closeBtn.Get(), "TurnPanel", "closeBtn", [] { UIManager::Instance().HidePanel<TurnPanel>(); });
 }
 

@@ -16,6 +16,7 @@
 
 class TurnPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
     static constexpr float kSpinSeconds = 4.0f;
     static constexpr int kVideoSpins = 5;
 

@@ -134,5 +134,19 @@ TEST_F(RewardPanelTest, ThePackIsGrantedOnceAndItsButtonIsGoneForGood) {
     EXPECT_FALSE(IsOpen("PackPanel"));
 }
 
+TEST_F(RewardPanelTest, AGoingLevelClosesTheMenuRewardsButKeepsTheBrawnDialog) {
+    ui().ShowPanel<GetCoinsPanel>();
+    ui().ShowPanel<PackPanel>();
+    ui().ShowPanel("SignPanel");
+    ui().ShowPanel("TurnPanel");
+    ui().ShowPanel<BrawnPanel>();
+    RunFor(1.2);
+    ui().EnterScene(UIManager::SceneKind::Level);
+    RunFor(0.6);
+    for (const char* menuOnly : {"GetCoinsPanel", "PackPanel", "SignPanel", "TurnPanel"})
+        EXPECT_FALSE(IsOpen(menuOnly)) << menuOnly;
+    EXPECT_TRUE(IsOpen("BrawnPanel"));
+}
+
 }  // namespace
 }  // namespace rewards_test

@@ -89,6 +89,9 @@ TEST_F(TurnPanelTest, DrawAndCloseAreLockedFromTheSpinUntilTheResultIsConfirmed)
     EXPECT_TRUE(IsOpen("TurnPanel"));
     EXPECT_EQ(Sent("TestADShowVideo", "Draws"), 0);
     EXPECT_TRUE(Interactable(panel->probabilityBtn.Get()));
+    Click("TurnPanel/probabilityBtn");  // the odds can be read mid-spin
+    EXPECT_NE(ui().Find("ProbabilityPanel"), nullptr);
+    ui().HidePanel("ProbabilityPanel");
 
     RunFor(TurnPanel::kSpinSeconds);
     auto prize = rewards::PrizeById(panel->dwId);

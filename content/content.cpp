@@ -1,9 +1,12 @@
 #include "content/content.h"
 
 #include "content/sandbox/sandbox.h"
+#include "content/scenes/game_scene.h"
+#include "content/ui/privacy_layouts.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
 #include "content/ui/reward_layouts.h"
+#include "content/ui/game_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
@@ -37,10 +40,14 @@ void RegisterAll(const GameOptions& options) {
     shell::RegisterFlowLayouts();
     shell::RegisterRewardLayouts();
     shell::RegisterFlowScenes();
+    level::RegisterGameLayouts();
+    level::RegisterGameScene();
+    shell::RegisterPrivacyScreens();
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
-        lumo::GameObject::Create("Boot")->AddComponent<loading>();  // on to the start screen
         CreateChannelReceiver();
+        // Consent once per installation, then the health advice, then the start screen.
+        shell::BuildBootPrivacyScreen();
         // Re-applies the language's pictures and captions after every scene load.
         lumo::GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
         lumo::Log::Info("boot scene loaded");

@@ -5,6 +5,7 @@
 #include "content/scenes/shell_scenes.h"
 #include "content/scenes/standalone_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/reward_layouts.h"
 #include "content/ui/game_layouts.h"
 #include "content/ui/privacy_layouts.h"
 #include "content/ui/shell_layouts.h"
@@ -45,6 +46,7 @@ void RegisterAll(const GameOptions& options) {
     RegisterCanvas();
     RegisterSounds();
     shell::RegisterFlowLayouts();
+    shell::RegisterRewardLayouts();
     shell::RegisterFlowScenes();
     level::RegisterGameLayouts();
     level::RegisterGameScene(EnsureGameServices);

@@ -161,11 +161,11 @@ lumo::ParticleSystem* Shower(const std::string& name, Transform* parent, Vec3 po
     obj->transform()->SetLocalPosition(pos);
     obj->transform()->SetLocalEulerAngles({90, 0, 0});  // the cone's +z points down
     auto* ps = obj->AddComponent<lumo::ParticleSystem>();
-    ps->rateOverTime = 70;
+    ps->rateOverTime = 90;
     ps->startLifetime = {0.5f, 0.8f};
     ps->startSpeed = {4, 6};
-    ps->startSize = {0.25f, 0.45f};
-    ps->startColor = Color(0.75f, 0.9f, 1.0f, 0.85f);
+    ps->startSize = {0.35f, 0.6f};
+    ps->startColor = Color(0.45f, 0.75f, 1.0f, 0.9f);
     ps->colorOverLifetime = lumo::Gradient::Blend(Color::White(), Color(1, 1, 1, 0));
     ps->gravityModifier = 0.6f;
     ps->shapeAngle = 22;
@@ -285,11 +285,11 @@ GameObject* BuildBillDialog(Transform* canvas, int index, Lumo_CleanTextures* wa
     bill->SetActive(false);
 
     // Over the wash camera: what the wash cost and what is left.
-    GameObject* banner = Node(group->transform(), "washBanner", kTop, {0, -200}, {760, 110});
-    PictureNode(banner->transform(), "bannerPill", "pill", kCenter, {0, 0}, {760, 110});
-    Caption(banner->transform(), "washing", "洗车中…", "Washing…", 44, kTitleWhite, kLeft, {190, 2}, {340, 90});
-    PictureNode(banner->transform(), "cashCoin", "coin", kCenter, {120, 0}, {64, 64});
-    wash->currentCash = Label(banner->transform(), "currentCash", "", 44, kTitleWhite, kLeft, {520, 2}, {200, 90});
+    GameObject* banner = Node(group->transform(), "washBanner", kBottom, {0, 110}, {640, 110});
+    PictureNode(banner->transform(), "bannerPill", "pill", kCenter, {0, 0}, {640, 110});
+    Caption(banner->transform(), "washing", "洗车中…", "Washing…", 46, kTitleWhite, kLeft, {190, 2}, {320, 90});
+    PictureNode(banner->transform(), "cashCoin", "coin", kLeft, {410, 0}, {70, 70});
+    wash->currentCash = Label(banner->transform(), "currentCash", "", 46, kTitleWhite, kLeft, {530, 2}, {160, 90});
     banner->SetActive(false);
 
     watcher->stations.push_back({bill, washCam, banner, coins});
@@ -311,9 +311,9 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
 
     // The bay: a tiled floor, pillars, a roof with the sign boards front and back.
     Color blue = Color::Hex(0x1e88e5), white = Color::Hex(0xf5f7fa), yellow = Color::Hex(0xffc107);
-    Box("floor", t, {0, 0.05f, 0}, {2 * kBayHalfWidth, 0.04f, 2 * kBayHalfLength}, Color::Hex(0x9fb6c8));
+    Box("floor", t, {0, 0.05f, 0}, {2 * kBayHalfWidth, 0.04f, 2 * kBayHalfLength}, Color::Hex(0x607d8b));
     for (int i = -3; i <= 3; ++i)
-        Box("drain", t, {0, 0.08f, float(i) * 2.2f}, {2 * kBayHalfWidth - 1, 0.02f, 0.18f}, Color::Hex(0x5c7384));
+        Box("drain", t, {0, 0.08f, float(i) * 2.2f}, {2 * kBayHalfWidth - 1, 0.02f, 0.18f}, Color::Hex(0x37474f));
     for (float x : {-kBayHalfWidth, kBayHalfWidth})
         for (float z : {-kBayHalfLength, 0.0f, kBayHalfLength})
             Box("pillar", t, {x, 2.6f, z}, {0.5f, 5.2f, 0.5f}, white);
@@ -382,11 +382,11 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
         cam->SetActive(false);
         return cam;
     };
-    wash->billPaymetCam = addCamera("billPaymetCam", {7, 3.4f, -kBayHalfLength - 15}, {0, 2.4f, -kBayHalfLength + 1});
+    wash->billPaymetCam = addCamera("billPaymetCam", {-3, 3.4f, -kBayHalfLength - 15}, {-7, 3.6f, -kBayHalfLength + 1});
     wash->serviceShopCam = addCamera("serviceShopCam", {}, {0, 0, 1});
     GameObject* camSpot = GameObject::Create("serviceShopCamPosition", t);
-    camSpot->transform()->SetLocalPosition({-8.5f, 3.6f, -7.5f});
-    LookAt(camSpot->transform(), {0, 1.2f, 0.5f});
+    camSpot->transform()->SetLocalPosition({-7.8f, 3.4f, 7.8f});
+    LookAt(camSpot->transform(), {0, 1.3f, -0.8f});
     wash->serviceShopCamPosition = camSpot->transform();
     wash->DriveCamera = driveCamera;
 
@@ -443,13 +443,13 @@ void BuildFuelStation(int index, const FuelStationData& data, const std::vector<
 
 // ---- stops and zones ----
 
-lumo::Image* Gauge(Transform* hud, int index) {
-    lumo::Image* track = PictureNode(hud, "tyreGauge" + std::to_string(index), "round_blue", kCenter, {0, 180}, {170, 170});
-    lumo::Image* fill = PictureNode(track->transform(), "parking", "round_green", kCenter, {0, 0}, {170, 170});
+// The gauge fills clockwise from the top while the car stands in the stop; hidden outside.
+lumo::Image* Gauge(Transform* hud) {
+    lumo::Image* fill = PictureNode(hud, "parking", "round_green", kCenter, {0, 120}, {190, 190});
     fill->type = lumo::Image::Type::Filled;
     fill->fillMethod = lumo::Image::FillMethod::Radial360;
     fill->fillOrigin = 2;
-    Caption(track->transform(), "tyreCaption", "换胎", "Tyres", 40, kTitleWhite, kCenter, {0, 0}, {160, 60});
+    Caption(fill->transform(), "tyreCaption", "换胎", "Tyres", 44, kTitleWhite, kCenter, {0, 0}, {180, 60}, Edge::Outline);
     return fill;
 }
 
@@ -479,8 +479,8 @@ void BuildTyreStop(int index, const TyreStopData& data, Transform* hud) {
     lot->SetActive(false);
     tyres->nextObject = lot;
 
-    tyres->parking = Gauge(hud, index);
-    GameObject* panel = Node(hud, "objectivePanel", kTop, {0, -200}, {860, 110});
+    tyres->parking = Gauge(hud);
+    GameObject* panel = Node(hud, "objectivePanel", kTop, {0, -300}, {860, 110});
     PictureNode(panel->transform(), "objectiveBar", "pill", kCenter, {0, 0}, {860, 110});
     tyres->objectiveText = Label(panel->transform(), "objectiveText", "", 44, kTitleWhite, kCenter, {-40, 2}, {700, 90});
     lumo::Ref<GameObject> panelRef(panel);
@@ -563,8 +563,8 @@ void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const Levels
     GameObject* hud = lumo::CreateCanvas("ServiceHud", -5);
     hud->GetComponent<lumo::CanvasScaler>()->matchWidthOrHeight = 1.0f;
 
-    GameObject* floating = Node(hud->transform(), "floatingTextObject", kCenter, {0, 260}, {900, 130});
-    PictureNode(floating->transform(), "floatingBar", "pill", kCenter, {0, 0}, {900, 130});
+    GameObject* floating = Node(hud->transform(), "floatingTextObject", kTop, {0, -310}, {900, 120});
+    PictureNode(floating->transform(), "floatingBar", "pill", kCenter, {0, 0}, {900, 120});
     Caption(floating->transform(), "floatingText", "车脏了！去洗车站洗车", "Your car got dirty! Get it washed", 46,
             Color::Hex(0xffe082), kCenter, {0, 2}, {860, 110});
     floating->AddComponent<PopIn>();

@@ -2,6 +2,7 @@
 
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/game_scene.h"
+#include "content/ui/lucky_bag_layouts.h"
 #include "content/ui/privacy_layouts.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
@@ -39,6 +40,7 @@ void RegisterAll(const GameOptions& options) {
     RegisterSounds();
     shell::RegisterFlowLayouts();
     shell::RegisterRewardLayouts();
+    shell::RegisterLuckyBagLayouts();
     shell::RegisterFlowScenes();
     level::RegisterGameLayouts();
     level::RegisterGameScene();

@@ -42,7 +42,7 @@ TEST_F(LuckyBagTest, QuickTapsReachTheTargetButOneTapASecondNeverDoes) {
         RunFor(1.0);
     }
     EXPECT_EQ(VideoRequests("Random props"), 0);
-    EXPECT_LT(slow->btnNum, 1.01f);
+    EXPECT_LT(slow->btnNum, 0.2f) << "a second of decay takes the tap off again";
     RunFor(3);
     EXPECT_EQ(slow->btnNum, 0) << "progress stops at 0";
     EXPECT_EQ(slow->fdSlider->Value(), 0);
@@ -59,7 +59,7 @@ TEST_F(LuckyBagTest, QuickTapsReachTheTargetButOneTapASecondNeverDoes) {
 
 TEST_F(LuckyBagTest, AWatchedVideoGrantsOneOfTheFirstSixPrizesAndAFailedOneNothing) {
     BrawnManager& profile = BrawnManager::Instance();
-    int coins = profile.Coins(), brawns = profile.GetBrawns();
+    int coins = profile.Coins(), brawns = profile.Brawns();
     FDPanel* bag = OpenBag(3);
     for (int i = 0; i < 3; ++i) bag->onBtn();
     Video(false);
@@ -71,7 +71,7 @@ TEST_F(LuckyBagTest, AWatchedVideoGrantsOneOfTheFirstSixPrizesAndAFailedOneNothi
     for (int i = 0; i < 3; ++i) bag->onBtn();
     Video(true);
     RunFor(1);
-    EXPECT_TRUE(profile.Coins() > coins || profile.GetBrawns() > brawns);
+    EXPECT_TRUE(profile.Coins() > coins || profile.Brawns() > brawns);
     EXPECT_TRUE(IsOpen("TipsPanel"));
     EXPECT_EQ(lumo::Time::TimeScale(), 1);
 }
@@ -96,6 +96,14 @@ TEST_F(LuckyBagTest, EachShowPicksOneOfFourVariantsEquallyWithItsTextsInTheLangu
 }
 
 TEST_F(LuckyBagTest, RainSpawnsEveryFourTenthsInOrderCountsDownAndHidesASecondAfterZero) {
+    int spawned = 0;
+    lumo::Assets::RegisterPrefab(RainAnime::kButtonPrefab, [&spawned](lumo::Transform* parent) {
+        ++spawned;
+        lumo::GameObject* b = lumo::CreateUIObject("FDBtn", parent);
+        b->AddComponent<lumo::Image>();
+        b->AddComponent<lumo::Button>();
+        return b;
+    });
     FDYPanel* rain = ui().ShowPanel<FDYPanel>();
     Frames(1);
     EXPECT_TRUE(rain->OpenForm->ActiveSelf());
@@ -113,7 +121,10 @@ TEST_F(LuckyBagTest, RainSpawnsEveryFourTenthsInOrderCountsDownAndHidesASecondAf
     EXPECT_EQ(anime->timeText->text, "17");
     RunFor(17.1);
     EXPECT_EQ(anime->timeText->text, "0");
-    EXPECT_EQ(anime->index, 50) << "a spawn every 0.4 s for 20 s";
+    // A spawn every 0.4 s while time is left (the countdown reaches 0 after 19 s), the
+    // spawn point going round the eight in order.
+    EXPECT_EQ(spawned, 48);
+    EXPECT_EQ(anime->index, 8) << "back to the first point at the next spawn";
     EXPECT_NE(ui().Find("FDYPanel"), nullptr);
     EXPECT_FALSE(rain->IsLeaving());
     RunFor(1.0);
@@ -129,8 +140,8 @@ TEST_F(LuckyBagTest, TappingFallingBagsRequestsTheRainsVideoAndClearsTheBags) {
     RunFor(1.3);
     RainAnime* anime = rain->rainAnime.Get();
     ASSERT_GE(anime->buttons.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        lumo::GameObject* bag = anime->buttons.back().Get();
+    for (size_t i = 0; i < 3; ++i) {
+        lumo::GameObject* bag = anime->buttons[anime->buttons.size() - 1 - i].Get();
         ASSERT_NE(bag, nullptr);
         bag->GetComponent<lumo::Button>()->Press();
         Frames(1);

@@ -7,6 +7,7 @@
 #include "content/ui/canvas.h"
 #include "content/ui/reward_layouts.h"
 #include "content/ui/game_layouts.h"
+#include "content/ui/lucky_bag_layouts.h"
 #include "content/ui/privacy_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
@@ -47,6 +48,7 @@ void RegisterAll(const GameOptions& options) {
     RegisterSounds();
     shell::RegisterFlowLayouts();
     shell::RegisterRewardLayouts();
+    shell::RegisterLuckyBagLayouts();
     shell::RegisterFlowScenes();
     level::RegisterGameLayouts();
     level::RegisterGameScene(EnsureGameServices);

@@ -6,6 +6,7 @@
 #include "content/city/street_grid.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
+#include "content/scenes/service_stations.h"
 #include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/audio/audio.h"
@@ -168,7 +169,7 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone
                                     {860, 70})};
     hint->SetActive(false);
     // A place in the city, not on the canvas: the wash station's marker, shown while the
-    // car is dirty. It belongs under station 0 once the city has its stations.
+    // car is dirty (moved onto station 0 once the stations stand).
     gp->servStatMarkerForDot = GameObject::Create("servStatMarkerForDot");
     AddMapMarker(gp->servStatMarkerForDot.Get(), MapPlace::WashStation)->isActive = false;
 
@@ -283,6 +284,13 @@ void BuildGameScene(bool standAlone) {
         follow->cars.push_back(car->transform());
     }
     gp->Levels.push_back(BuildLevelObject("Levels" + std::to_string(LevelsData::kSlots), levels->passengerStops, nullptr));
+    BuildServicePlaces(gp, camera, *levels);
+    // The dirty car's way to the wash: the marker stands on station 0, where the route
+    // arrow points too.
+    if (GameObject* station = gp->allServiceStations.empty() ? nullptr : gp->allServiceStations.front().Get()) {
+        gp->servStatMarkerForDot->transform()->SetParent(station->transform(), false);
+        gp->servStatMarkerForDot->transform()->SetLocalPosition({0, 0, 0});
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
 
@@ -31,6 +32,11 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kDefaultScriptClock = "2026-01-01 09:00:00";
+// The longest a wait may run, in seconds: a day of frames. Anything longer is a typo, and
+// far longer ones would overflow the frame count.
+constexpr double kLongestWait = 86400.0;
+// A condition wait gives up after this many seconds unless its line says otherwise.
+constexpr double kDefaultWaitMax = 30.0;
 
 struct SentMessage { std::string name, param; };
 
@@ -117,22 +123,107 @@ private:
 
     lumo::GameObject* Find(const std::string& path) { return lumo::GameObject::FindPath(path, true); }
 
-    static lumo::Vec2 CenterOf(lumo::GameObject* obj) {
-        if (auto* rt = obj->GetComponent<lumo::RectTransform>()) return rt->ScreenRect().Center();
-        lumo::Vec3 p = obj->transform()->Position();
-        return {p.x, p.y};
+    // Seconds of real time as whole frames, refusing what no script means.
+    static bool WaitFrames(const std::string& text, long& frames) {
+        double s;
+        if (!ParseDouble(text, s) || s < 0 || s > kLongestWait) return false;
+        frames = std::lround(s / kFrame);
+        return true;
+    }
+
+    // `wait S`, or `wait scene NAME [MAX]`, `wait active PATH [MAX]`, `wait log TEXT [MAX]`:
+    // whole frames until the condition holds, at most MAX seconds. A condition that already
+    // holds runs no frame, so the line costs nothing where the moment has come.
+    bool WaitCommand(const std::string& tail, std::string& why) {
+        long frames;
+        if (WaitFrames(tail, frames)) {
+            RunFrames(frames);
+            return true;
+        }
+        std::string rest;
+        auto w = Split(tail, 1, rest);
+        const std::string usage = "wait SECONDS (0 to " + FormatFloat(kLongestWait) +
+                                  "), or wait scene NAME|active PATH|log TEXT [MAX]";
+        if (w.empty() || (w[0] != "scene" && w[0] != "active" && w[0] != "log")) return Bad(why, usage);
+        std::string subject, max;
+        if (w[0] == "log") {
+            // The text may hold spaces; a last word that is a number is MAX, so text that
+            // ends in a separate number needs MAX written out after it.
+            size_t cut = rest.find_last_of(" \t");
+            long unused;
+            if (cut != std::string::npos && WaitFrames(rest.substr(cut + 1), unused)) {
+                subject = Trim(rest.substr(0, cut));
+                max = rest.substr(cut + 1);
+            } else {
+                subject = rest;
+            }
+        } else {
+            std::string extra;
+            auto p = Split(rest, 2, extra);
+            if (!extra.empty() || p.empty()) return Bad(why, "wait " + w[0] + (w[0] == "scene" ? " NAME" : " PATH") + " [MAX]");
+            subject = p[0];
+            if (p.size() > 1) max = p[1];
+        }
+        if (subject.empty()) return Bad(why, "wait " + w[0] + " needs " + (w[0] == "log" ? "a text" : "a name"));
+        long maxFrames = std::lround(kDefaultWaitMax / kFrame);
+        if (!max.empty() && !WaitFrames(max, maxFrames))
+            return Bad(why, "MAX is seconds from 0 to " + FormatFloat(kLongestWait) + ", not " + max);
+        if (w[0] == "scene") return WaitScene(subject, maxFrames, max, why);
+        if (w[0] == "active") return WaitActive(subject, maxFrames, max, why);
+        return WaitLog(subject, maxFrames, max, why);
+    }
+
+    // Runs frames until `done` holds, at most maxFrames of them.
+    template <class Done>
+    bool RunUntil(long maxFrames, Done done) {
+        if (done()) return true;
+        for (long i = 0; i < maxFrames; ++i) {
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    static std::string Waited(const std::string& max) {
+        return "waited " + (max.empty() ? FormatFloat(kDefaultWaitMax) : max) + " s for ";
+    }
+
+    bool WaitScene(const std::string& name, long maxFrames, const std::string& max, std::string& why) {
+        if (RunUntil(maxFrames, [&] { return lumo::SceneManager::ActiveSceneName() == name; })) return true;
+        return Bad(why, Waited(max) + "scene " + name + "; found scene \"" + lumo::SceneManager::ActiveSceneName() + "\"");
+    }
+
+    bool WaitActive(const std::string& path, long maxFrames, const std::string& max, std::string& why) {
+        auto active = [&] {
+            lumo::GameObject* obj = Find(path);
+            return obj && obj->ActiveInHierarchy();
+        };
+        if (RunUntil(maxFrames, active)) return true;
+        return Bad(why, Waited(max) + path + " to be active; found " + (Find(path) ? "it inactive" : "no object"));
+    }
+
+    bool WaitLog(const std::string& text, long maxFrames, const std::string& max, std::string& why) {
+        size_t found = logs_.size();
+        if (RunUntil(maxFrames, [&] { return (found = FindLog(text)) != logs_.size(); })) {
+            logCursor_ = found + 1;
+            return true;
+        }
+        return Bad(why, Waited(max) + "a log line containing \"" + text + "\"; none among the " +
+                            std::to_string(logs_.size() - logCursor_) + " lines since the last match");
+    }
+
+    // The first log line containing text after the log cursor, or logs_.size().
+    size_t FindLog(const std::string& text) const {
+        for (size_t i = logCursor_; i < logs_.size(); ++i)
+            if (logs_[i].find(text) != std::string::npos) return i;
+        return logs_.size();
     }
 
     bool Execute(const std::string& text, std::string& why) {
         std::string tail;
         auto head = Split(text, 1, tail);
         const std::string& cmd = head[0];
-        if (cmd == "wait") {
-            double s;
-            if (!ParseDouble(tail, s) || s < 0) return Bad(why, "wait needs seconds");
-            RunFrames(std::lround(s / kFrame));
-            return true;
-        }
+        if (cmd == "wait") return WaitCommand(tail, why);
         if (cmd == "frames") {
             long n;
             if (!ParseInt(tail, n) || n < 0) return Bad(why, "frames needs a count");
@@ -174,7 +265,9 @@ private:
         if (cmd == "clock") return ClockCommand(tail, why);
         if (cmd == "expect") return Expect(tail, why);
         if (cmd == "dump") {
-            std::printf("dump: %s\n", Dump(tail).dump().c_str());
+            // Stored texts may hold any bytes; invalid UTF-8 is written replaced, as the
+            // store's own save writes it, rather than stopping the run.
+            std::printf("dump: %s\n", Dump(tail).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
             return true;
         }
         if (cmd == "screenshot") {
@@ -202,7 +295,30 @@ private:
         lumo::GameObject* obj = Find(path);
         if (!obj) return Bad(why, "no object at " + path);
         if (!obj->ActiveInHierarchy()) return Bad(why, path + " is inactive");
-        Tap(CenterOf(obj));
+        if (auto* rt = obj->GetComponent<lumo::RectTransform>()) {
+            Tap(rt->ScreenRect().Center());
+            return true;
+        }
+        lumo::Vec2 at;
+        if (!ScreenPointOf(obj, path, at, why)) return false;
+        // Where a 3D object lands on screen is not in the script, so the run says it.
+        std::printf("click: %s at %.1f %.1f\n", path.c_str(), at.x, at.y);
+        Tap(at);
+        return true;
+    }
+
+    // A 3D object's position as the main camera shows it, in screen pixels.
+    static bool ScreenPointOf(lumo::GameObject* obj, const std::string& path, lumo::Vec2& at, std::string& why) {
+        lumo::Camera* cam = lumo::Camera::Main();
+        if (!cam) return Bad(why, path + " has no screen rectangle and no camera shows it");
+        lumo::Vec3 p = cam->WorldToScreenPoint(obj->transform()->Position());
+        if (p.z < cam->nearClipPlane) return Bad(why, path + " is behind the camera " + cam->gameObject()->name());
+        if (p.z > cam->farClipPlane) return Bad(why, path + " is beyond the far plane of the camera " + cam->gameObject()->name());
+        lumo::Rect view = cam->PixelRect();
+        if (p.x < view.x || p.x > view.x + view.width || p.y < view.y || p.y > view.y + view.height)
+            return Bad(why, path + " is off screen, at " + FormatFloat(p.x) + " " + FormatFloat(p.y) + " through the camera " +
+                                cam->gameObject()->name());
+        at = {p.x, p.y};
         return true;
     }
 
@@ -258,17 +374,31 @@ private:
         return true;
     }
 
+    // The clock stays within the years the store's dates can spell (four digits); beyond
+    // them a date no longer reads back, and far beyond them the seconds overflow.
     bool ClockCommand(const std::string& tail, std::string& why) {
+        const char* usage = "clock YYYY-MM-DD HH:MM:SS or clock +SECONDS";
         if (!tail.empty() && tail[0] == '+') {
             double s;
-            if (!ParseDouble(tail.substr(1), s)) return Bad(why, "clock +SECONDS");
+            if (!ParseDouble(tail.substr(1), s)) return Bad(why, usage);
+            if (!ClockCanRead(lumo::WallClock::NowSeconds() + s, why)) return false;
             lumo::WallClock::Advance(s);
             return true;
         }
         auto t = lumo::DateTime::Parse(tail);
-        if (!t) return Bad(why, "clock YYYY-MM-DD HH:MM:SS or clock +SECONDS");
+        if (!t) return Bad(why, usage);
+        if (!ClockCanRead(t->ToSeconds(), why)) return false;
         lumo::WallClock::Set(*t);
         return true;
+    }
+
+    // The clock stays within the years the store's dates can spell (four digits); beyond
+    // them a date no longer reads back, and far beyond them the seconds overflow.
+    static bool ClockCanRead(double seconds, std::string& why) {
+        static const double kFirst = lumo::DateTime{1, 1, 1}.ToSeconds();
+        static const double kLast = lumo::DateTime{9999, 12, 31, 23, 59, 59}.ToSeconds();
+        if (seconds >= kFirst && seconds <= kLast) return true;
+        return Bad(why, "the clock would leave the years 0001 to 9999; it stays at " + lumo::WallClock::Now().ToString());
     }
 
     bool Expect(const std::string& tail, std::string& why) {
@@ -317,9 +447,7 @@ private:
         }
         if (what == "log" || what == "nolog") {
             if (rest.empty()) return Bad(why, "expect " + what + " TEXT");
-            size_t found = logs_.size();
-            for (size_t i = logCursor_; i < logs_.size(); ++i)
-                if (logs_[i].find(rest) != std::string::npos) { found = i; break; }
+            size_t found = FindLog(rest);
             if (what == "log") {
                 if (found == logs_.size())
                     return Bad(why, "found no such line among the " + std::to_string(logs_.size() - logCursor_) +

@@ -104,8 +104,7 @@ void Prefs::Open(const std::string& dir) {
     if (err != 0) {
         // The player's progress may be in there: saving defaults over it would lose it.
         g_readOnly = true;
-        Log::Error("Cannot read preference file " + path + " (" + std::strerror(err) +
-                   "); the game runs on defaults and will not save over it");
+        Log::Error("Cannot read preference file " + path + Why(err) + "; the game runs on defaults and will not save over it");
         return;
     }
     std::map<std::string, Value> loaded;
@@ -115,8 +114,8 @@ void Prefs::Open(const std::string& dir) {
     if (int moveErr = MoveAside(path, aside); moveErr != 0) {
         // Still in place: the next save would replace the only copy.
         g_readOnly = true;
-        Log::Error("Preference file " + path + " is damaged (" + why + ") and could not be moved to " + aside +
-                   " (" + std::strerror(moveErr) + "); the game runs on defaults and will not save over it");
+        Log::Error("Preference file " + path + " is damaged (" + why + ") and could not be moved to " + aside + Why(moveErr) +
+                   "; the game runs on defaults and will not save over it");
         return;
     }
     Log::Error("Preference file " + path + " is damaged (" + why + "); moved to " + aside + ", using defaults");
@@ -165,7 +164,7 @@ bool Prefs::Save() {
     if (g_dir.empty()) return true;
     if (g_readOnly) {
         // Said once: saves follow every change of a value.
-        if (!g_refusalLogged) Log::Error("Not saving preference file " + PathIn(g_dir) + ": it could not be read at start");
+        if (!g_refusalLogged) Log::Error("Not saving over preference file " + PathIn(g_dir) + ": it could not be read or moved aside at start");
         g_refusalLogged = true;
         return false;
     }

@@ -176,7 +176,7 @@ TEST_F(PrefsTest, FileThatCannotBeReadIsLoggedAndNeverSavedOver) {
         Prefs::SetInt("coins", 1);
         EXPECT_FALSE(Prefs::Save());
         EXPECT_FALSE(Prefs::Save());
-        EXPECT_EQ(cap.Count("Not saving preference file"), 1);  // once, not on every change
+        EXPECT_EQ(cap.Count("Not saving over preference file"), 1);  // once, not on every change
         EXPECT_EQ(Prefs::GetInt("coins"), 1);
         EXPECT_EQ(fs::is_directory(File()) ? std::string("folder") : Read(), before);
         EXPECT_FALSE(fs::exists(File() + ".damaged"));

@@ -5,6 +5,7 @@
 #include "content/ui/privacy_layouts.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/reward_layouts.h"
 #include "content/ui/game_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
@@ -37,6 +38,7 @@ void RegisterAll(const GameOptions& options) {
     RegisterCanvas();
     RegisterSounds();
     shell::RegisterFlowLayouts();
+    shell::RegisterRewardLayouts();
     shell::RegisterFlowScenes();
     level::RegisterGameLayouts();
     level::RegisterGameScene();

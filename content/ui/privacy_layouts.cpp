@@ -106,6 +106,15 @@ void BuildDetails(KPPDetails* details, lumo::Transform* root) {
     Backdrop(view->transform());
     // Card sizes are in the view's 1024 × 576 reference units.
     lumo::Transform* card = Card(view->transform(), "panel_big", {800, 500}, "隐私政策", "Privacy Policy");
+    // The card's title is sized for the shell's 1920 × 1080 canvas: here it would be almost
+    // twice as big and hang over the body, so it shrinks to the header band of this card.
+    const std::pair<const char*, float> titleLines[] = {{"titleShadow", -46.0f}, {"title", -44.0f}};
+    for (auto [name, y] : titleLines) {
+        lumo::Transform* line = card->Find(name);
+        if (!line) continue;
+        line->gameObject()->GetComponent<lumo::Text>()->fontSize = 34;
+        lumo::GetRect(line->gameObject())->SetAnchoredPosition({0, y});
+    }
     lumo::GameObject* port = Node(card, "scrollView", kCenter, {0, -35}, {700, 340});
     auto* portImage = port->AddComponent<lumo::Image>();
     portImage->color = lumo::Color(1, 1, 1, 0.35f);  // takes the drags

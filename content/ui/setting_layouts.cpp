@@ -47,6 +47,11 @@ void Answers(lumo::Transform* card, lumo::Ref<lumo::Button>& no, lumo::Ref<lumo:
 void RegisterSettingLayouts() {
     RegisterPanelLayout<SettingPanel>([](SettingPanel& p) {
         lumo::Transform* card = Dialog(p, "panel_big", {1100, 760}, "设置", "Settings");
+        p.card = card->gameObject()->GetComponent<lumo::Image>();
+        p.cardSize = {1100, 760};
+        p.cardPicture = Picture("panel_big");
+        p.emptyCardSize = {1100, 520};  // the header and the buttons' row
+        p.emptyCardPicture = Picture("panel_small");
         p.closeBtn = CloseButton(card);
         AudioRow(card, 170, "音乐", "Music", p.musicOpenBtn, p.musicCloseBtn, "musicOpenBtn",
                  "musicCloseBtn");

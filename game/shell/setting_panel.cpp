@@ -60,11 +60,17 @@ void SettingPanel::ApplyChannel(const ChannelObj& channel) {
     SetShown(email, channel.showMail);
     if (email) email->text = AdShow::AdFanYi("客服邮箱:", "Email:") + channel.mail;
     Channel c = channel.initChannel;
-    if (c == Channel::oppo || c == Channel::oppo_rpk || c == Channel::oppo_o_rpk) {
+    bool audio = !(c == Channel::oppo || c == Channel::oppo_rpk || c == Channel::oppo_o_rpk);
+    if (!audio) {
         SetShown(musicOpenBtn, false);
         SetShown(musicCloseBtn, false);
         SetShown(soundOpenBtn, false);
         SetShown(soundCloseBtn, false);
+    }
+    if (card && emptyCardPicture) {
+        bool body = audio || channel.showMail;
+        lumo::GetRect(card->gameObject())->SetSizeDelta(body ? cardSize : emptyCardSize);
+        card->sprite = body ? cardPicture : emptyCardPicture;
     }
 }
 

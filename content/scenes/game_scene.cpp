@@ -5,6 +5,7 @@
 #include "content/city/street_grid.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
+#include "content/scenes/stop_scene.h"
 #include "content/ui/shell_style.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
@@ -103,32 +104,6 @@ Lumo_ArrowDirection* BuildArrow(int slot, GameObject* car, lumo::Transform* targ
     return script;
 }
 
-// A stop: a marked zone on the road with its map marker.
-GameObject* BuildStop(const StopData& stop, lumo::Transform* level) {
-    GameObject* obj = GameObject::Create(stop.name, level);
-    obj->transform()->SetLocalPosition({stop.at.x, 0, stop.at.y});
-    Flat("zone", obj->transform(), {0, 0.07f, 0}, {6, 0.02f, 6}, lumo::Color(1.0f, 0.84f, 0.2f, 1));
-    Flat("post", obj->transform(), {0, 1.5f, 0}, {0.25f, 3, 0.25f}, lumo::Color::Hex(0xff7043));
-    obj->AddComponent<MapMarker>();
-    return obj;
-}
-
-// A level object: its stop sequence over its stops, the first stop also as the level's
-// pick-up point for the given car.
-GameObject* BuildLevelObject(const std::string& name, const std::vector<StopData>& stops, GameObject* car) {
-    GameObject* level = GameObject::Create(name);
-    auto* sequence = level->AddComponent<Lumo_StopHandlerScript>();
-    for (size_t i = 0; i < stops.size(); ++i) {
-        GameObject* stop = BuildStop(stops[i], level->transform());
-        sequence->SequenceViseStops.push_back(stop);
-        sequence->ObjectiveString.push_back(stops[i].objectiveEn);
-        sequence->ObjectiveStringCh.push_back(stops[i].objectiveZh);
-        if (i == 0 && car) stop->AddComponent<Lumo_Pick_Civilian_Point>()->currentVehicle = car;
-    }
-    level->SetActive(false);
-    return level;
-}
-
 lumo::Button* Wire(lumo::Button* button, Lumo_Gameplay* gameplay, void (*op)(Lumo_Gameplay&)) {
     lumo::Ref<Lumo_Gameplay> ref(gameplay);
     button->onClick.AddListener([ref, op] {
@@ -140,7 +115,7 @@ lumo::Button* Wire(lumo::Button* button, Lumo_Gameplay* gameplay, void (*op)(Lum
 
 // The level's own canvas, under the panels: level badge, dirty-car hint, the objective,
 // tutorial and pause dialogs, and the mini-map's root.
-void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
+lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     GameObject* canvas = lumo::CreateCanvas("LevelCanvas", -10);
     auto* scaler = canvas->GetComponent<lumo::CanvasScaler>();
     scaler->matchWidthOrHeight = 1.0f;  // as the panel canvas
@@ -177,6 +152,8 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     Wire(CaptionButton(card, "okButtonClicked", "btn_green", "", "确定", "OK", kBottom, {0, 100}, {360, 130}, 56), gp,
          [](Lumo_Gameplay& g) { g.okButtonClicked(); });
     gp->objectiveDialogue = objective;
+    // The stops announce their objectives in the message panel; this dialog waits unused.
+    objective->SetActive(false);
 
     // The tutorial of level 0: the box stops time; closing it (skip, or reading past the
     // last line) goes on like the objective's OK, so the level starts.
@@ -213,6 +190,7 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
          [](Lumo_Gameplay& g) { g.NextLevel(); });
     pause->SetActive(false);
     gp->PuaseDailogue = pause;
+    return c;
 }
 
 void BuildGameScene() {
@@ -238,7 +216,7 @@ void BuildGameScene() {
     GameObject* gpObject = GameObject::Create(Lumo_Gameplay::kObjectName);
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
-    BuildLevelCanvas(gp, levels ? &*levels : nullptr);
+    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, levels ? &*levels : nullptr);
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");
@@ -252,20 +230,29 @@ void BuildGameScene() {
     auto* follow = camera->AddComponent<CarFollowCamera>();
     if (!levels) return;
 
+    StopSceneParts parts = BuildStopSceneParts(gp, levelCanvas, camera);
+    std::vector<GameObject*> levelObjects;
+    std::vector<Lumo_ArrowDirection*> arrows;
     for (int k = 0; k < LevelsData::kSlots; ++k) {
         const LevelData& data = levels->levels[size_t(k)];
         GameObject* car = BuildVehicle(k, data);
-        GameObject* level = BuildLevelObject("Levels" + std::to_string(k), data.stops, car);
-        // The arrow's look-at target stands at the first stop, under its level object.
+        GameObject* level = BuildLevelStops("Levels" + std::to_string(k), data.stops, *levels, car, data.spawn, parts);
+        // The arrow's look-at target, under its level object; the stops move it (or put
+        // their location in its place).
         GameObject* target = GameObject::Create("arrowTarget", level->transform());
-        target->transform()->SetLocalPosition({data.stops[0].at.x, 0, data.stops[0].at.y});
+        target->transform()->SetLocalPosition({data.spawn.x, 0, data.spawn.y + 10});
         gp->CurrentLevelVehicle.push_back(car);
         gp->Levels.push_back(level);
         gp->timeLeft.push_back(data.timeLeft);
-        gp->arrowDirectionScript.push_back(BuildArrow(k, car, target->transform()));
+        arrows.push_back(BuildArrow(k, car, target->transform()));
+        gp->arrowDirectionScript.push_back(arrows.back());
         follow->cars.push_back(car->transform());
+        levelObjects.push_back(level);
     }
-    gp->Levels.push_back(BuildLevelObject("Levels" + std::to_string(LevelsData::kSlots), levels->passengerStops, nullptr));
+    levelObjects.push_back(BuildLevelStops("Levels" + std::to_string(LevelsData::kSlots), levels->passengerStops, *levels,
+                                           nullptr, {}, parts));
+    gp->Levels.push_back(levelObjects.back());
+    LinkLevelStops(levelObjects, arrows);
 }
 
 }  // namespace

@@ -25,20 +25,35 @@ TEST_F(LevelDataTest, TheShippedFilesReadWhole) {
     ASSERT_EQ(levels->levels.size(), 10u);
     EXPECT_GE(levels->tutorialEn.size(), 5u);
     EXPECT_EQ(levels->tutorialEn.size(), levels->tutorialZh.size());
+    // Every start, stop and location lies on a road of the grid (on one of its lines).
+    auto onRoad = [&](float x, float z) {
+        for (int i = 0; i <= grid->blocksX; ++i)
+            if (std::abs(x - grid->RoadLineX(i)) < grid->roadWidth * 0.5f && std::abs(z) < grid->HalfZ()) return true;
+        for (int j = 0; j <= grid->blocksZ; ++j)
+            if (std::abs(z - grid->RoadLineZ(j)) < grid->roadWidth * 0.5f && std::abs(x) < grid->HalfX()) return true;
+        return false;
+    };
     for (size_t k = 0; k < levels->levels.size(); ++k) {
-        // The HUD finds each slot's pick-up point by this name.
-        EXPECT_EQ(levels->levels[k].stops.at(0).name, "parking " + std::to_string(k + 1) + " pick");
-        // Every start and stop lies on a road of the grid (on one of its lines).
-        auto onRoad = [&](float x, float z) {
-            for (int i = 0; i <= grid->blocksX; ++i)
-                if (std::abs(x - grid->RoadLineX(i)) < grid->roadWidth * 0.5f && std::abs(z) < grid->HalfZ()) return true;
-            for (int j = 0; j <= grid->blocksZ; ++j)
-                if (std::abs(z - grid->RoadLineZ(j)) < grid->roadWidth * 0.5f && std::abs(x) < grid->HalfX()) return true;
-            return false;
-        };
         const LevelData& l = levels->levels[k];
+        // The HUD finds each slot's pick-up point by this name.
+        int pickUps = 0;
+        for (const StopData& s : l.stops)
+            if (s.kind == StopData::Kind::PickUp) {
+                ++pickUps;
+                EXPECT_EQ(s.name, "parking " + std::to_string(k + 1) + " pick");
+            }
+        EXPECT_EQ(pickUps, 1) << "slot " << k;
         EXPECT_TRUE(onRoad(l.spawn.x, l.spawn.y)) << "spawn of slot " << k;
-        for (const StopData& s : l.stops) EXPECT_TRUE(onRoad(s.at.x, s.at.y)) << s.name;
+        for (const StopData& s : l.stops) {
+            if (s.kind != StopData::Kind::Destination) continue;
+            EXPECT_TRUE(onRoad(s.at.x, s.at.y)) << s.name;
+        }
+    }
+    ASSERT_EQ(levels->pickUpLocations.size(), 10u);
+    ASSERT_EQ(levels->dropLocations.size(), 10u);
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_TRUE(onRoad(levels->pickUpLocations[i].at.x, levels->pickUpLocations[i].at.y)) << "pick-up " << i;
+        EXPECT_TRUE(onRoad(levels->dropLocations[i].x, levels->dropLocations[i].y)) << "drop " << i;
     }
 }
 
@@ -66,6 +81,25 @@ TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
         {false, [](json& j) { j["levels"][6]["stops"][0]["objective"].erase("zh"); }, "levels[6].stops[0].objective.zh"},
         {false, [](json& j) { j["tutorial"]["zh"].erase(0); }, "tutorial"},
         {false, [](json& j) { j["levels"][0]["paint"] = 12; }, "levels[0].paint"},
+        // Stop kinds: a drop-off needs its pick-up before it and ends the level; one pick-up
+        // per level; passenger mode has no car for passengers.
+        {false, [](json& j) { j["levels"][2]["stops"][0]["kind"] = "taxi"; }, "levels[2].stops[0].kind"},
+        {false, [](json& j) { j["levels"][2]["stops"][2]["pickUp"] = 0; }, "levels[2].stops[2].pickUp"},
+        {false, [](json& j) { j["levels"][2]["stops"][2]["pickUp"] = 2; }, "levels[2].stops[2].pickUp"},
+        {false, [](json& j) { j["levels"][2]["stops"][2].erase("pickUp"); }, "levels[2].stops[2].pickUp"},
+        {false, [](json& j) { j["levels"][2]["stops"].push_back(j["levels"][2]["stops"][0]); }, "levels[2].stops[2].kind"},
+        {false, [](json& j) { j["levels"][2]["stops"][0] = j["levels"][2]["stops"][1]; }, "levels[2].stops[1].kind"},
+        {false, [](json& j) { j["levels"][2]["stops"][0].erase("at"); }, "levels[2].stops[0].at"},
+        {false, [](json& j) { j["levels"][2]["stops"][1]["carAt"] = json::array({1, 2}); }, "levels[2].stops[1].carAt"},
+        {false, [](json& j) { j["passengerMode"]["stops"][0]["kind"] = "pickUp"; }, "passengerMode.stops[0].kind"},
+        // The ten locations: a passenger standing in the zone would board at once, one
+        // walking to a point outside it would never board.
+        {false, [](json& j) { j["pickUpLocations"].erase(4); }, "pickUpLocations"},
+        {false, [](json& j) { j["pickUpLocations"][3]["passenger"] = json::array({1, 0}); }, "pickUpLocations[3].passenger"},
+        {false, [](json& j) { j["pickUpLocations"][3]["walkTo"] = json::array({9, 0}); }, "pickUpLocations[3].walkTo"},
+        {false, [](json& j) { j["pickUpLocations"][3]["camera"][1] = 0; }, "pickUpLocations[3].camera"},
+        {false, [](json& j) { j["pickUpLocations"][7]["at"][0] = -5000; }, "pickUpLocations[7].at"},
+        {false, [](json& j) { j["dropLocations"][9] = json::object(); }, "dropLocations[9].at"},
     };
     for (const Case& c : cases) {
         json j = c.isGrid ? *grid : *levels;

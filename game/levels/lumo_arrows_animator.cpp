@@ -1,6 +1,13 @@
 #include "game/levels/lumo_arrows_animator.h"
 
-void Lumo_ArrowsAnimator::OnEnable() { AnimateArrows(); }
+void Lumo_ArrowsAnimator::Start() {
+    started_ = true;
+    AnimateArrows();
+}
+
+void Lumo_ArrowsAnimator::OnEnable() {
+    if (started_) AnimateArrows();
+}
 
 void Lumo_ArrowsAnimator::AnimateArrows() {
     StopAllRoutines();  // one lighting at a time

@@ -15,9 +15,11 @@ public:
 
     // Starts the lighting again from chevron 0.
     void AnimateArrows();
+    void Start() override;
     void OnEnable() override;
 
 private:
     lumo::Routine Animate();
     void HideAll();
+    bool started_ = false;
 };

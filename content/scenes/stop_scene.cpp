@@ -130,8 +130,8 @@ lumo::Image* BuildGauge(Transform* canvas, const std::string& holderName, const 
     gauge->fillMethod = lumo::Image::FillMethod::Radial360;
     gauge->fillOrigin = 2;
     gauge->fillAmount = 0;
-    PictureNode(gauge->transform(), "inner", "round_blue", kCenter, {0, 0}, {160, 160});
-    Label(gauge->transform(), "letter", "P", 96, kTitleWhite, kCenter, {0, 4}, {160, 160});
+    PictureNode(gauge->transform(), "inner", "round_blue", kCenter, {0, 0}, {140, 140});
+    Label(gauge->transform(), "letter", "P", 84, kTitleWhite, kCenter, {0, 4}, {140, 140});
     gauge->gameObject()->SetActive(false);
     return gauge;
 }

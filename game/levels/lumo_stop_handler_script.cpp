@@ -1,5 +1,7 @@
 #include "game/levels/lumo_stop_handler_script.h"
 
+#include <cstdio>
+
 #include "engine/prefs/prefs.h"
 #include "game/bridge/ad_show.h"
 #include "game/levels/lumo_drop_paarking.h"
@@ -79,8 +81,9 @@ void Lumo_StopHandlerScript::Arrow() {
     lumo::Vec3 at = stop->transform()->Position();
     target->SetPosition(at);
     target->SetRotation(stop->transform()->Rotation());
-    lumo::Log::Info("______SequenceViseStops[num].transform.position:(" + std::to_string(at.x) + ", " +
-                    std::to_string(at.y) + ", " + std::to_string(at.z) + ")");
+    char where[96];
+    std::snprintf(where, sizeof where, "(%.1f, %.1f, %.1f)", double(at.x), double(at.y), double(at.z));
+    lumo::Log::Info(std::string("______SequenceViseStops[num].transform.position:") + where);
 }
 
 void Lumo_StopHandlerScript::ActivateNewSpot() {

@@ -199,10 +199,18 @@ void BuildPickUp(Lumo_Pick_Civilian_Point* pick, GameObject* level, const Levels
         const PickUpLocation& loc = data.pickUpLocations[size_t(j)];
         GameObject* place = Place("pickUpLocations" + std::to_string(j), lt, Ground(loc.at), loc.at.z);
         Transform* pt = place->transform();
-        GameObject* to = Place("targetTransform", pt, {loc.walkTo.x, 0, loc.walkTo.y}, 0);
-        GameObject* spot = Place("civilianSpawnPoints", pt, {loc.passenger.x, 0, loc.passenger.y}, 0);
+        // The spots stand beside the location, not under it: the route arrow's look-at target
+        // becomes the location itself, and whoever moves that target (the dirty-car hint moves
+        // it to the wash) must not carry the passenger's spot along.
+        auto beside = [&](const char* what, Vec3 local) {
+            GameObject* spot = GameObject::Create(what + std::to_string(j), lt);
+            spot->transform()->SetPosition(pt->TransformPoint(local));
+            return spot;
+        };
+        GameObject* to = beside("targetTransform", {loc.walkTo.x, 0, loc.walkTo.y});
+        GameObject* spot = beside("civilianSpawnPoints", {loc.passenger.x, 0, loc.passenger.y});
         spot->transform()->LookAt(to->transform()->Position());
-        GameObject* cam = Place("pickCameraPosition", pt, loc.camera, 0);
+        GameObject* cam = beside("pickCameraPosition", loc.camera);
         Vec3 watch = (spot->transform()->Position() + to->transform()->Position()) * 0.5f + Vec3{0, 0.9f, 0};
         cam->transform()->LookAt(watch);
         pick->pickUpLocations.push_back(pt);

@@ -8,9 +8,9 @@
 // Object names: a stop is named as in the file ("parking 2 pick"); the gauge of stop i of
 // level object Levels2 is "gauge_Levels2_i/parkingImage" (destinations: ".../parking") on
 // the level canvas;
-// under a level object the locations are pickUpLocations0..9 and dropLocations0..9 (each
-// location's passenger spot, walk target and camera spot are children civilianSpawnPoints,
-// targetTransform and pickCameraPosition), the markers mapmarker0..9 and dropMarker0..9,
+// under a level object the locations are pickUpLocations0..9 and dropLocations0..9, each
+// pick-up location's passenger spot, walk target and camera spot civilianSpawnPoints0..9,
+// targetTransform0..9 and pickCameraPosition0..9, the markers mapmarker0..9 and dropMarker0..9,
 // the passengers civillian0 (tagged "Civilian Male") and civillian1 ("Civilian Female").
 #include <string>
 

@@ -192,11 +192,21 @@ TEST_F(StopsTest, ThreeStopsWithACleanCarCompleteOneFrameAfterTheLastHandOver) {
 }
 
 TEST_F(StopsTest, ADirtyCarRestartsTheSequenceAtStopZeroWithANewPassenger) {
-    Enter(kSlot);
+    Lumo_Gameplay* gp = Enter(kSlot);
+    // While the car is dirty the controller moves the route arrow's target to the wash.
+    auto* station = GameObject::Create("station0");
+    station->transform()->SetPosition({-104, 0, 104});
+    gp->allServiceStations = {station};
     int coins = profile().Coins();
-    Lumo_Pick_Civilian_Point* pick = PlayToDropOff();
     Accept();
-    lumo::Prefs::SetInt("isDirtyTexture", 0);  // a dirt zone on the way
+    ParkIn(StopAt(0));
+    RunFor(4.2);
+    Accept();
+    lumo::Prefs::SetInt("isDirtyTexture", 0);  // a dirt zone on the way to the pick-up
+    auto* pick = StopAt(1)->GetComponent<Lumo_Pick_Civilian_Point>();
+    ParkIn(StopAt(1));
+    RunFor(6.5);
+    Accept();
     auto* drop = StopAt(2)->GetComponent<Lumo_Drop_paarking>();
     ParkIn(StopAt(2));
     for (int i = 0; i < 400 && !drop->isParkingFill; ++i) Frames(1);
@@ -218,6 +228,8 @@ TEST_F(StopsTest, ADirtyCarRestartsTheSequenceAtStopZeroWithANewPassenger) {
         ++shown;
         EXPECT_EQ(int(i), pick->randomInt);
         EXPECT_EQ(pick->civillian[i]->transform()->Position(), pick->civilianSpawnPoints[size_t(pick->rand)]->Position());
+        // Back beside the pick-up, not carried off with the arrow's target.
+        EXPECT_LT(lumo::Vec3::Distance(pick->civillian[i]->transform()->Position(), StopAt(1)->transform()->Position()), 6);
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ui().Find("WinPanel"), nullptr);

@@ -19,6 +19,7 @@ std::string UsageText() {
            "  --script FILE           headless play-testing script (- reads standard input)\n"
            "  --render                with --script: draw frames in a hidden window so\n"
            "                          the script's screenshot command works\n"
+           "  --first-start           with --script: the fresh store has no privacy consent yet\n"
            "  --scene NAME            start in scene NAME instead of the boot scene\n"
            "  --screenshot FILE       write a PNG of the first frames and exit\n"
            "  --data-dir DIR          folder of the preference store (default: XDG data home)\n"
@@ -81,6 +82,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--channel") { if (!value(o.channel)) return false; }
         else if (a == "--script") { if (!value(o.script)) return false; o.headless = true; }
         else if (a == "--render") o.render = true;
+        else if (a == "--first-start") o.firstStart = true;
         else { err = "unknown option " + a; return false; }
     }
     return true;

@@ -21,7 +21,8 @@ struct Options {
     std::string clock;             // "YYYY-MM-DD HH:MM:SS": fixed start of the wall clock
     int width = 1920, height = 1080;
     std::string script;            // headless play-testing script ("-" = standard input)
-    bool render = false;           // scripts: draw every frame in a hidden window (for screenshots)
+    bool render = false;
+    bool firstStart = false;       // scripts: the fresh store is a first installation (no consent)           // scripts: draw every frame in a hidden window (for screenshots)
 };
 
 // Returns false with a message for unknown options and bad values.

@@ -28,6 +28,7 @@
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "game/bridge/privacy_policy.h"
 
 namespace lumo_app {
 namespace {
@@ -103,6 +104,22 @@ private:
         while (i < s.size() && blank(i)) ++i;
         tail = i < s.size() ? s.substr(i) : "";
         return words;
+    }
+    // A store key: one word, or a text in double quotes that may hold spaces ("Agree to the
+    // privacy policy"). Fills key and the rest of the line after it; false for an unclosed
+    // quote or an empty line.
+    static bool SplitKey(const std::string& s, std::string& key, std::string& tail) {
+        if (!s.empty() && s[0] == '"') {
+            size_t close = s.find('"', 1);
+            if (close == std::string::npos || close == 1) return false;
+            key = s.substr(1, close - 1);
+            tail = Trim(s.substr(close + 1));
+            return true;
+        }
+        auto w = Split(s, 1, tail);
+        if (w.empty()) return false;
+        key = w[0];
+        return true;
     }
     static bool ParseDouble(const std::string& s, double& out) {
         char* end = nullptr;
@@ -360,9 +377,10 @@ private:
     }
 
     bool PrefCommand(const std::string& tail, std::string& why) {
-        std::string value;
-        auto w = Split(tail, 2, value);
-        if (w.size() != 2) return Bad(why, "pref int|float|text KEY VALUE");
+        std::string rest, value;
+        auto w = Split(tail, 1, rest);
+        if (w.size() != 1 || !SplitKey(rest, w.emplace_back(), value))
+            return Bad(why, "pref int|float|text KEY VALUE (a KEY with spaces in double quotes)");
         if (w[0] == "int") {
             long v;
             if (!ParseInt(value, v) || v < INT_MIN || v > INT_MAX) return Bad(why, "not a 32-bit integer: " + value);
@@ -432,10 +450,15 @@ private:
             return true;
         }
         if (what == "pref") {
-            std::string expected;
-            auto p = Split(rest, 1, expected);
-            if (p.empty()) return Bad(why, "expect pref KEY VALUE");
-            return ExpectPref(p[0], expected, why);
+            std::string key, expected;
+            if (!SplitKey(rest, key, expected)) return Bad(why, "expect pref KEY VALUE (a KEY with spaces in double quotes)");
+            return ExpectPref(key, expected, why);
+        }
+        if (what == "nopref") {
+            std::string key, extra;
+            if (!SplitKey(rest, key, extra) || !extra.empty()) return Bad(why, "expect nopref KEY");
+            if (lumo::Prefs::HasKey(key)) return Bad(why, "found a stored " + lumo::Prefs::KindOf(key) + " under " + key);
+            return true;
         }
         if (what == "scene") {
             std::string name = lumo::SceneManager::ActiveSceneName();
@@ -649,6 +672,9 @@ int RunScript(const Options& given) {
     if (opt.render && !HarnessHooks::OpenRenderer(opt.width, opt.height, why)) {
         std::fprintf(stderr, "lumo: --render: cannot open a renderer: %s\n", why.c_str());
     } else if (Boot(opt)) {
+        // A fresh store stands for a player who accepted the privacy policy long ago, so
+        // scripts start at the start screen; --first-start keeps it a first installation.
+        if (!given.dataDirGiven && !opt.firstStart) PrivacyConsent::StoreAgreed();
         rc = harness.Run(*in);
     }
     HarnessHooks::CloseRenderer();

@@ -1,32 +1,37 @@
 #include "content/scenes/game_scene.h"
 
+#include <functional>
 #include <string>
 
 #include "content/city/street_grid.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
 #include "content/scenes/stop_scene.h"
+#include "content/scenes/service_stations.h"
+#include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
 #include "game/bridge/ad_show.h"
 #include "game/controllers/car_follow_camera.h"
 #include "game/levels/game_panel.h"
+#include "game/levels/lumo_drop_paarking.h"
+#include "game/levels/lumo_dsuty_textures.h"
 #include "game/levels/level_run.h"
 #include "game/levels/lumo_arrow_direction.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_pick_civilian_point.h"
 #include "game/levels/lumo_stop_handler_script.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
-#include "game/shell/pause_panel.h"
 #include "game/shell/scene_scripts.h"
 #include "game/shell/ui_manager.h"
 
@@ -49,7 +54,7 @@ public:
     }
     void Update() override {
         if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0)
-            UIManager::Instance().ShowPanel<PausePanel>();
+            Lumo_Gameplay::RequestPause();
     }
 };
 
@@ -115,7 +120,7 @@ lumo::Button* Wire(lumo::Button* button, Lumo_Gameplay* gameplay, void (*op)(Lum
 
 // The level's own canvas, under the panels: level badge, dirty-car hint, the objective,
 // tutorial and pause dialogs, and the mini-map's root.
-lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
+lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone) {
     GameObject* canvas = lumo::CreateCanvas("LevelCanvas", -10);
     auto* scaler = canvas->GetComponent<lumo::CanvasScaler>();
     scaler->matchWidthOrHeight = 1.0f;  // as the panel canvas
@@ -133,12 +138,12 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     gp->ServiceStationText = {Label(hint->transform(), "ServiceStationText0", "", 38, kTitleWhite, kCenter, {0, 2},
                                     {860, 70})};
     hint->SetActive(false);
-    gp->servStatMarkerForDot = GameObject::Create("servStatMarkerForDot", c);
-    gp->servStatMarkerForDot->AddComponent<MapMarker>()->isActive = false;
+    // A place in the city, not on the canvas: the wash station's marker, shown while the
+    // car is dirty (moved onto station 0 once the stations stand).
+    gp->servStatMarkerForDot = GameObject::Create("servStatMarkerForDot");
+    AddMapMarker(gp->servStatMarkerForDot.Get(), MapPlace::WashStation)->isActive = false;
 
-    GameObject* map = lumo::CreateUIObject("mapCanvasControllerTranform", c);
-    map->AddComponent<MapCanvasController>();
-    gp->mapCanvasControllerTranform = map;
+    gp->mapCanvasControllerTranform = BuildMiniMap(c);
 
     // The objective of the level's first stop, accepted with OK.
     GameObject* objective = Fill(c, "objectiveDialogue");
@@ -176,8 +181,16 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     gp->tutorialDialogueBox = tutorial;
     if (data) gp->tutrialString = AdShow::AdFanYiStrs(data->tutorialZh, data->tutorialEn);
 
-    // The stand-alone pause dialog.
-    GameObject* pause = Fill(c, "PuaseDailogue");
+    // The stand-alone pause dialog. Where the level's pause opens it, it lies on a canvas
+    // of its own over the panels, so it covers and holds the HUD.
+    gp->pauseOpensDialogue = standAlone;
+    lumo::Transform* dialogues = c;
+    if (standAlone) {
+        GameObject* top = lumo::CreateCanvas("LevelDialogueCanvas", 10);
+        top->GetComponent<lumo::CanvasScaler>()->matchWidthOrHeight = 1.0f;
+        dialogues = top->transform();
+    }
+    GameObject* pause = Fill(dialogues, "PuaseDailogue");
     Backdrop(pause->transform());
     lumo::Transform* pcard = Card(pause->transform(), "panel_small", {900, 560}, "暂停", "Paused");
     Wire(CaptionButton(pcard, "ResumeButtonClicked", "btn_green", "icon_play", "继续游戏", "Resume", kCenter, {0, 60},
@@ -193,7 +206,7 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     return c;
 }
 
-void BuildGameScene() {
+void BuildGameScene(bool standAlone) {
     // Before any level component exists: the per-level components read this.
     LevelRun::EnterLevel();
     auto* script = GameObject::Create("GameScene")->AddComponent<GameScene>();
@@ -216,7 +229,7 @@ void BuildGameScene() {
     GameObject* gpObject = GameObject::Create(Lumo_Gameplay::kObjectName);
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
-    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, levels ? &*levels : nullptr);
+    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, levels ? &*levels : nullptr, standAlone);
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");
@@ -253,14 +266,35 @@ void BuildGameScene() {
                                            nullptr, {}, parts));
     gp->Levels.push_back(levelObjects.back());
     LinkLevelStops(levelObjects, arrows);
+    BuildServicePlaces(gp, camera, *levels);
+    // The dirty car's way to the wash: the marker stands on station 0, where the route
+    // arrow points too.
+    if (GameObject* station = gp->allServiceStations.empty() ? nullptr : gp->allServiceStations.front().Get()) {
+        gp->servStatMarkerForDot->transform()->SetParent(station->transform(), false);
+        gp->servStatMarkerForDot->transform()->SetLocalPosition({0, 0, 0});
+    }
+    // A drop-off stops the dust zones' effects when it starts.
+    std::vector<lumo::Ref<Lumo_PlayDustParticles>> dust;
+    for (Lumo_PlayDustParticles* zone : lumo::FindObjectsOfType<Lumo_PlayDustParticles>(true)) dust.push_back(zone);
+    for (GameObject* level : levelObjects)
+        for (auto* drop : level->GetComponentsInChildren<Lumo_Drop_paarking>(true)) drop->stopDustParticles = dust;
 }
 
 }  // namespace
 
-void RegisterGameScene() {
+void RegisterGameScene(std::function<void()> ensureServices) {
     lumo::SceneManager::Register("GameScene", -1, [] {
         lumo::BuildScope scope;
-        BuildGameScene();
+        BuildGameScene(false);
+    });
+    lumo::SceneManager::Register("Lumo_Gamepaly", -1, [ensureServices] {
+        if (ensureServices) ensureServices();
+        // The stand-alone level selection hands the level over in "CurrentLevelNumber";
+        // the shell's selected level follows it, so the controller and the per-level
+        // components play the same slot.
+        BrawnManager::Instance().tempLevelId = lumo::Prefs::GetInt(LevelRun::kCurrentLevelKey, 0);
+        lumo::BuildScope scope;
+        BuildGameScene(true);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
@@ -20,7 +21,7 @@
 #include "game/levels/lumo_parking_pointer.h"
 #include "game/levels/lumo_pick_civilian_point.h"
 #include "game/levels/lumo_stop_handler_script.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 
 namespace content::level {
 
@@ -68,7 +69,7 @@ GameObject* Place(const std::string& name, Transform* parent, Vec3 at, float hea
 
 // The marked zone: a painted box with white edges, the trigger over it, a spinning pointer
 // above it and three chevrons on the car's side that light up towards it.
-GameObject* BuildZone(const std::string& name, Transform* level, GameObject* car, Color paint) {
+GameObject* BuildZone(const std::string& name, Transform* level, GameObject* car, Color paint, MapPlace place) {
     GameObject* stop = GameObject::Create(name, level);
     Transform* t = stop->transform();
     float w = kStopZoneHalf.x * 2, l = kStopZoneHalf.y * 2;
@@ -108,7 +109,7 @@ GameObject* BuildZone(const std::string& name, Transform* level, GameObject* car
     trigger->SetIsTrigger(true);
     trigger->SetCenter({0, kZoneHeight * 0.5f, 0});
     trigger->SetSize({w, kZoneHeight, l});
-    stop->AddComponent<MapMarker>();
+    AddMapMarker(stop, place);
     return stop;
 }
 
@@ -218,7 +219,7 @@ void BuildPickUp(Lumo_Pick_Civilian_Point* pick, GameObject* level, const Levels
         pick->civilianSpawnPoints.push_back(spot->transform());
         pick->pickCameraPosition.push_back(cam->transform());
         GameObject* marker = Place("mapmarker" + std::to_string(j), lt, Ground(loc.at), loc.at.z);
-        marker->AddComponent<MapMarker>();
+        AddMapMarker(marker, MapPlace::PickUp);
         marker->SetActive(false);
         pick->mapmarker.push_back(marker);
     }
@@ -249,7 +250,7 @@ void BuildDropOff(Lumo_Drop_paarking* drop, GameObject* level, const LevelsData&
         Vec3 at = data.dropLocations[size_t(j)];
         drop->dropLocations.push_back(Place("dropLocations" + std::to_string(j), lt, Ground(at), at.z)->transform());
         GameObject* marker = Place("dropMarker" + std::to_string(j), lt, Ground(at), at.z);
-        marker->AddComponent<MapMarker>();
+        AddMapMarker(marker, MapPlace::DropOff);
         marker->SetActive(false);
         drop->mapmarker.push_back(marker);
     }
@@ -271,7 +272,8 @@ StopSceneParts BuildStopSceneParts(Lumo_Gameplay* gameplay, Transform* levelCanv
     cam->SetActive(false);
     parts.pickCamera = cam;
 
-    GameObject* badge = Node(levelCanvas, "cashBadge", kTopLeft, {170, -180}, {260, 96});
+    // Top right, left of the HUD's pause button: the radar has the corner under the level badge.
+    GameObject* badge = Node(levelCanvas, "cashBadge", kTopRight, {-330, -70}, {260, 96});
     PictureNode(badge->transform(), "cashPill", "pill", kCenter, {0, 0}, {260, 96});
     parts.cash = Label(badge->transform(), "currentCash", Lumo_Drop_paarking::CashText(lumo::Prefs::GetInt("Cash", 0)), 46,
                        kTitleWhite, kCenter, {0, 2}, {240, 80});
@@ -303,7 +305,10 @@ GameObject* BuildLevelStops(const std::string& name, const std::vector<StopData>
         Color paint = s.kind == StopData::Kind::Destination ? Color::Hex(0xf2c94c)
                       : s.kind == StopData::Kind::PickUp    ? Color::Hex(0x4fc3f7)
                                                             : Color::Hex(0xff8a65);
-        GameObject* stop = BuildZone(s.name, lt, car, paint);
+        MapPlace place = s.kind == StopData::Kind::Destination ? MapPlace::Destination
+                         : s.kind == StopData::Kind::PickUp    ? MapPlace::PickUp
+                                                               : MapPlace::DropOff;
+        GameObject* stop = BuildZone(s.name, lt, car, paint, place);
         std::string gauge = "gauge_" + name + "_" + std::to_string(i);
         sequence->SequenceViseStops.push_back(stop);
         sequence->ObjectiveString.push_back(s.objectiveEn);

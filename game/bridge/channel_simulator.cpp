@@ -1,5 +1,6 @@
 #include "game/bridge/channel_simulator.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/assets/assets.h"
@@ -134,6 +135,8 @@ bool ChannelSimulator::SetConfigName(const std::string& channel) {
 void ChannelSimulator::OnEngineReset() {
     ScriptedTransport::OnEngineReset();
     ++videoGeneration_;
+    ++operateGeneration_;
+    operateTimerStarted_ = false;
 }
 
 std::optional<std::string> ChannelSimulator::ConfigurationText() const {
@@ -178,15 +181,24 @@ bool ChannelSimulator::Send(const std::string& name, const std::string& paramete
         StartVideo(name, parameter);
     } else if (name == ClientIde::Ready || name == ClientIde::ChannelInfo) {
         if (auto text = ConfigurationText()) Answer("callChannel", *text);
-        if (name == ClientIde::Ready)
+        if (name == ClientIde::Ready) {
+            StartOperateTimer();
             if (auto file = LoadChannelFile(channel_)) {
                 const json* canvas = Section(*file, "adCanvas", &json::is_boolean);
                 if (canvas && canvas->get<bool>()) Answer("ADDetailsShow", "");
             }
+        }
     } else if (name == ClientIde::Native || name == ClientIde::NativeNt || name == ClientIde::TestNative) {
         AnswerNativeAd(parameter);
     } else if (name == ClientIde::HideNative) {
         Answer("hideNavite", "");
+    } else if (name == ClientIde::Yscl) {
+        // A distributor shows its policy on its own screen; here the game's details view
+        // stands in for it.
+        Log::Info("channel simulator: showing the privacy policy");
+        lumo::Engine::PostMessage(kPolicyViewObject, "show", "");
+    } else if (name == ClientIde::ReqOperate) {
+        if (auto op = OperateSettings(); op && op->onRequest) Answer("callAcceptOperate", op->type);
     } else if (name == ClientIde::Img) {
         AnswerPicture(parameter);
     } else if (name == ClientIde::YsclVal) {
@@ -242,6 +254,47 @@ void ChannelSimulator::AnswerPicture(const std::string& parameter) const {
         }
     }
     Answer("callImgArr", reply);
+}
+
+std::optional<ChannelSimulator::Operate> ChannelSimulator::OperateSettings() const {
+    auto file = LoadChannelFile(channel_);
+    if (!file) return std::nullopt;
+    const json* section = Section(*file, "operate", &json::is_object);
+    if (!section) return std::nullopt;
+    Operate op;
+    auto type = section->find("type");
+    if (type == section->end() || !type->is_string()) {
+        Log::Error("channel simulator: \"operate\" of " + channel_ + " has no text \"type\"; no events");
+        return std::nullopt;
+    }
+    op.type = type->get<std::string>();
+    if (auto it = section->find("onRequest"); it != section->end() && it->is_boolean()) op.onRequest = it->get<bool>();
+    if (auto it = section->find("everySeconds"); it != section->end() && it->is_number())
+        op.everySeconds = std::max(0.0, it->get<double>());
+    return op;
+}
+
+void ChannelSimulator::StartOperateTimer() {
+    if (operateTimerStarted_) return;
+    auto op = OperateSettings();
+    if (!op || op->everySeconds <= 0) return;
+    operateTimerStarted_ = true;
+    ScheduleOperate(operateGeneration_, op->everySeconds);
+}
+
+void ChannelSimulator::ScheduleOperate(int generation, double seconds) {
+    std::weak_ptr<ChannelSimulator> weak = weak_from_this();
+    lumo::ScheduleCall(
+        nullptr,
+        [weak, generation] {
+            auto self = weak.lock();
+            if (!self || self->operateGeneration_ != generation) return;
+            auto op = self->OperateSettings();
+            if (!op || op->everySeconds <= 0) return;
+            if (self->auto_) self->Answer("callAcceptOperate", op->type);
+            self->ScheduleOperate(generation, op->everySeconds);
+        },
+        float(seconds), true);
 }
 
 void ChannelSimulator::StartVideo(const std::string& name, const std::string& tag) {

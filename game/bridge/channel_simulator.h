@@ -19,6 +19,9 @@
 //   ADShowQuit                   the quit sink (the window closes), or a log line
 //   onAbPath                     callAbPath with the channel's list
 //   ADShowAlert, ADShowTost      a toast (the sink, or a log line without one)
+//   YinSiZhengCe                 the message "show" to the game's policy view ("DPrivacyPolicy")
+//   onReqOperate                 callAcceptOperate with the channel's operation event,
+//                                when its "operate" section asks for answers on request
 // Every other message is only recorded. Answers enter the engine inbox, so they reach the
 // receiver on the main thread one frame later.
 //
@@ -32,6 +35,9 @@
 //   "shortcut"  {"onHasShortcutInstalled": false, ...}: the answer per question (absent: false)
 //   "iconAd"    a native icon advertisement record
 //   "abPath"    a list of texts
+//   "operate"   {"type": "Lucky bag rain", "onRequest": true, "everySeconds": 90}: the
+//               operation event sent on each onReqOperate and/or every N real seconds
+//               after onReady
 //   "adCanvas"  true: the advertising canvas is asked for (ADDetailsShow) after onReady
 //   "nativeAd"  a native advertisement card record; "nativeAdCodes" the placement codes
 //               (texts) it answers
@@ -61,6 +67,7 @@ public:
     using ToastSink = std::function<void(const std::string& text)>;
     using QuitSink = std::function<void()>;
     static constexpr double kDefaultVideoSeconds = 1.0;
+    static constexpr const char* kPolicyViewObject = "DPrivacyPolicy";
 
     explicit ChannelSimulator(std::string channel = "test", VideoOutcome video = VideoOutcome::Ok);
 
@@ -99,6 +106,14 @@ private:
     void AnswerPicture(const std::string& parameter) const;
     void StartVideo(const std::string& name, const std::string& tag);
     void ShowToast(const std::string& text) const;
+    struct Operate {
+        std::string type;
+        bool onRequest = false;
+        double everySeconds = 0;
+    };
+    std::optional<Operate> OperateSettings() const;
+    void StartOperateTimer();
+    void ScheduleOperate(int generation, double seconds);
     // The record as text, its "{pictures}/NAME" texts replaced by served addresses.
     std::string WithPictures(nlohmann::json record);
     void AnswerNativeAd(const std::string& code);
@@ -108,6 +123,8 @@ private:
     double videoSeconds_ = kDefaultVideoSeconds;
     bool auto_ = true;
     int videoGeneration_ = 0;  // answers of superseded videos carry an older number
+    int operateGeneration_ = 0;  // the operation timer of an engine run before a reset stops
+    bool operateTimerStarted_ = false;
     ToastSink toastSink_;
     QuitSink quitSink_;
     struct PictureServer;

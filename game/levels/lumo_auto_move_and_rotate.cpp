@@ -11,6 +11,11 @@ void Lumo_AutoMoveAndRotate::Update() {
         dt = now - m_LastRealTime;
         m_LastRealTime = now;
     }
-    transform()->Translate(moveUnitsPerSecond.value * dt, moveUnitsPerSecond.space == Space::World);
-    transform()->Rotate(rotateDegreesPerSecond.value * dt, rotateDegreesPerSecond.space == Space::World);
+    lumo::Transform* t = transform();
+    lumo::Vec3 move = moveUnitsPerSecond.value * dt;
+    if (moveUnitsPerSecond.space == Space::Self) move = t->Rotation() * move;
+    t->SetPosition(t->Position() + move);
+    lumo::Quat turn = lumo::Quat::Euler(rotateDegreesPerSecond.value * dt);
+    if (rotateDegreesPerSecond.space == Space::Self) t->SetRotation(t->Rotation() * turn);
+    else t->SetRotation(turn * t->Rotation());
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Moves and turns its object at a constant rate (units and degrees per second, on the
-// object's own axes or the world's), on game time unless ignoreTimescale asks for real
-// time.
+// A constant mover and rotator: each frame the object moves by moveUnitsPerSecond and
+// turns by rotateDegreesPerSecond (per axis), in its own axes or the world's. On game time
+// unless ignoreTimescale, when it runs on real time and keeps turning while the game is
+// paused. The wash brushes spin with it, and it is disabled while the wash stands idle.
 #include "engine/core/core.h"
 
 class Lumo_AutoMoveAndRotate : public lumo::Component {

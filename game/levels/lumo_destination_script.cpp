@@ -3,7 +3,7 @@
 #include "engine/physics/physics.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_stop_handler_script.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 #include "game/levels/parking_gauge.h"
 #include "game/levels/stop_common.h"
 

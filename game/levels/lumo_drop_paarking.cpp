@@ -1,11 +1,13 @@
 #include "game/levels/lumo_drop_paarking.h"
 
+#include "game/levels/lumo_dsuty_textures.h"
+
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_sound_manager.h"
 #include "game/levels/lumo_stop_handler_script.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 #include "game/levels/parking_gauge.h"
 #include "game/levels/stop_common.h"
 
@@ -26,7 +28,7 @@ void Lumo_Drop_paarking::Start() {
     StoreInt("CurrentParkingNumber", currentParking);
     PlaceCar(currentVehicle.Get(), nullptr);
     for (auto& zone : stopDustParticles)
-        if (lumo::GameObject* z = zone.Get()) z->SendMessage(kStopDustMessage, "");
+        if (Lumo_PlayDustParticles* z = zone.Get()) z->StopAllParticles();
 }
 
 void Lumo_Drop_paarking::resetParkingImage() { parking_gauge::Reset(parkingImage.Get()); }

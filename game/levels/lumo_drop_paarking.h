@@ -11,6 +11,7 @@
 #include "game/levels/lumo_arrow_direction.h"
 
 class Lumo_Gameplay;
+class Lumo_PlayDustParticles;
 
 class Lumo_Drop_paarking : public lumo::Component {
 public:
@@ -18,10 +19,7 @@ public:
     static constexpr int kCleanFare = 250;
     static constexpr int kDirtyFare = 200;
 
-    // The dust zones whose effects stop when the drop-off starts; each is told through the
-    // named message "StopAllParticles".
-    static constexpr const char* kStopDustMessage = "StopAllParticles";
-    std::vector<lumo::Ref<lumo::GameObject>> stopDustParticles;
+    std::vector<lumo::Ref<Lumo_PlayDustParticles>> stopDustParticles;  // stopped when it starts
     bool isParkingFill = false;
     bool isFinalPoint = false;
     lumo::Ref<lumo::Text> currentCash;

@@ -3,6 +3,9 @@
 # game runs on without a channel layer.
 function(run_lumo channel out_var)
   file(REMOVE_RECURSE "${DATA_DIR}")
+  # A player who accepted the privacy policy before, so the boot goes on to the start screen.
+  file(WRITE "${DATA_DIR}/prefs.json"
+    "{\"values\": {\"Agree to the privacy policy\": {\"text\": \"Agreed\"}}, \"version\": 1}\n")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env CLASSPATH=${JAR}
       "${LUMO}" --headless --seconds 1 --data-dir "${DATA_DIR}" --channel "${channel}"

@@ -4,6 +4,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/bridge/ad_show.h"
+#include "game/levels/lumo_destination_script.h"
 #include "game/levels/lumo_drop_paarking.h"
 #include "game/levels/lumo_move_towards_target.h"
 #include "game/levels/lumo_pick_civilian_point.h"
@@ -48,14 +49,37 @@ void Lumo_StopHandlerScript::objectDialog() {
     if (!SequenceViseStops.empty()) ActivateCurrentStop(currentIndex);
 }
 
+// A stop that has fired ignores its zone; announced again (the sequence starting over, a
+// wash sending the car back to stop 0) it must take the car once more, or the level could
+// never be finished. A pick-up gets a new passenger for the new visit.
+void Lumo_StopHandlerScript::Reopen(lumo::GameObject* stop) {
+    if (!stop) return;
+    if (auto* dest = stop->GetComponent<Lumo_DestinationScript>()) dest->isParkingFill = false;
+    if (auto* pick = stop->GetComponent<Lumo_Pick_Civilian_Point>(); pick && pick->isParkingFill) {
+        pick->TurnOnCivilion();
+        pick->isParkingFill = false;
+        for (auto& walker : pick->mt)
+            if (walker) walker->Isparked = false;
+        for (auto& anim : pick->ac)
+            if (anim) anim->Idle();
+    }
+    if (auto* drop = stop->GetComponent<Lumo_Drop_paarking>(); drop && drop->isParkingFill) {
+        drop->isParkingFill = false;
+        if (lumo::GameObject* car = drop->currentVehicle.Get()) car->SetActive(true);
+    }
+}
+
 void Lumo_StopHandlerScript::ActivateCurrentStop(int index) {
     lumo::Log::Info("______11");
+    // The sequence goes on from the stop announced, also when a wash sends it back to 0.
+    if (index >= 0 && index < int(SequenceViseStops.size())) currentIndex = index;
     for (size_t i = 0; i < SequenceViseStops.size(); ++i) {
         lumo::GameObject* stop = SequenceViseStops[i].Get();
         if (int(i) != index) {
             if (stop) stop->SetActive(false);
             continue;
         }
+        Reopen(stop);
         if (stop) stop->SetActive(true);
         num = index;
         if (i >= ObjectiveString.size() || i >= ObjectiveStringCh.size()) {

@@ -6,6 +6,9 @@
 // clean car completes the level (325 coins, the unlock, the win panel) one frame later; a
 // dirty car starts the sequence over at stop 0 with a new passenger, until a wash.
 //
+// A stop announced again after it has fired (the sequence starting over, a wash sending the
+// car back to stop 0) is opened for another visit, and the sequence goes on from it.
+//
 // The level controller reads the stops (their map markers) and writes currentIndex when
 // it resumes a level after a wash or a mode switch.
 //
@@ -51,4 +54,5 @@ public:
 private:
     lumo::Routine Complete();
     void StartOver();
+    void Reopen(lumo::GameObject* stop);
 };

@@ -234,6 +234,28 @@ TEST_F(StopsTest, ADirtyCarRestartsTheSequenceAtStopZeroWithANewPassenger) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ui().Find("WinPanel"), nullptr);
     EXPECT_EQ(profile().Coins(), coins);
+
+    // The second round plays like the first: the destination takes the car again.
+    Accept();
+    ParkIn(StopAt(0));
+    RunFor(4.2);
+    EXPECT_EQ(Announcements(), 5);
+    EXPECT_EQ(Sequence()->currentIndex, 1);
+}
+
+TEST_F(StopsTest, AWashSendingTheCarBackToStopZeroGoesOnFromThere) {
+    Enter(kSlot);
+    Accept();
+    ParkIn(StopAt(0));
+    RunFor(4.2);
+    Accept();  // the pick-up is the current stop
+    Sequence()->ActivateCurrentStop(0);  // as the wash does after washing
+    EXPECT_EQ(Sequence()->currentIndex, 0);
+    Accept();
+    ParkIn(StopAt(0));
+    RunFor(4.2);
+    EXPECT_EQ(Sequence()->currentIndex, 1);
+    EXPECT_TRUE(StopAt(1)->ActiveSelf());
 }
 
 TEST_F(StopsTest, CompletionUnlocksTheNextLevelOnlyFromTheHighestAndNeverPastTen) {

@@ -5,6 +5,7 @@
 #include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
@@ -24,6 +25,23 @@
 #include "game/levels/minimap.h"
 
 namespace content::level {
+
+// The driving controls a stop takes away while the passenger walks to the car (and the
+// sequence when the level is done): hidden, the level's car takes no driver input and holds
+// itself on the brakes; shown again, the driver has it back.
+class ControlsHold : public lumo::Component {
+public:
+    std::vector<lumo::Ref<lumo::GameObject>> cars;
+    void OnEnable() override { SetControl(true); }
+    void OnDisable() override { SetControl(false); }
+    bool WantsUpdate() const override { return false; }
+
+private:
+    void SetControl(bool on) {
+        for (auto& car : cars)
+            if (auto* vehicle = car ? car->GetComponent<lumo::Vehicle>() : nullptr) vehicle->SetCanControl(on);
+    }
+};
 
 using namespace content::shell;
 using lumo::Color;
@@ -241,7 +259,7 @@ void BuildPickUp(Lumo_Pick_Civilian_Point* pick, GameObject* level, const Levels
     pick->PickCamera = parts.pickCamera;
     pick->moveCamera = parts.moveCamera;
     pick->fadeinout_image = parts.fade;
-    pick->Controls = parts.gameplay ? parts.gameplay->GamePlayControls : nullptr;
+    pick->Controls = parts.controls;
 }
 
 void BuildDropOff(Lumo_Drop_paarking* drop, GameObject* level, const LevelsData& data) {
@@ -263,6 +281,10 @@ StopSceneParts BuildStopSceneParts(Lumo_Gameplay* gameplay, Transform* levelCanv
     parts.gameplay = gameplay;
     parts.canvas = levelCanvas;
     parts.moveCamera = moveCamera;
+
+    GameObject* controls = lumo::CreateUIObject("Controls", levelCanvas);
+    parts.controlsHold = controls->AddComponent<ControlsHold>();
+    parts.controls = controls;
 
     GameObject* cam = GameObject::Create("PickCamera");
     auto* lens = cam->AddComponent<lumo::Camera>();
@@ -293,7 +315,8 @@ GameObject* BuildLevelStops(const std::string& name, const std::vector<StopData>
     GameObject* level = GameObject::Create(name);
     Transform* lt = level->transform();
     auto* sequence = level->AddComponent<Lumo_StopHandlerScript>();
-    if (parts.gameplay) sequence->Controls = parts.gameplay->GamePlayControls;
+    sequence->Controls = parts.controls;
+    if (car && parts.controlsHold) parts.controlsHold->cars.push_back(car);
     GameObject* start = Place("CurrentVehicleSpawnPosition", lt, {spawn.x, 0.3f, spawn.y}, spawn.z);
 
     for (size_t i = 0; i < stops.size(); ++i) {

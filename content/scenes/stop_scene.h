@@ -23,9 +23,14 @@ class Lumo_ArrowDirection;
 
 namespace content::level {
 
+class ControlsHold;
+
 // What the stops of every level share: the pick-up camera, the driving camera, the fade
-// overlay, the fare counter and the level canvas the gauges go on.
+// overlay, the fare counter, the level canvas the gauges go on and the object "Controls"
+// the stops hide to take the car's controls away (while a passenger walks to it).
 struct StopSceneParts {
+    lumo::GameObject* controls = nullptr;
+    ControlsHold* controlsHold = nullptr;
     lumo::GameObject* pickCamera = nullptr;
     lumo::GameObject* moveCamera = nullptr;
     lumo::GameObject* fade = nullptr;

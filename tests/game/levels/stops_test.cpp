@@ -2,6 +2,7 @@
 // plays a destination, a pick-up and a drop-off; the car is put straight into each zone.
 #include <memory>
 
+#include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "game/levels/lumo_destination_script.h"
@@ -144,7 +145,8 @@ TEST_F(StopsTest, ThePassengerWalksToTheParkedCarBoardsAndIsDroppedAtTheMatching
         EXPECT_TRUE(Active("PickCamera"));
         EXPECT_FALSE(Active("DriveCamera"));
         EXPECT_TRUE(Active("fadeinout_image"));
-        EXPECT_FALSE(Active("GamePlayControls"));
+        EXPECT_FALSE(Active("LevelCanvas/Controls"));
+        EXPECT_FALSE(Car()->GetComponent<lumo::Vehicle>()->CanControl());  // held while the passenger walks
         EXPECT_TRUE(pick->mt[size_t(pick->randomInt)]->Isparked);
         lumo::Animator* anim = who->GetComponent<lumo::Animator>();
         EXPECT_TRUE(anim->GetBool("Walk"));
@@ -156,6 +158,7 @@ TEST_F(StopsTest, ThePassengerWalksToTheParkedCarBoardsAndIsDroppedAtTheMatching
         EXPECT_TRUE(Active("DriveCamera"));
         EXPECT_FALSE(Active("PickCamera"));
         EXPECT_TRUE(Active("GamePlayControls"));
+        EXPECT_TRUE(Car()->GetComponent<lumo::Vehicle>()->CanControl());
         EXPECT_TRUE(log_->Contains("___This is not Final!"));
         Accept();
         auto* drop = StopAt(2)->GetComponent<Lumo_Drop_paarking>();

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/city/city_builder.h"
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
@@ -30,6 +31,7 @@ void RegisterAll(const GameOptions& options) {
     ChannelSimulator::Install(options.channel, options.video);
     LanguageManager::SetLanguageOverride(options.lang);  // --lang en|zh beats the system language
     RegisterSandbox();
+    city::RegisterCityScene();
     RegisterCanvas();
     RegisterSounds();
     shell::RegisterFlowLayouts();

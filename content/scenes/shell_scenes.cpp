@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/city/city_builder.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
@@ -31,34 +32,21 @@ public:
     }
 };
 
-// The street the level's city stands on: ground, a row of houses, light and camera, so the
-// level area is a place rather than a black screen.
+// The level's city (content/city), with its light, traffic and a camera over the street
+// where the car starts. A city whose data is refused is not built at all: the player goes
+// back to the menu instead of into half a city.
 void BuildLevelBackdrop(lumo::Transform* area) {
-    using lumo::Color;
-    lumo::GameObject* ground = lumo::CreatePrimitive(lumo::PrimitiveType::Plane, "Ground", area,
-                                                     lumo::Material::Create(Color::Hex(0x6aa84f)));
-    ground->transform()->SetLocalScale({20, 1, 20});
-    lumo::GameObject* road = lumo::CreatePrimitive(lumo::PrimitiveType::Cube, "Road", area,
-                                                   lumo::Material::Create(Color::Hex(0x4a4f57)));
-    road->transform()->SetLocalPosition({0, 0.02f, 0});
-    road->transform()->SetLocalScale({200, 0.04f, 10});
-    const unsigned walls[] = {0xd9cbb0, 0xc9d6df, 0xe8c39e, 0xb8c5a6};
-    for (int i = 0; i < 8; ++i) {
-        lumo::BuildingStyle style;
-        style.size = {8, 10.0f + float((i * 7) % 4) * 3.0f, 8};
-        style.wall = Color::Hex(walls[i % 4]);
-        lumo::GameObject* b = lumo::BuildBuilding("Building" + std::to_string(i), style, area);
-        b->transform()->SetLocalPosition({-52.0f + float(i) * 14.0f, 0, 34});
+    lumo::GameObject* city = content::city::BuildCity(area);
+    if (!city) {
+        lumo::SceneManager::LoadScene("MenuScene");
+        return;
     }
-    lumo::GameObject* sun = lumo::GameObject::Create("Sun", area);
-    sun->transform()->SetEulerAngles({50, -35, 0});
-    sun->AddComponent<lumo::Light>()->intensity = 0.85f;
-    lumo::RenderSettings::SetAmbientLight(Color(0.45f, 0.48f, 0.55f));
+    lumo::Transform* start = city->transform()->Find("Places/PlayerStart");
     lumo::GameObject* cam = lumo::GameObject::Create("LevelCamera", area);
     cam->SetTag("MainCamera");
-    cam->AddComponent<lumo::Camera>();
-    cam->transform()->SetPosition({0, 9, -24});
-    cam->transform()->LookAt({0, 5, 20});
+    cam->AddComponent<lumo::Camera>()->farClipPlane = 700;
+    cam->transform()->SetPosition(start->TransformPoint({-2, 6, -14}));
+    cam->transform()->LookAt(start->TransformPoint({0, 2, 25}));
 }
 
 template <class Script>

@@ -329,6 +329,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshBuffers(const std::shared_ptr<Mesh>& m) {
         BindVertexArray(0);
         g.count = int(idx.size());
         g.version = m->Version();
+        g.bounds = m->GetBounds();
     }
     return &g;
 }
@@ -359,6 +360,8 @@ void GlRenderer::RenderFrame() {
     ClearColor(0, 0, 0, 1);
     ClearDepth(1.0);
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderStats& stats = detail::MutableRenderStats();
+    stats = {};
     for (Camera* cam : Camera::AllCameras()) DrawCamera(cam);
     DrawCanvases();
     if (++frames_ % 300 == 0) Sweep();
@@ -405,11 +408,38 @@ void GlRenderer::DrawCamera(Camera* cam) {
     std::vector<Transparent>& transparent = transparent_;
     transparent.clear();
     Vec3 camPos = cam->transform()->Position();
+    RenderStats& stats = detail::MutableRenderStats();
+    // Frustum planes of vp (rows combined), for culling whole meshes by their world box.
+    float planes[6][4];
+    for (int i = 0; i < 6; ++i) {
+        int row = i / 2;
+        float sign = i % 2 == 0 ? 1.0f : -1.0f;
+        for (int c = 0; c < 4; ++c) planes[i][c] = vp.At(3, c) + sign * vp.At(row, c);
+    }
+    auto visible = [&](const Bounds& local, const Mat4& model) {
+        // The local box's world-space box: centre moved, extents through |rotation*scale|.
+        Vec3 c = model.MultiplyPoint(local.center), e = local.extents;
+        Vec3 we{std::fabs(model.At(0, 0)) * e.x + std::fabs(model.At(0, 1)) * e.y + std::fabs(model.At(0, 2)) * e.z,
+                std::fabs(model.At(1, 0)) * e.x + std::fabs(model.At(1, 1)) * e.y + std::fabs(model.At(1, 2)) * e.z,
+                std::fabs(model.At(2, 0)) * e.x + std::fabs(model.At(2, 1)) * e.y + std::fabs(model.At(2, 2)) * e.z};
+        for (const auto& pl : planes) {
+            float d = pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3];
+            float r = std::fabs(pl[0]) * we.x + std::fabs(pl[1]) * we.y + std::fabs(pl[2]) * we.z;
+            if (d + r < 0) return false;
+        }
+        return true;
+    };
     auto draw = [&](MeshRenderer* mr) {
         GpuMesh* g = MeshBuffers(mr->mesh);
         if (!g || g->count == 0) return;
         const std::shared_ptr<Material>& mat = mr->DrawnMaterial() ? mr->DrawnMaterial() : kDefault;
         Mat4 model = mr->transform()->LocalToWorldMatrix();
+        if (!visible(g->bounds, model)) {
+            ++stats.culled;
+            return;
+        }
+        ++stats.drawCalls;
+        stats.triangles += g->count / 3;
         Mat4 mvp = vp * model;
         Mat4 inv = model.Inverse();
         float nm[9];

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/screen.h"
+#include "engine/render/mesh.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/texture.h"
 
@@ -48,7 +49,7 @@ public:
 
 private:
     struct GpuTexture { std::weak_ptr<Texture> ref; unsigned id = 0; int version = -1; };
-    struct GpuMesh { std::weak_ptr<Mesh> ref; unsigned vao = 0, vbo = 0, ibo = 0; int version = -1; int count = 0; };
+    struct GpuMesh { std::weak_ptr<Mesh> ref; unsigned vao = 0, vbo = 0, ibo = 0; int version = -1; int count = 0; Bounds bounds; };
     struct Glyph { int x = 0, y = 0, w = 0, h = 0, offsetX = 0, offsetY = 0; };
     struct UiVertexGl { float x, y, u, v, r, g, b, a; };
 

@@ -61,13 +61,13 @@ public:
             case View::Map:
                 cam->fieldOfView = 50;
                 cam->nearClipPlane = 2.0f;
-                t->SetPosition({0, 330, -300});
-                t->LookAt({0, 0, -10});
+                t->SetPosition({40, 360, -390});
+                t->LookAt({10, 0, -50});
                 return;
             case View::Crossing:
                 cam->fieldOfView = 55;
                 cam->nearClipPlane = 0.5f;
-                t->SetPosition(crossing_ + Vec3{-14, 7.5f, -15});
+                t->SetPosition(crossing_ + Vec3{5, 7.0f, -27});
                 t->LookAt(crossing_ + Vec3{0, 2.0f, 0});
                 return;
             case View::Driver:

@@ -71,10 +71,9 @@ void LaneGraph::Build(const RoadNetwork& net) {
     for (const LaneEnds& in : lanes) {
         const Road& rin = net.roads[size_t(in.road)];
         int node = in.endNode;
-        // An oncoming approach: another road entering this crossing from straight ahead.
-        bool oncoming = false;
         for (const LaneEnds& o : lanes)
-            if (o.endNode == node && o.road != in.road && Vec2::Dot(o.dir, in.dir) < -0.7f) oncoming = true;
+            if (o.endNode == node && o.road != in.road && Vec2::Dot(o.dir, in.dir) < -0.7f)
+                segments_[size_t(in.segment)].oncoming.push_back(o.segment);
         for (const LaneEnds& out : lanes) {
             if (out.startNode != node) continue;
             const Road& rout = net.roads[size_t(out.road)];
@@ -99,7 +98,7 @@ void LaneGraph::Build(const RoadNetwork& net) {
                     else ok = out.lane == std::min(in.lane, nOut - 1);
                     break;
                 case Turn::Right: ok = in.lane == nIn - 1; break;
-                case Turn::Left: ok = in.lane == 0 && !oncoming; break;
+                case Turn::Left: ok = in.lane == 0; break;
                 case Turn::UTurn: ok = true; break;
             }
             if (!ok) continue;

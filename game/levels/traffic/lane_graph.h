@@ -6,10 +6,9 @@
 // outgoing lanes they may turn into. Lanes and connectors are both segments: polylines
 // with a length, a speed limit and the segments that may follow.
 //
-// Turns: straight on and right turns everywhere; a left turn only where no oncoming
-// approach crosses it (corners, the stem of a T), so a green never sends two streams into
-// each other; U-turns only at dead ends. On multi-lane roads the outer lane turns right and
-// the inner one left.
+// Turns: straight on, right and left everywhere (a left turn yields to oncoming traffic,
+// see TrafficSim); U-turns only at dead ends. On multi-lane roads the outer lane turns right
+// and the inner one left; a turn into a multi-lane road may end in any of its lanes.
 #include <vector>
 
 #include "game/levels/traffic/road_network.h"
@@ -31,6 +30,7 @@ struct Segment {
     int from = -1;                    // connectors: the incoming lane segment
     int group = 0;                    // lanes: signal group of their approach (0 north-south, 1 east-west)
     Turn turn = Turn::Straight;       // connectors
+    std::vector<int> oncoming;        // lanes: lanes entering the same crossing head-on
     std::vector<int> next;            // segments that may follow
 };
 

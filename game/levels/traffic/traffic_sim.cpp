@@ -141,6 +141,32 @@ bool TrafficSim::FindFreeSpot(const std::function<bool(Vec2)>& accept, float cle
     return false;
 }
 
+bool TrafficSim::InFront(const TrafficCar& car, Vec2 rel) const {
+    float ahead = Vec2::Dot(rel, car.dir);
+    return ahead > 0 && ahead < settings_.carLength + 4.0f && std::fabs(Cross(car.dir, rel)) < settings_.carWidth * 1.1f;
+}
+
+bool TrafficSim::OncomingTraffic(const TrafficCar& me) const {
+    const Segment& lane = graph_.At(me.route[0]);
+    for (const TrafficCar& o : cars_) {
+        if (!o.driving || &o == &me) continue;
+        const Segment& os = graph_.At(o.route[0]);
+        bool fromOncoming = false;
+        for (int k : lane.oncoming)
+            if (os.kind == SegmentKind::Lane ? o.route[0] == k : os.from == k) fromOncoming = true;
+        if (!fromOncoming) continue;
+        if (os.kind == SegmentKind::Connector) {
+            if (os.turn != Turn::Left) return true;  // crossing our way right now
+            continue;
+        }
+        // Turning left as well: the two pass each other.
+        if (graph_.At(o.route[1]).turn == Turn::Left) continue;
+        float toLine = os.length - o.s;
+        if (o.speed > 1.0f && toLine < 10.0f + o.speed * 3.5f) return true;
+    }
+    return false;
+}
+
 void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
     if (dt <= 0) return;
     SetClock(clock_ + dt);
@@ -182,11 +208,12 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
                 consider(along - k.carLength, o.speed);
                 continue;
             }
-            // Anything else right in front of the bonnet (merging and crossing paths).
+            // Anything else right in front of the bonnet (merging and crossing paths). When
+            // each is in front of the other, the lower index goes first, so two cars that
+            // meet in a crossing never wait for each other for ever.
             Vec2 rel = o.pos - me.pos;
-            float ahead = Vec2::Dot(rel, me.dir);
-            if (ahead > 0 && ahead < k.carLength + 4.0f && std::fabs(Cross(me.dir, rel)) < k.carWidth * 1.1f)
-                consider(ahead - k.carLength, o.speed * Vec2::Dot(o.dir, me.dir));
+            if (InFront(me, rel) && !(j < i && InFront(o, -rel)))
+                consider(Vec2::Dot(rel, me.dir) - k.carLength, o.speed * Vec2::Dot(o.dir, me.dir));
         }
         for (const Obstacle& ob : obstacles) {
             Vec2 rel = ob.pos - me.pos;
@@ -211,6 +238,14 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
             }
         }
 
+        // A left turn waits at the line for a gap in the oncoming traffic.
+        me.yielding = false;
+        if (seg0.kind == SegmentKind::Lane && seg1.turn == Turn::Left && !seg0.oncoming.empty() &&
+            toEnd - halfLen < 12.0f && toEnd - halfLen > -0.5f && OncomingTraffic(me)) {
+            consider(toEnd - halfLen - 0.5f + k.minGap, 0);
+            me.yielding = true;
+        }
+
         // Desired speed: the segment's limit, and the next segment's, braked for in time.
         float limit = seg0.speed * me.temper;
         if (seg1.speed * me.temper < limit)
@@ -230,7 +265,7 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
         float vNew = std::max(0.0f, v + acc * dt);
         float ds = vNew * dt;
         if (gap < kNoGap) ds = std::min(ds, std::max(0.0f, gap - 0.3f));
-        if (gap < 0.3f) vNew = 0;
+        if (gap < 0.3f || (gap < k.minGap + 0.25f && vNew < 0.3f)) vNew = 0;  // no endless creeping
         me.speed = vNew;
         me.stoppedFor = vNew < 0.1f ? me.stoppedFor + dt : 0.0f;
 

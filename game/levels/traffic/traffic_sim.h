@@ -7,6 +7,8 @@
 // towards the limit of its segment and brakes smoothly for whatever is nearest ahead: the
 // car in front along its route, a car or an obstacle (the player's car, a crashed car)
 // inside a narrow corridor ahead, the stop line of a red or amber light, a slow turn.
+// A car about to turn left waits at the stop line while oncoming traffic is near or
+// still crossing; two cars turning left from opposite sides pass each other.
 // Cars are stepped in index order with one seeded generator, so a seed gives one run.
 #include <cstdint>
 #include <functional>
@@ -45,6 +47,7 @@ struct TrafficCar {
     lumo::Vec2 pos, dir{0, 1};
     float stoppedFor = 0;     // seconds at a standstill
     bool heldByLight = false; // the last step braked for a light
+    bool yielding = false;    // the last step waited to turn left
 };
 
 class TrafficSim {
@@ -83,6 +86,9 @@ private:
     void SetRoute(TrafficCar& car, int segment);
     void UpdatePose(TrafficCar& car) const;
     float SegmentLength(int segment) const { return graph_.At(segment).length; }
+    bool OncomingTraffic(const TrafficCar& car) const;
+    // rel (from the car to another) lies in the short corridor right in front of it.
+    bool InFront(const TrafficCar& car, lumo::Vec2 rel) const;
 
     LaneGraph graph_;
     TrafficSettings settings_;

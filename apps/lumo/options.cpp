@@ -29,6 +29,7 @@ std::string UsageText() {
            "  --channel NAME          channel simulator configuration (default test)\n"
            "  --video ok|fail|never   how simulated rewarded videos end (default ok)\n"
            "  --lang en|zh            language instead of the system language\n"
+           "  --stats                 window: print the frame time and draw counts every second\n"
            "  --help                  this text\n";
 }
 
@@ -79,6 +80,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--channel") { if (!value(o.channel)) return false; }
         else if (a == "--script") { if (!value(o.script)) return false; o.headless = true; }
         else if (a == "--render") o.render = true;
+        else if (a == "--stats") o.stats = true;
         else { err = "unknown option " + a; return false; }
     }
     return true;

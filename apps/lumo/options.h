@@ -22,6 +22,7 @@ struct Options {
     int width = 1920, height = 1080;
     std::string script;            // headless play-testing script ("-" = standard input)
     bool render = false;           // scripts: draw every frame in a hidden window (for screenshots)
+    bool stats = false;            // window: print frame time and draw counts once a second
 };
 
 // Returns false with a message for unknown options and bad values.

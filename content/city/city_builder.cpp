@@ -55,7 +55,7 @@ struct Frame {
 class Builder {
 public:
     Builder(const CityData& d, GameObject* city, GameObject* colliders)
-        : d_(d), p_(GetPalette()), batcher_(120.0f), kit_(batcher_, colliders), city_(city), colliders_(colliders) {}
+        : d_(d), p_(GetPalette()), batcher_(240.0f), kit_(batcher_, colliders), city_(city), colliders_(colliders) {}
 
     void Build();
 
@@ -154,12 +154,27 @@ void Builder::Ground() {
     const float kerb = d_.layout.kerbHeight, walk = d_.layout.sidewalk;
     Rect land{d_.groundX0, d_.groundZ0, d_.groundX1, d_.groundZ1};
     Vec2 c = land.Centre();
-    kit_.Box({c.x, -0.06f, c.y}, {land.W(), 0.02f, land.D()}, p_.grass);
     kit_.Solid({c.x, -0.5f, c.y}, {land.W(), 1.0f, land.D()});
-    // One sheet of asphalt under the street grid; blocks and sidewalks stand on it.
+    // Grass round the street grid only: nothing is drawn twice where the city stands.
     Rect grid{minX_ - edgeHalf_, minZ_ - edgeHalf_, maxX_ + edgeHalf_, maxZ_ + edgeHalf_};
-    Vec2 g = grid.Centre();
-    kit_.Box({g.x, -0.01f, g.y}, {grid.W(), 0.02f, grid.D()}, p_.asphalt);
+    Rect outer = grid.Inset(-walk);
+    Rect grass[4] = {{land.x0, outer.z1, land.x1, land.z1}, {land.x0, land.z0, land.x1, outer.z0},
+                     {land.x0, outer.z0, outer.x0, outer.z1}, {outer.x1, outer.z0, land.x1, outer.z1}};
+    for (const Rect& r : grass)
+        if (r.W() > 0 && r.D() > 0) kit_.Flat({r.Centre().x, -0.05f, r.Centre().y}, {r.W(), r.D()}, p_.grass);
+    // Asphalt where the roads and crossings are; blocks and sidewalks cover the rest.
+    for (const Road& r : d_.roads) {
+        const Node& a = d_.nodes[size_t(r.from)];
+        const Node& b = d_.nodes[size_t(r.to)];
+        Vec2 pa{a.x, a.z}, pb{b.x, b.z};
+        Vec2 m = (pa + pb) * 0.5f, dir = (pb - pa).Normalized();
+        kit_.Flat({m.x, 0, m.y}, {HalfWidth(r) * 2 + 0.4f, Vec2::Distance(pa, pb)}, p_.asphalt,
+                 std::atan2(dir.x, dir.y) * lumo::kRad2Deg);
+    }
+    for (size_t n = 0; n < d_.nodes.size(); ++n) {
+        float h = NodeHalf(int(n)) + 0.2f;
+        kit_.Flat({d_.nodes[n].x, 0, d_.nodes[n].z}, {h * 2, h * 2}, p_.asphalt);
+    }
     // Sidewalks round the outside of the grid; on the water side they widen into the quay.
     Rect strips[4] = {
         {grid.x0 - walk, grid.z1, grid.x1 + walk, grid.z1 + walk},
@@ -204,7 +219,7 @@ void Builder::Markings() {
         float s0 = Setback(r.from), s1 = Vec2::Distance(pa, pb) - Setback(r.to);
         auto line = [&](float offset, float from, float to, const MaterialPtr& m, float width) {
             Vec2 c = pa + dir * ((from + to) * 0.5f) + right * offset;
-            kit_.Box({c.x, 0.01f, c.y}, {width, 0.02f, to - from}, m, yaw);
+            kit_.Flat({c.x, 0.02f, c.y}, {width, to - from}, m, yaw);
         };
         auto dashed = [&](float offset) {
             for (float s = s0 + 1.5f; s + 3 <= s1; s += 6) line(offset, s, s + 3, p_.paint, 0.14f);
@@ -230,12 +245,12 @@ void Builder::Markings() {
             float half = HalfWidth(r);
             // Incoming traffic drives on the left of `out` (its own right).
             Vec2 stop = n + out * (Setback(node) - 0.25f) - outRight * (half * 0.5f);
-            kit_.Box({stop.x, 0.01f, stop.y}, {half, 0.02f, 0.45f}, p_.paint, outYaw);
+            kit_.Flat({stop.x, 0.02f, stop.y}, {half, 0.45f}, p_.paint, outYaw);
             float from = NodeHalf(node) + 0.5f, to = Setback(node) - 0.7f;
             Vec2 mid = n + out * ((from + to) * 0.5f);
             for (float x = -half + 0.6f; x <= half - 0.5f; x += 1.2f) {
                 Vec2 c = mid + outRight * x;
-                kit_.Box({c.x, 0.01f, c.y}, {0.6f, 0.02f, to - from}, p_.paint, outYaw);
+                kit_.Flat({c.x, 0.02f, c.y}, {0.6f, to - from}, p_.paint, outYaw);
             }
         }
     }
@@ -260,7 +275,7 @@ void Builder::Blocks() {
         float y;
         if (open) {
             // Drive-in ground: a painted sidewalk flush with the road.
-            kit_.Box({sc.x, 0.01f, sc.y}, {slab.W(), 0.02f, slab.D()}, p_.sidewalk);
+            kit_.Flat({sc.x, 0.02f, sc.y}, {slab.W(), slab.D()}, p_.sidewalk);
             y = 0.03f;
         } else {
             kit_.Box({sc.x, kerb * 0.5f, sc.y}, {slab.W(), kerb, slab.D()}, p_.sidewalk);
@@ -278,7 +293,7 @@ void Builder::Blocks() {
             case BlockKind::Buildings: ground = b.style == BuildingStyle::Houses ? &p_.lawn : &p_.paving; break;
             default: break;
         }
-        kit_.Box({ic.x, y - 0.01f, ic.y}, {in.W(), 0.02f, in.D()}, *ground);
+        kit_.Flat({ic.x, y, ic.y}, {in.W(), in.D()}, *ground);
         switch (b.kind) {
             case BlockKind::Buildings: BlockBuildings(b, in, y); break;
             case BlockKind::Park: BlockPark(in, y, dice); break;
@@ -381,7 +396,7 @@ void Builder::Building(BuildingStyle style, Rect fp, int floors, float y, Dice& 
             kit_.Box({c.x, y + 1.45f, c.y}, {w + 0.1f, 2.5f, d + 0.1f}, p_.shopGlass);
             kit_.Box({c.x, y + 2.95f, c.y}, {w + 1.6f, 0.16f, d + 1.6f}, p_.awnings[dice.Next() % p_.awnings.size()]);
             kit_.Box({c.x, y + h + 0.3f, c.y}, {w + 0.25f, 0.6f, d + 0.25f}, p_.parapet);
-            kit_.Box({c.x, y + h + 0.61f, c.y}, {w - 0.4f, 0.02f, d - 0.4f}, p_.roof);
+            kit_.Flat({c.x, y + h + 0.62f, c.y}, {w - 0.4f, d - 0.4f}, p_.roof);
             kit_.Solid({c.x, y + h * 0.5f, c.y}, {w + 1.6f, h, d + 1.6f});
             break;
         }
@@ -399,8 +414,8 @@ void Builder::Building(BuildingStyle style, Rect fp, int floors, float y, Dice& 
 
 void Builder::BlockPark(Rect in, float y, Dice& dice) {
     Vec2 c = in.Centre();
-    kit_.Box({c.x, y + 0.005f, c.y}, {3.0f, 0.02f, in.D()}, p_.sand);
-    kit_.Box({c.x, y + 0.006f, c.y}, {in.W(), 0.02f, 3.0f}, p_.sand);
+    kit_.Flat({c.x, y + 0.015f, c.y}, {3.0f, in.D()}, p_.sand);
+    kit_.Flat({c.x, y + 0.016f, c.y}, {in.W(), 3.0f}, p_.sand);
     Vec2 pond{c.x + in.W() * 0.24f, c.y + in.D() * 0.24f};
     kit_.Cylinder({pond.x, y + 0.01f, pond.y}, 6.6f, 0.06f, p_.concrete);
     kit_.Cylinder({pond.x, y + 0.03f, pond.y}, 6.0f, 0.06f, p_.water);
@@ -444,7 +459,7 @@ void Builder::BlockParking(Rect in, float y, Dice& dice) {
         int bays = int((in.W() - 2) / bayW);
         float x0 = in.Centre().x - float(bays) * bayW * 0.5f;
         for (int i = 0; i <= bays; ++i)
-            kit_.Box({x0 + float(i) * bayW, y + 0.005f, zc}, {0.12f, 0.02f, bayD}, p_.paint);
+            kit_.Flat({x0 + float(i) * bayW, y + 0.015f, zc}, {0.12f, bayD}, p_.paint);
         for (int i = 0; i < bays; ++i)
             if (dice.Unit() < 0.55f) kit_.ParkedCar(x0 + (float(i) + 0.5f) * bayW, zc, yaw, int(dice.Next() % 9));
     }
@@ -495,7 +510,7 @@ void Builder::BlockConstruction(Rect in, float y) {
 void Builder::BlockDirt(const Block& b, Rect slab, Rect in, float y, Dice& dice) {
     // A dirt track right across the block, east to west, fenced from the fields.
     Vec2 c = in.Centre();
-    kit_.Box({c.x, y + 0.005f, c.y}, {slab.W(), 0.02f, 8.0f}, p_.sand);
+    kit_.Flat({c.x, y + 0.015f, c.y}, {slab.W(), 8.0f}, p_.sand);
     for (float side : {-1.0f, 1.0f}) {
         float z = c.y + side * 5.0f;
         for (float x = in.x0 + 2; x <= in.x1 - 2; x += 4) kit_.Box({x, y + 0.6f, z}, {0.14f, 1.2f, 0.14f}, p_.wood);
@@ -568,7 +583,7 @@ void Builder::Water(const Place& w) {
     GameObject* o = PlaceObject(w);
     o->SetLayer(kWaterLayer);
     Vec3 c{w.x, 0, w.z};
-    kit_.Box(c + Vec3{0, -0.8f, 0}, {w.w, 0.02f, w.d}, p_.water, w.yaw);
+    kit_.Flat(c + Vec3{0, -0.79f, 0}, {w.w, w.d}, p_.water, w.yaw);
     kit_.Box(c + Vec3{0, -w.depth - 0.5f, 0}, {w.w, 1.0f, w.d}, p_.mud, w.yaw);
     // The quay wall along the water's land side.
     Frame f{c, w.yaw};
@@ -598,7 +613,7 @@ void Builder::Places() {
                 kit_.Box(f.W({0, 4.75f, 0}), {8.2f, 0.3f, 12.4f}, p_.washBlue, p.yaw);
                 kit_.Box(f.W({0, 5.5f, -6.1f}), {5.0f, 1.2f, 0.3f}, p_.washBlue, p.yaw);
                 kit_.Box(f.W({0, 5.5f, -6.27f}), {3.6f, 0.35f, 0.05f}, p_.fuelWhite, p.yaw);
-                kit_.Box(f.W({0, 0.02f, 0}), {7.0f, 0.03f, 18.0f}, p_.concrete, p.yaw);
+                kit_.Flat(f.W({0, 0.035f, 0}), {7.0f, 18.0f}, p_.concrete, p.yaw);
                 Trigger(o, {0, 1, 0}, {4.5f, 2, 5});
                 GameObject* entrance = Spot(o, "Entrance", {0, 0, -9.5f});
                 Trigger(entrance, {0, 1, 0}, {6, 2, 3});
@@ -657,7 +672,7 @@ void Builder::Places() {
             }
             case PlaceKind::Dirt: {
                 const MaterialPtr& m = p.style == "mud" ? p_.mud : p_.mud;
-                kit_.Box(f.W({0, y + 0.02f, 0}), {p.w, 0.03f, p.d}, m, p.yaw);
+                kit_.Flat(f.W({0, y + 0.035f, 0}), {p.w, p.d}, m, p.yaw);
                 kit_.Ball(f.W({p.w * 0.2f, y + 0.03f, -p.d * 0.2f}), {p.w * 0.7f, 0.08f, p.d * 0.5f}, p_.dirt);
                 Trigger(o, {0, 1, 0}, {p.w, 2, p.d});
                 break;
@@ -668,8 +683,8 @@ void Builder::Places() {
             case PlaceKind::Destination: {
                 bool kerbSide = y < 0.01f && SurfaceAt(f.W({3.0f, 0, 0}).x, f.W({3.0f, 0, 0}).z) > 0;
                 const MaterialPtr& bay = p.kind == PlaceKind::PickUp ? p_.yellowPaint : p_.paint;
-                for (float s : {-1.0f, 1.0f}) kit_.Box(f.W({0, y + 0.012f, s * p.d * 0.5f}), {p.w, 0.02f, 0.18f}, bay, p.yaw);
-                kit_.Box(f.W({-p.w * 0.5f, y + 0.012f, 0}), {0.18f, 0.02f, p.d}, bay, p.yaw);
+                for (float s : {-1.0f, 1.0f}) kit_.Flat(f.W({0, y + 0.022f, s * p.d * 0.5f}), {p.w, 0.18f}, bay, p.yaw);
+                kit_.Flat(f.W({-p.w * 0.5f, y + 0.022f, 0}), {0.18f, p.d}, bay, p.yaw);
                 if (kerbSide && p.kind != PlaceKind::Destination) {
                     Vec3 pole = f.W({3.4f, kerb, 2.5f});
                     kit_.Box(pole + Vec3{0, 1.3f, 0}, {0.1f, 2.6f, 0.1f}, p_.metal, p.yaw);

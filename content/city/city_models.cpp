@@ -94,11 +94,11 @@ const lumo::Mesh& UnitCube() {
     return *m;
 }
 const lumo::Mesh& LowCylinder() {
-    static std::shared_ptr<lumo::Mesh> m = lumo::Mesh::Cylinder(0.5f, 1.0f, 10);
+    static std::shared_ptr<lumo::Mesh> m = lumo::Mesh::Cylinder(0.5f, 1.0f, 8);
     return *m;
 }
 const lumo::Mesh& LowBall() {
-    static std::shared_ptr<lumo::Mesh> m = lumo::Mesh::Sphere(0.5f, 5, 8);
+    static std::shared_ptr<lumo::Mesh> m = lumo::Mesh::Sphere(0.5f, 4, 7);
     return *m;
 }
 
@@ -189,15 +189,14 @@ const CarMeshes& GetCarMeshes() {
         };
         m.body = box({0, 0.72f, 0}, {W, 0.62f, L});
         // The cabin sits a little back, narrower, with a sloped look from two boxes.
-        m.cabin = box({0, 1.28f, -0.25f}, {W * 0.84f, 0.52f, L * 0.5f});
+        m.dark = box({0, 1.28f, -0.25f}, {W * 0.84f, 0.52f, L * 0.5f});
         auto bonnet = box({0, 1.08f, -0.25f + L * 0.25f + 0.25f}, {W * 0.8f, 0.14f, 0.5f});
-        AppendMesh(*m.cabin, *bonnet, Mat4::Identity());
-        m.wheels = std::make_shared<lumo::Mesh>();
+        AppendMesh(*m.dark, *bonnet, Mat4::Identity());
         for (int i = 0; i < 4; ++i) {
             float x = (i % 2 == 0 ? -1.0f : 1.0f) * (W * 0.5f - 0.12f);
             float z = (i < 2 ? 1.0f : -1.0f) * (L * 0.5f - 0.75f);
             Mat4 t = Mat4::TRS({x, 0.36f, z}, Quat::AngleAxis(90, {0, 0, 1}), {0.72f, 0.26f, 0.72f});
-            AppendMesh(*m.wheels, LowCylinder(), t);
+            AppendMesh(*m.dark, LowCylinder(), t);
         }
         m.headLamps = std::make_shared<lumo::Mesh>();
         m.tailLamps = std::make_shared<lumo::Mesh>();
@@ -221,8 +220,7 @@ void AddCarLook(lumo::GameObject* car, const MaterialPtr& paint) {
         r->SetSharedMaterial(mat);
     };
     part("Body", m.body, paint);
-    part("Cabin", m.cabin, p.carGlass);
-    part("Wheels", m.wheels, p.tyre);
+    part("Glass", m.dark, p.carGlass);
     part("HeadLamps", m.headLamps, p.headLamp);
     part("TailLamps", m.tailLamps, p.tailLamp);
 }
@@ -238,6 +236,18 @@ void Kit::Facade(Vec3 centre, Vec3 size, const MaterialPtr& m, Vec2 tile, float 
     scratch_.indices.clear();
     AppendBox(scratch_, size, tile, false, false);
     batcher_.Add(scratch_, Mat4::TRS(centre, Quat::AngleAxis(yaw, {0, 1, 0}), {1, 1, 1}), m);
+}
+
+void Kit::Flat(Vec3 centre, Vec2 size, const MaterialPtr& m, float yaw) {
+    static std::shared_ptr<lumo::Mesh> quad = [] {
+        auto q = std::make_shared<lumo::Mesh>();
+        q->vertices = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+        q->normals.assign(4, {0, 1, 0});
+        q->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        q->indices = {0, 2, 1, 0, 3, 2};
+        return q;
+    }();
+    batcher_.Add(*quad, Mat4::TRS(centre, Quat::AngleAxis(yaw, {0, 1, 0}), {size.x, 1, size.y}), m);
 }
 
 void Kit::Cylinder(Vec3 centre, float radius, float height, const MaterialPtr& m) {
@@ -295,8 +305,7 @@ void Kit::Tree(float x, float z, float y, float scale) {
     int shade = int(std::fabs(x * 7.31f + z * 3.17f)) % 3;
     float h = (2.2f + float(int(std::fabs(x + z)) % 3) * 0.35f) * scale;
     Box({x, y + h * 0.5f, z}, {0.32f * scale, h, 0.32f * scale}, p.trunk);
-    Ball({x, y + h + 1.1f * scale, z}, Vec3{3.0f, 2.8f, 3.0f} * scale, p.leaves[shade]);
-    Ball({x + 0.6f * scale, y + h + 0.4f * scale, z - 0.4f * scale}, Vec3{2.0f, 1.8f, 2.0f} * scale, p.leaves[(shade + 1) % 3]);
+    Ball({x, y + h + 1.0f * scale, z}, Vec3{3.2f, 3.0f, 3.2f} * scale, p.leaves[shade]);
     Solid({x, y + 1.5f, z}, {0.5f, 3.0f, 0.5f});
 }
 
@@ -340,8 +349,7 @@ void Kit::ParkedCar(float x, float z, float yaw, int paint) {
     const Palette& p = GetPalette();
     Mat4 t = Mat4::TRS({x, 0, z}, Quat::AngleAxis(yaw, {0, 1, 0}), {1, 1, 1});
     batcher_.Add(*m.body, t, p.carPaints[size_t(paint) % p.carPaints.size()]);
-    batcher_.Add(*m.cabin, t, p.carGlass);
-    batcher_.Add(*m.wheels, t, p.tyre);
+    batcher_.Add(*m.dark, t, p.carGlass);
     bool across = std::fabs(std::sin(yaw * lumo::kDeg2Rad)) > 0.7f;
     Solid({x, 0.8f, z}, across ? Vec3{kCarLength, 1.4f, kCarWidth} : Vec3{kCarWidth, 1.4f, kCarLength});
 }

@@ -34,12 +34,13 @@ const Palette& GetPalette();
 
 // Shared meshes of the car look (all cars use the same ones; only the paint differs).
 struct CarMeshes {
-    std::shared_ptr<lumo::Mesh> body, cabin, wheels, headLamps, tailLamps;
+    std::shared_ptr<lumo::Mesh> body, dark, headLamps, tailLamps;  // dark: glass and tyres
 };
 const CarMeshes& GetCarMeshes();
 constexpr float kCarLength = 4.4f, kCarWidth = 1.8f;
 
-// Adds the car look (body, cabin, wheels, lamps) as renderers under car.
+// Adds the car look as four renderers under car: "Body" (the paint, the one to swap for
+// dirt), "Glass" (windows and tyres), "HeadLamps", "TailLamps".
 void AddCarLook(lumo::GameObject* car, const MaterialPtr& paint);
 
 // Static pieces in world space, straight into the batches; colliders on one object.
@@ -52,6 +53,8 @@ public:
     // A box whose sides tile the material's texture every tile.x metres across and
     // tile.y metres up (facades), with its top left out.
     void Facade(lumo::Vec3 centre, lumo::Vec3 size, const MaterialPtr& m, lumo::Vec2 tile, float yaw = 0);
+    // A flat piece facing up (paint, paths, lawns): its top face only.
+    void Flat(lumo::Vec3 centre, lumo::Vec2 size, const MaterialPtr& m, float yaw = 0);
     void Cylinder(lumo::Vec3 centre, float radius, float height, const MaterialPtr& m);
     void Ball(lumo::Vec3 centre, lumo::Vec3 size, const MaterialPtr& m);
     // A gable roof over a footprint: ridge along the longer side, height above base.

@@ -2,7 +2,7 @@
 // and a camera with four views: behind the car, the driver's seat, the map from above, and
 // a corner of a crossing. C cycles the views; the message "View" picks one by name
 // ("chase", "driver", "map", or "crossing NODE", e.g. "crossing D4") for scripts and
-// screenshots.
+// screenshots. "CityMap" is the same scene starting with the map.
 #include <cmath>
 #include <string>
 
@@ -67,14 +67,15 @@ public:
             case View::Crossing:
                 cam->fieldOfView = 55;
                 cam->nearClipPlane = 0.5f;
-                t->SetPosition(crossing_ + Vec3{5, 7.0f, -27});
+                t->SetPosition(crossing_ + Vec3{-1.5f, 6.5f, -30});
                 t->LookAt(crossing_ + Vec3{0, 2.0f, 0});
                 return;
             case View::Driver:
                 if (!c) return;
                 cam->fieldOfView = 62;
                 cam->nearClipPlane = 0.2f;
-                t->SetPosition(c->TransformPoint({-0.35f, 1.35f, 0.1f}));
+                // Just over the bonnet, in front of the windscreen: the driver's line of sight.
+                t->SetPosition(c->TransformPoint({0, 1.32f, 1.0f}));
                 t->SetRotation(c->Rotation() * lumo::Quat::Euler(4, 0, 0));
                 return;
             case View::Chase: {
@@ -123,26 +124,34 @@ lumo::GameObject* BuildDriveCar(const CityData& data) {
 
 }  // namespace
 
+namespace {
+void BuildCityScene(const char* view) {
+    lumo::BuildScope scope;
+    std::string error;
+    std::optional<CityData> data = LoadCity(CityFolder(), &error);
+    if (!data) {
+        lumo::Log::Error("city refused: " + error);
+        return;
+    }
+    BuildCity(nullptr, *data);
+    // Named markers at the crossings, for the crossing view.
+    for (const Node& n : data->nodes) lumo::GameObject::Create("Crossing" + n.name)->transform()->SetPosition({n.x, 0, n.z});
+    lumo::GameObject* car = BuildDriveCar(*data);
+    lumo::GameObject* cam = lumo::GameObject::Create("CityCamera");
+    cam->SetTag("MainCamera");
+    auto* c = cam->AddComponent<lumo::Camera>();
+    c->farClipPlane = 700;
+    c->backgroundColor = lumo::Color::Hex(0x9fd3f2);
+    auto* camera = cam->AddComponent<CityCamera>();
+    camera->car = car->transform();
+    camera->SetView(view);
+}
+}  // namespace
+
 void RegisterCityScene() {
-    lumo::SceneManager::Register("City", -1, [] {
-        lumo::BuildScope scope;
-        std::string error;
-        std::optional<CityData> data = LoadCity(CityFolder(), &error);
-        if (!data) {
-            lumo::Log::Error("city refused: " + error);
-            return;
-        }
-        BuildCity(nullptr, *data);
-        // Named markers at the crossings, for the crossing view.
-        for (const Node& n : data->nodes) lumo::GameObject::Create("Crossing" + n.name)->transform()->SetPosition({n.x, 0, n.z});
-        lumo::GameObject* car = BuildDriveCar(*data);
-        lumo::GameObject* cam = lumo::GameObject::Create("CityCamera");
-        cam->SetTag("MainCamera");
-        auto* c = cam->AddComponent<lumo::Camera>();
-        c->farClipPlane = 700;
-        c->backgroundColor = lumo::Color::Hex(0x9fd3f2);
-        cam->AddComponent<CityCamera>()->car = car->transform();
-    });
+    lumo::SceneManager::Register("City", -1, [] { BuildCityScene("chase"); });
+    // The same, seen from above: the whole city and its traffic in one view.
+    lumo::SceneManager::Register("CityMap", -1, [] { BuildCityScene("map"); });
 }
 
 }  // namespace content::city

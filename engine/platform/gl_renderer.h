@@ -83,6 +83,7 @@ private:
     std::vector<float> particleVerts_;
     struct Transparent { MeshRenderer* r; float dist; };
     std::vector<Transparent> transparent_;  // reused each frame, drawn back to front
+    std::vector<Transparent> opaque_;       // reused each frame, drawn front to back
 
     // Canvas batching: consecutive quads with the same texture go out in one draw.
     std::vector<UiVertexGl> uiVerts_;

@@ -1,10 +1,12 @@
 // The "City" scene: the city alone, a car to drive through it (W/A/S/D, J the handbrake)
 // and a camera with four views: behind the car, the driver's seat, the map from above, and
 // a corner of a crossing. C cycles the views; the message "View" picks one by name
-// ("chase", "driver", "map", or "crossing NODE", e.g. "crossing D4") for scripts and
+// ("chase", "driver", "map", "crossing NODE", e.g. "crossing D4", or "crossing" for the
+// busiest crossing with lights) for scripts and
 // screenshots. "CityMap" is the same scene starting with the map.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/city/city_builder.h"
 #include "content/city/city_models.h"
@@ -14,6 +16,7 @@
 #include "engine/physics/vehicle.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
+#include "game/levels/traffic/traffic_system.h"
 
 namespace content::city {
 
@@ -24,6 +27,7 @@ namespace {
 class CityCamera : public lumo::Component {
 public:
     lumo::Ref<lumo::Transform> car;
+    std::vector<Vec3> crossings;  // the crossings with lights
     enum class View { Chase, Driver, Map, Crossing };
 
     void Awake() override {
@@ -33,7 +37,21 @@ public:
         if (arg == "chase") view_ = View::Chase;
         else if (arg == "driver") view_ = View::Driver;
         else if (arg == "map") view_ = View::Map;
-        else if (arg.rfind("crossing ", 0) == 0) {
+        else if (arg == "crossing") {
+            // The busiest crossing with lights, for a picture with traffic in it.
+            auto* traffic = lumo::FindObjectOfType<traffic::TrafficSystem>();
+            int best = -1;
+            size_t bestIndex = 0;
+            for (size_t i = 0; i < crossings.size() && traffic; ++i) {
+                int n = 0;
+                for (const traffic::TrafficCar& c : traffic->Sim().Cars())
+                    if (c.driving && lumo::Vec2::Distance(c.pos, {crossings[i].x, crossings[i].z}) < 30) ++n;
+                if (n > best) best = n, bestIndex = i;
+            }
+            if (best < 0) return;
+            crossing_ = crossings[bestIndex];
+            view_ = View::Crossing;
+        } else if (arg.rfind("crossing ", 0) == 0) {
             lumo::GameObject* node = lumo::GameObject::Find("Crossing" + arg.substr(9));
             if (!node) {
                 lumo::Log::Warning("CityCamera: no crossing " + arg.substr(9));
@@ -67,15 +85,15 @@ public:
             case View::Crossing:
                 cam->fieldOfView = 55;
                 cam->nearClipPlane = 0.5f;
-                t->SetPosition(crossing_ + Vec3{-1.5f, 6.5f, -30});
-                t->LookAt(crossing_ + Vec3{0, 2.0f, 0});
+                t->SetPosition(crossing_ + Vec3{-1.5f, 11.0f, -32});
+                t->LookAt(crossing_ + Vec3{0, 0, 2});
                 return;
             case View::Driver:
                 if (!c) return;
                 cam->fieldOfView = 62;
                 cam->nearClipPlane = 0.2f;
                 // Just over the bonnet, in front of the windscreen: the driver's line of sight.
-                t->SetPosition(c->TransformPoint({0, 1.32f, 1.0f}));
+                t->SetPosition(c->TransformPoint({0, 1.3f, 1.5f}));
                 t->SetRotation(c->Rotation() * lumo::Quat::Euler(4, 0, 0));
                 return;
             case View::Chase: {
@@ -144,6 +162,8 @@ void BuildCityScene(const char* view) {
     c->backgroundColor = lumo::Color::Hex(0x9fd3f2);
     auto* camera = cam->AddComponent<CityCamera>();
     camera->car = car->transform();
+    for (const Node& n : data->nodes)
+        if (n.signal) camera->crossings.push_back({n.x, 0, n.z});
     camera->SetView(view);
 }
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "content/city/city_builder.h"
 #include "content/city/city_data.h"
-#include "game/levels/traffic/lane_graph.h"
+#include "game/levels/traffic/traffic_sim.h"
 
 namespace content::city {
 namespace {
@@ -45,6 +45,26 @@ TEST(CityDataTest, ShippedCityReadsWithEveryPlaceTheLevelsNeed) {
     traffic::LaneGraph g;
     g.Build(ToRoadNetwork(*city));
     EXPECT_TRUE(g.IsStronglyConnected());
+}
+
+TEST(CityDataTest, ShippedTrafficKeepsMovingForFiveMinutes) {
+    std::string error;
+    std::optional<CityData> city = LoadCity(std::string(LUMO_SOURCE_DIR) + "/content/city", &error);
+    ASSERT_TRUE(city) << error;
+    traffic::TrafficSettings s;
+    s.cars = city->traffic.cars;
+    s.timing = {city->traffic.green, city->traffic.amber, city->traffic.allRed};
+    traffic::TrafficSim sim;
+    sim.Setup(ToRoadNetwork(*city), s, 1);
+    sim.SpawnAll();
+    ASSERT_EQ(int(sim.Cars().size()), city->traffic.cars);
+    float longestStand = 0;
+    for (int i = 0; i < 50 * 300; ++i) {
+        sim.Step(0.02f, {});
+        for (const traffic::TrafficCar& c : sim.Cars()) longestStand = std::max(longestStand, c.stoppedFor);
+    }
+    // Nobody waits longer than a red and a queue, so no car ever needs rescuing.
+    EXPECT_LT(longestStand, s.stuckSeconds);
 }
 
 struct Breakage {

@@ -2,12 +2,17 @@
 
 #include "content/city/city_builder.h"
 #include "content/sandbox/sandbox.h"
+#include "content/scenes/game_scene.h"
+#include "content/ui/lucky_bag_layouts.h"
+#include "content/ui/privacy_layouts.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/reward_layouts.h"
+#include "content/ui/game_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
-#include "game/bridge/channel_simulator.h"
+#include "game/bridge/channel_layer.h"
 #include "game/bridge/client_ide_message.h"
 #include "game/shell/language_manager.h"
 #include "game/shell/scene_scripts.h"
@@ -27,19 +32,26 @@ void CreateChannelReceiver() {
 }  // namespace
 
 void RegisterAll(const GameOptions& options) {
-    // Desktop and headless runs have no distributor layer: the simulator answers instead.
-    ChannelSimulator::Install(options.channel, options.video);
+    // Desktop and headless runs have no distributor layer: the simulator answers instead,
+    // unless the channel setting asks for the Java one.
+    InstallChannelLayer(options.channel, options.video);
     LanguageManager::SetLanguageOverride(options.lang);  // --lang en|zh beats the system language
     RegisterSandbox();
     city::RegisterCityScene();
     RegisterCanvas();
     RegisterSounds();
     shell::RegisterFlowLayouts();
+    shell::RegisterRewardLayouts();
+    shell::RegisterLuckyBagLayouts();
     shell::RegisterFlowScenes();
+    level::RegisterGameLayouts();
+    level::RegisterGameScene();
+    shell::RegisterPrivacyScreens();
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
-        lumo::GameObject::Create("Boot")->AddComponent<loading>();  // on to the start screen
         CreateChannelReceiver();
+        // Consent once per installation, then the health advice, then the start screen.
+        shell::BuildBootPrivacyScreen();
         // Re-applies the language's pictures and captions after every scene load.
         lumo::GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
         lumo::Log::Info("boot scene loaded");

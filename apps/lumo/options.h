@@ -15,13 +15,14 @@ struct Options {
     uint64_t seed = 1;
     std::string scene;             // start here instead of the boot scene
     std::string screenshot;        // write a PNG of a frame and exit
-    std::string channel = "test";  // channel simulator configuration
+    std::string channel;           // channel layer; empty: the build's default (simulator "test")
     std::string video = "ok";      // simulated rewarded videos: ok, fail, never
     std::string lang;              // en, zh, or empty for the system language
     std::string clock;             // "YYYY-MM-DD HH:MM:SS": fixed start of the wall clock
     int width = 1920, height = 1080;
     std::string script;            // headless play-testing script ("-" = standard input)
-    bool render = false;           // scripts: draw every frame in a hidden window (for screenshots)
+    bool render = false;
+    bool firstStart = false;       // scripts: the fresh store is a first installation (no consent)           // scripts: draw every frame in a hidden window (for screenshots)
     bool stats = false;            // window: print frame time and draw counts once a second
 };
 

@@ -17,6 +17,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_backend.h"
 #include "engine/time/time.h"
+#include "game/bridge/channel_simulator.h"
 
 namespace lumo_app {
 
@@ -45,6 +46,8 @@ int RunInteractive(const Options& opt) {
     lumo::AudioSystem::OpenDevice();
     Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
     bool running = true;
+    // Quitting through the simulated distributor's exit closes the window.
+    if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink([&running] { running = false; });
     // --stats: per second, the frames shown, the mean frame interval and the mean time the
     // frame's own work took (update, draw, present); work under 16.7 ms holds 60 fps.
     int statFrames = 0;
@@ -77,6 +80,7 @@ int RunInteractive(const Options& opt) {
         double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
         if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
     }
+    if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink(nullptr);
     lumo::AudioSystem::CloseDevice();
     lumo::Window::Close();
     lumo::Prefs::Save();

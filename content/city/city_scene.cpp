@@ -16,6 +16,7 @@
 #include "engine/physics/vehicle.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
+#include "game/input/vehicle_keyboard.h"
 #include "game/levels/traffic/traffic_system.h"
 
 namespace content::city {
@@ -136,7 +137,7 @@ lumo::GameObject* BuildDriveCar(const CityData& data) {
     auto* box = car->AddComponent<lumo::BoxCollider>();
     box->SetCenter({0, 0.85f, 0});
     box->SetSize({kCarWidth, 0.9f, kCarLength});
-    car->AddComponent<lumo::Vehicle>();
+    car->AddComponent<lumo::Vehicle>()->SetInputSource(KeyboardVehicleInput);
     return car;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "engine/time/game_time.h"
 
@@ -58,27 +59,40 @@ DateTime DateTime::FromSeconds(double s) {
 }
 
 std::string DateTime::ToString() const {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    // At least four year digits, more past 9999 and a sign before the year 1: Parse reads
+    // back every year an int holds, so a stored date never turns unreadable.
+    char buf[48];
+    const int64_t y = year;
+    std::snprintf(buf, sizeof buf, "%s%04lld-%02d-%02d %02d:%02d:%02d", y < 0 ? "-" : "", (long long)(y < 0 ? -y : y),
+                  month, day, hour, minute, second);
     return buf;
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
-    // Exactly "YYYY-MM-DD HH:MM:SS".
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+    // "YYYY-MM-DD HH:MM:SS": the year has four or more digits and may carry a minus sign.
+    size_t at = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) at = 1;
+    size_t digits = 0;
+    while (at + digits < text.size() && text[at + digits] >= '0' && text[at + digits] <= '9') ++digits;
+    if (digits < 4 || digits > 10) return std::nullopt;
+    int64_t year = 0;
+    for (size_t i = at; i < at + digits; ++i) year = year * 10 + (text[i] - '0');
+    if (negative) year = -year;
+    if (year > std::numeric_limits<int>::max() || year < std::numeric_limits<int>::min()) return std::nullopt;
+
+    // The rest is fixed: "-MM-DD HH:MM:SS".
+    std::string_view rest = text.substr(at + digits);
+    if (rest.size() != 15 || rest[0] != '-' || rest[3] != '-' || rest[6] != ' ' || rest[9] != ':' || rest[12] != ':')
         return std::nullopt;
-    auto num = [&](size_t at, size_t len, int& out) {
-        int v = 0;
-        for (size_t i = at; i < at + len; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
-            v = v * 10 + (text[i] - '0');
-        }
-        out = v;
+    auto num = [&](size_t from, int& out) {
+        if (rest[from] < '0' || rest[from] > '9' || rest[from + 1] < '0' || rest[from + 1] > '9') return false;
+        out = (rest[from] - '0') * 10 + (rest[from + 1] - '0');
         return true;
     };
     DateTime t;
-    if (!num(0, 4, t.year) || !num(5, 2, t.month) || !num(8, 2, t.day) || !num(11, 2, t.hour) ||
-        !num(14, 2, t.minute) || !num(17, 2, t.second))
+    t.year = int(year);
+    if (!num(1, t.month) || !num(4, t.day) || !num(7, t.hour) || !num(10, t.minute) || !num(13, t.second))
         return std::nullopt;
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 ||
         t.minute > 59 || t.second > 59)

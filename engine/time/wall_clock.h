@@ -17,7 +17,8 @@ struct DateTime {
     // Seconds since 1970-01-01 00:00:00 of the same naive local calendar.
     double ToSeconds() const;
     static DateTime FromSeconds(double seconds);
-    // "YYYY-MM-DD HH:MM:SS", independent of locale.
+    // "YYYY-MM-DD HH:MM:SS", independent of locale; years past 9999 take more digits and
+    // years before 1 a minus sign, and Parse reads every text ToString writes.
     std::string ToString() const;
     static std::optional<DateTime> Parse(std::string_view text);
 

@@ -11,6 +11,7 @@
 #include "game/bridge/bridge_views.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/bridge/json_fields.h"
+#include "game/bridge/native_ad_view.h"
 
 using lumo::Log;
 
@@ -410,12 +411,20 @@ void ClientIdeMessage::callRpkAdInfo(const std::string& info) {
 
 // ---- pictures ----
 
+bool ClientIdeMessage::PictureRequest::RequesterGone() const {
+    if (!hasRequester) return false;
+    lumo::Component* c = requester.Get();
+    return !c || c->gameObject()->IsDestroying();
+}
+
 void ClientIdeMessage::callImgArr(const std::string& imgStr) {
     size_t marker = imgStr.find(kPicMarker);
     if (marker == std::string::npos) {
         Log::Error("callImgArr: " + Excerpt(imgStr) + " has no picture marker; ignored");
         return;
     }
+    if (size_t gone = std::erase_if(ActionIMG, [](const PictureRequest& q) { return q.RequesterGone(); }))
+        Log::Info("callImgArr: " + std::to_string(gone) + " picture request(s) of screens that are gone dropped");
     if (ActionIMG.empty()) {
         Log::Info("callImgArr: no picture was asked for");
         return;
@@ -430,7 +439,7 @@ void ClientIdeMessage::callImgArr(const std::string& imgStr) {
             Log::Error("callImgArr: picture of " + std::to_string(picture.size()) + " bytes is over the limit");
         else
             sprite = ConvertFromBase64(picture);
-        SpriteCallback cb = TakeFront(ActionIMG);
+        SpriteCallback cb = TakeFront(ActionIMG).callback;
         Answer("callImgArr", cb, sprite);
         return;
     }
@@ -444,7 +453,7 @@ void ClientIdeMessage::callImgArr(const std::string& imgStr) {
         return;
     }
     std::shared_ptr<lumo::Sprite> sprite = op->CustomizeImgArr()[size_t(*n - 1)];
-    SpriteCallback cb = TakeFront(ActionIMG);
+    SpriteCallback cb = TakeFront(ActionIMG).callback;
     Answer("callImgArr", cb, sprite);
     Log::Info("没有自定义图片使用默认参数");
 }
@@ -455,19 +464,12 @@ std::shared_ptr<lumo::Sprite> ClientIdeMessage::ConvertFromBase64(const std::str
         Log::Warning("ConvertFromBase64: the text is not Base64");
         return nullptr;
     }
-    // The image loader also reads other formats, and some of them (TGA) have headers so
-    // loose that stray bytes pass as a picture: only PNG and JPEG signatures go on.
-    static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
-    auto startsWith = [&](const auto& sig) {
-        return bytes->size() >= std::size(sig) && std::equal(std::begin(sig), std::end(sig), bytes->begin());
-    };
-    if (!startsWith(kPng) && !startsWith(kJpeg)) {
-        Log::Warning("ConvertFromBase64: the bytes are no PNG or JPEG picture");
+    std::string error;
+    auto texture = DecodePicture(bytes->data(), bytes->size(), "picture reply", &error);
+    if (!texture) {
+        Log::Warning("ConvertFromBase64: " + error);
         return nullptr;
     }
-    auto texture = lumo::Texture::FromEncoded(bytes->data(), bytes->size(), "picture reply");
-    if (!texture) return nullptr;
     return lumo::Sprite::Create(texture);
 }
 
@@ -536,7 +538,7 @@ void ClientIdeMessage::IconSetActive(const std::string& type) {
         Log::Info("请添加ICON广告预制体");
         return;
     }
-    if (auto* c = dynamic_cast<lumo::Component*>(view)) c->gameObject()->SetActive(type == "true");
+    view->setIconShow(type == "true");
 }
 
 void ClientIdeMessage::callSHowPP(const std::string& j) {

@@ -47,7 +47,15 @@ public:
 
     // ---- pending callbacks ----
     BoolCallback Action;                      // video: newest only
-    std::deque<SpriteCallback> ActionIMG;     // pictures, oldest first
+    // A picture request; one made for a component (a panel) gives up its place in the
+    // queue once that component is gone, so an answer never lands on a screen that left.
+    struct PictureRequest {
+        SpriteCallback callback;
+        lumo::Ref<lumo::Component> requester;
+        bool hasRequester = false;
+        bool RequesterGone() const;
+    };
+    std::deque<PictureRequest> ActionIMG;     // pictures, oldest first
     std::deque<ChannelCallback> ActionCh;     // channel configuration, oldest first
     std::deque<RpkAdCallback> ActionRpkAd;    // ad units, oldest first
     std::deque<BoolCallback> ActionBool;      // shortcut questions, oldest first

@@ -84,11 +84,11 @@ void ClientIdeSystem::IS_ORBEX_C_CLIENT(const std::string& name, const std::stri
 }
 
 void ClientIdeSystem::IS_ORBEX_CLIENT_IMG(const std::string& name, const std::string& parameter,
-                                          SpriteCallback callback) {
+                                          SpriteCallback callback, lumo::Component* requester) {
     LogCell(kPictureYellow, name, parameter);
     ClientIdeMessage* r = ReceiverFor(name);
     if (!r) return;
-    r->ActionIMG.push_back(std::move(callback));
+    r->ActionIMG.push_back({std::move(callback), requester, requester != nullptr});
     ClientCell(name, parameter);
 }
 

@@ -8,7 +8,8 @@
 //   - single slots (video, privacy text, asset paths) keep only the newest callback; an
 //     older one is replaced and never called;
 //   - list slots (shortcut booleans, pictures, channel configuration, ad units) answer
-//     first in, first out;
+//     first in, first out; a picture request made for a screen leaves the queue when that
+//     screen is destroyed, so its answer cannot reach the next screen;
 //   - every callback runs at most once.
 // A callback given to a plain message for any name but the two video names is dropped: such
 // a request gets no answer. A route that must register a callback while no receiver exists
@@ -25,6 +26,9 @@
 #include "game/bridge/client_ide.h"
 
 class ChannelTransport;
+namespace lumo {
+class Component;
+}
 
 template <class T>
 concept BridgeFlag = std::same_as<T, bool>;
@@ -71,6 +75,11 @@ public:
     static void Control(const std::string& name, int parameter, SpriteCallback callback) {
         IS_ORBEX_CLIENT_IMG(name, std::to_string(parameter), std::move(callback));
     }
+    // A picture for a screen: when requester is gone (destroyed) before the answer comes,
+    // its request gives up its place and the answer goes to the next live request.
+    static void Control(const std::string& name, int parameter, lumo::Component* requester, SpriteCallback callback) {
+        IS_ORBEX_CLIENT_IMG(name, std::to_string(parameter), std::move(callback), requester);
+    }
     static void Control(const std::string& name, ChannelCallback callback) { IS_ORBEX_CLIENT_CHANNEL(name, "", std::move(callback)); }
     static void Control(const std::string& name, const std::string& parameter, ChannelCallback callback) {
         IS_ORBEX_CLIENT_CHANNEL(name, parameter, std::move(callback));
@@ -80,7 +89,8 @@ public:
     // ---- routes: log, register, send ----
     static void IS_ORBEX_CLIENT(const std::string& name, const std::string& parameter, BoolCallback callback);
     static void IS_ORBEX_C_CLIENT(const std::string& name, const std::string& parameter, BoolCallback callback);
-    static void IS_ORBEX_CLIENT_IMG(const std::string& name, const std::string& parameter, SpriteCallback callback);
+    static void IS_ORBEX_CLIENT_IMG(const std::string& name, const std::string& parameter, SpriteCallback callback,
+                                    lumo::Component* requester = nullptr);
     static void IS_ORBEX_CLIENT_CHANNEL(const std::string& name, const std::string& parameter, ChannelCallback callback);
     static void IS_ORBEX_AB_PATH(const std::string& name, const std::string& parameter, TextsCallback callback);
     static void IS_ORBEX_RPK_AD(const std::string& name, RpkAdCallback callback);

@@ -57,11 +57,20 @@ void BasePanel::KillFadeOut() {
     fadeOut_.clear();
 }
 
-void BasePanel::PanelFadeIn() {
-    // Shown again while falling out: the fall-out and its pending hide step are dropped,
-    // so the panel ends up shown rather than destroyed under the caller.
+void BasePanel::CancelFallOut() {
+    if (fadeOut_.empty() && !hideCellBack) return;
     KillFadeOut();
     hideCellBack = nullptr;
+    if (formTransForm) {
+        formTransForm->SetLocalPosition({0, 0, 0});
+        formTransForm->SetLocalScale({1, 1, 1});
+    }
+    if (canvasGroup) canvasGroup->alpha = 1;
+    if (panelCanvasGroup) panelCanvasGroup->alpha = 1;
+}
+
+void BasePanel::PanelFadeIn() {
+    CancelFallOut();
 
     gameObject()->SetActive(true);
     if (canvasGroup) canvasGroup->alpha = 0;

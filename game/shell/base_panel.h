@@ -10,6 +10,15 @@
 //
 // Panel animations run on real time so they play while the game is paused (time scale
 // 0); the button pop-in runs on game time and waits for the game to run.
+//
+// Where a panel lives: the canvas outlives scenes, so each panel type says which scenes it
+// belongs to, and entering a scene hides the panels that do not belong there
+// (UIManager::EnterScene). A type declares its home in one line:
+//   PanelHome Home() const override { return PanelHome::Level; }
+// Menu panels close on the way into a level, level panels (results, pause, the HUD, the
+// stop messages) on the way out of one; panels that declare nothing live everywhere: the
+// loading screens, which fall out over the next scene, and notices and reward dialogs that
+// both the menu and the levels open.
 #include <functional>
 #include <vector>
 
@@ -17,8 +26,12 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
+enum class PanelHome { Menu, Level, Everywhere };
+
 class BasePanel : public lumo::Component {
 public:
+    virtual PanelHome Home() const { return PanelHome::Everywhere; }
+
     // Set on the layout.
     bool OpenButtnAnime = false;   // pop the listed buttons in when the panel starts
     float fadeTime = 1.0f;         // seconds of each button's pop-in
@@ -40,6 +53,11 @@ public:
     // a panel ignores its buttons: a second tap on next or restart during the fall-out would
     // otherwise charge a second brawn.
     bool IsLeaving() const { return static_cast<bool>(hideCellBack); }
+    // Shown again while falling out: the fall-out and its pending hide step are dropped and
+    // the content frame and groups are put back at rest, so the panel stays rather than being
+    // destroyed under the caller. UIManager runs this before every ShowPanel(), so a panel that
+    // overrides ShowPanel without the pop-in (the loading screens) is kept all the same.
+    void CancelFallOut();
 
     virtual void Init() = 0;
     virtual void ShowPanel();

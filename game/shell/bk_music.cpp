@@ -128,8 +128,8 @@ lumo::Routine BKMusic::LoadThen(std::string res, const char* error, std::functio
 
 // ---- effects ----
 
-GameObject* BKMusic::MakeSoundObject(const std::string& name, const ClipPtr& clip, bool loop) {
-    GameObject* go = GameObject::Create(name);
+GameObject* BKMusic::MakeSoundObject(const std::string& name, const ClipPtr& clip, bool loop, bool persistent) {
+    GameObject* go = GameObject::Create(name, persistent ? transform() : nullptr);
     go->SetTag("TempSounds");
     auto* source = go->AddComponent<AudioSource>();
     source->playOnAwake = false;
@@ -142,8 +142,8 @@ GameObject* BKMusic::MakeSoundObject(const std::string& name, const ClipPtr& cli
     return go;
 }
 
-void BKMusic::PlayOneShot(const std::string& name, const ClipPtr& clip, float lifetime) {
-    GameObject::Destroy(MakeSoundObject(name, clip, false), lifetime);
+void BKMusic::PlayOneShot(const std::string& name, const ClipPtr& clip, float lifetime, bool persistent) {
+    GameObject::Destroy(MakeSoundObject(name, clip, false, persistent), lifetime);
 }
 
 void BKMusic::PlaySound(int num) {
@@ -160,12 +160,12 @@ void BKMusic::PlaySound(int num) {
 }
 
 void BKMusic::PlaySound(const std::string& res) {
-    if (auto clip = LoadNow(res, kSoundLoadError)) PlayOneShot("SoundTemp_" + res, clip, clip->Length() + 0.1f);
+    if (auto clip = LoadNow(res, kSoundLoadError)) PlayOneShot("SoundTemp_" + res, clip, clip->Length() + 0.1f, true);
 }
 
 lumo::RoutineHandle BKMusic::PlaySoundCoroutine(const std::string& res) {
     return StartRoutine(LoadThen(res, kSoundLoadError, [this, res](ClipPtr clip) {
-        PlayOneShot("SoundTemp_" + res, clip, clip->Length() + 0.1f);
+        PlayOneShot("SoundTemp_" + res, clip, clip->Length() + 0.1f, true);
     }));
 }
 
@@ -180,7 +180,7 @@ lumo::RoutineHandle BKMusic::PlaySound1(const std::string& res) {
 
 lumo::RoutineHandle BKMusic::PlaySound(const std::string& res, float desTime) {
     return StartRoutine(LoadThen(res, kSoundLoadError, [this, res, desTime](ClipPtr clip) {
-        PlayOneShot("TimedSound_" + res, clip, desTime);
+        PlayOneShot("TimedSound_" + res, clip, desTime, false);
     }));
 }
 

@@ -8,9 +8,11 @@
 //   "LoopSound_" + path    looping, until stopped by name
 //   "TimedSound_" + path   destroyed after the given seconds
 //   "Voice_" + path|clip   voice line (see PlayVoice)
-// Lifetimes count game time, as delayed destruction does. Sound objects live in the
-// current scene; a scene load destroys them, and their entries stay in soundObjects until
-// a volume operation sweeps the dead ones out.
+// Lifetimes count game time, as delayed destruction does. One-shots hang under the
+// manager's own persistent object, so the click of a button that changes scene plays out
+// in the next scene. The other kinds live in the current scene; a scene load destroys
+// them, and their entries stay in soundObjects until a volume operation sweeps the dead
+// ones out.
 //
 // One shared instance that survives scene loads; a second copy destroys its own object
 // when it is created. Volumes are stored under "MusicValue" and "SoundValue" (floats),
@@ -82,10 +84,12 @@ public:
 
 private:
     using ClipPtr = std::shared_ptr<lumo::AudioClip>;
-    // A sound object at the effect volume.
-    lumo::GameObject* MakeSoundObject(const std::string& name, const ClipPtr& clip, bool loop);
-    // A one-shot sound object, destroyed lifetime seconds (game time) after it starts.
-    void PlayOneShot(const std::string& name, const ClipPtr& clip, float lifetime);
+    // A sound object at the effect volume, in the current scene or (persistent) under the
+    // manager.
+    lumo::GameObject* MakeSoundObject(const std::string& name, const ClipPtr& clip, bool loop,
+                                      bool persistent = false);
+    // A sound object destroyed lifetime seconds (game time) after it starts.
+    void PlayOneShot(const std::string& name, const ClipPtr& clip, float lifetime, bool persistent);
     void SweepDead();
     // Loads res in the background, then hands the clip to use; a missing one is logged
     // as error + res instead.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
@@ -26,6 +28,12 @@ void StoreString(const std::string& key, const std::string& value) {
 }
 
 constexpr float kMinSensitivity = 0.1f;
+
+// Counts from the store may be anything (a large reward pile or a tampered file): sums stop
+// at the ends of int instead of wrapping round to the other sign.
+int Saturate(int64_t sum) {
+    return int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -53,9 +61,9 @@ void BrawnManager::SetCoins(int value) {
     StoreInt(CoinsPPName, coins);
 }
 
-void BrawnManager::AddCoins(int coinsNum) { SetCoins(Coins() + coinsNum); }
+void BrawnManager::AddCoins(int coinsNum) { SetCoins(Saturate(int64_t(Coins()) + coinsNum)); }
 
-void BrawnManager::DelCoins(int coinsNum) { SetCoins(Coins() - coinsNum); }
+void BrawnManager::DelCoins(int coinsNum) { SetCoins(Saturate(int64_t(Coins()) - coinsNum)); }
 
 // ---- brawns ----
 
@@ -69,12 +77,12 @@ void BrawnManager::SetBrawns(int value) {
     StoreInt(BrawnsPPName, brawns);
 }
 
-void BrawnManager::AddBrawns(int brawnNum) { SetBrawns(Brawns() + brawnNum); }
+void BrawnManager::AddBrawns(int brawnNum) { SetBrawns(Saturate(int64_t(Brawns()) + brawnNum)); }
 
 void BrawnManager::AddBrawnByTime(int brawnNum) {
-    int now = Brawns();
-    if (now + brawnNum > BrawnsMax) return;
-    SetBrawns(now + brawnNum);
+    int64_t sum = int64_t(Brawns()) + brawnNum;
+    if (sum > BrawnsMax) return;
+    SetBrawns(Saturate(sum));
 }
 
 // ---- refill clock ----

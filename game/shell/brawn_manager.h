@@ -52,6 +52,9 @@ public:
     static constexpr const char* SaveBikeName = "RunItemBike";        // + vehicle id: per-vehicle state
     static constexpr const char* firstValueName = "FirstTestValue";   // 1 once the first launch ran
 
+    // Sums stop at the ends of int: a huge or tampered stored count never wraps round to the
+    // other sign.
+
     // ---- coins ----
     int Coins();
     void SetCoins(int value);

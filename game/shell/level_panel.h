@@ -14,6 +14,7 @@
 
 class LevelPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Menu; }
     // One button per level in level order (entry 0 is level 1); child 1 is the lock mark.
     std::vector<lumo::Ref<lumo::GameObject>> levelButtons;
     std::vector<lumo::Ref<lumo::GameObject>> pages;  // pages of level buttons

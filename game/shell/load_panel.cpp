@@ -29,7 +29,8 @@ void LoadPanel::ResetBar(lumo::Slider* slider, lumo::Image* bgImg, lumo::Image* 
 lumo::Tween LoadPanel::PlayBar(lumo::Slider* slider, lumo::Image* fillImg, lumo::Text* loadText, float loadSpeed,
                                std::function<void()> done) {
     if (slider) slider->gameObject()->SetActive(true);
-    if (loadText) lumo::TweenAlpha(loadText, 1, kFadeIn).SetEase(lumo::Ease::OutCirc);
+    // Real time, as every panel animation: a stopped game never holds up a scene change.
+    if (loadText) lumo::TweenAlpha(loadText, 1, kFadeIn).SetEase(lumo::Ease::OutCirc).SetUpdate(true);
     lumo::Tween seq = lumo::Tweens::Sequence();
     if (fillImg) seq.Append(lumo::TweenAlpha(fillImg, 1, kFadeIn).SetEase(lumo::Ease::OutCirc));
     else seq.AppendInterval(kFadeIn);
@@ -40,7 +41,7 @@ lumo::Tween LoadPanel::PlayBar(lumo::Slider* slider, lumo::Image* fillImg, lumo:
     } else {
         seq.AppendInterval(2 * loadSpeed);
     }
-    seq.OnComplete(std::move(done));
+    seq.SetUpdate(true).OnComplete(std::move(done));
     return seq;
 }
 
@@ -55,7 +56,7 @@ void StartPanel::Init() {
     AdShow::AdLoad();
     LoadPanel::ResetBar(slider.Get(), bgImg.Get(), fillImg.Get(), loadText.Get());
     lumo::Ref<StartPanel> self(this);
-    ClientIdeSystem::Control(ClientIde::Img, 1, [self](std::shared_ptr<lumo::Sprite> image) {
+    ClientIdeSystem::Control(ClientIde::Img, 1, this, [self](std::shared_ptr<lumo::Sprite> image) {
         if (StartPanel* panel = self.Get()) panel->OnStartImage(std::move(image));
     });
     StartRoutine(BarRoutine());
@@ -100,7 +101,7 @@ void LoadPanel::GoMain(std::function<void()> action) {
     // answer may still bring one.
     lumo::Log::Info("未获得加载页面图片");
     lumo::Ref<LoadPanel> self(this);
-    ClientIdeSystem::Control(ClientIde::Img, 2, [self](std::shared_ptr<lumo::Sprite> image) {
+    ClientIdeSystem::Control(ClientIde::Img, 2, this, [self](std::shared_ptr<lumo::Sprite> image) {
         if (LoadPanel* panel = self.Get()) panel->OnLoadImage(std::move(image));
     });
     StartRoutine(BarRoutine(std::move(action)));

@@ -57,7 +57,7 @@ public:
 
     // The bar's timeline shared by both loading screens: the caption and the fill fade in
     // (1 s, circular ease-out), then the value goes to 0.6 and to 1.0 in loadSpeed seconds
-    // each; done runs at the end. The tweens are bound to the slider.
+    // each; done runs at the end. The tweens are bound to the slider and run on real time.
     static lumo::Tween PlayBar(lumo::Slider* slider, lumo::Image* fillImg, lumo::Text* loadText, float loadSpeed,
                                std::function<void()> done);
     // Bar at 0 and hidden, background black, fill and caption white and transparent.

@@ -120,7 +120,7 @@ void MainPanel::ShowPanel() {
     gameObject()->SetActive(true);
     if (bgImg) bgImg->color = Color{0, 0, 0, 0};
     lumo::Ref<MainPanel> self(this);
-    ClientIdeSystem::Control(ClientIde::Img, 3, [self](std::shared_ptr<lumo::Sprite> image) {
+    ClientIdeSystem::Control(ClientIde::Img, 3, this, [self](std::shared_ptr<lumo::Sprite> image) {
         if (MainPanel* panel = self.Get()) panel->OnMenuImage(std::move(image));
     });
     AdShow::AdHome();

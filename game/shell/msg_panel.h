@@ -12,6 +12,7 @@
 
 class MsgPanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Level; }
     static constexpr const char* kGameplayObject = "GamePlay";
     static constexpr const char* kOkMessage = "okButtonClicked";
 

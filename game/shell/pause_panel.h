@@ -7,6 +7,7 @@
 
 class PausePanel : public BasePanel {
 public:
+    PanelHome Home() const override { return PanelHome::Level; }
     lumo::Ref<lumo::Button> restartBtn;
     lumo::Ref<lumo::Button> homeBtn;
     lumo::Ref<lumo::Button> resumeBtn;

@@ -4,13 +4,9 @@
 #include "game/bridge/client_ide_system.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
-#include "game/shell/level_panel.h"
 #include "game/shell/load_panel.h"
-#include "game/shell/lost_panel.h"
 #include "game/shell/main_panel.h"
-#include "game/shell/pause_panel.h"
 #include "game/shell/ui_manager.h"
-#include "game/shell/win_panel.h"
 
 void loading::Start() {
     lumo::SceneManager::LoadScene(kStartScreenIndex);
@@ -19,24 +15,21 @@ void loading::Start() {
 
 void StartScene::Start() {
     lumo::Time::SetTimeScale(1);
+    UIManager::Instance().EnterScene(UIManager::SceneKind::Loading);
     BKMusic::Instance()->PlayMusic("Sounds/Gameplay");
     UIManager::Instance().ShowPanel<StartPanel>();
 }
 
 void MenuScene::Start() {
     lumo::Time::SetTimeScale(1);
+    UIManager::Instance().EnterScene(UIManager::SceneKind::Menu);
     UIManager::Instance().ShowPanel<MainPanel>();
 }
 
 void LoadScene::RunLoading(std::function<void()> action) {
     lumo::Time::SetTimeScale(1);
     UIManager& ui = UIManager::Instance();
-    ui.HidePanel<WinPanel>();
-    ui.HidePanel<LostPanel>();
-    ui.HidePanel<PausePanel>();
-    ui.HidePanel<LevelPanel>();
-    ui.HidePanel<MainPanel>();
-    ui.HidePanel("GamePanel");
+    ui.EnterScene(UIManager::SceneKind::Loading);
     ui.ShowPanel<LoadPanel>();
     if (LoadPanel* panel = ui.GetPanel<LoadPanel>()) panel->GoMain(std::move(action));
 }
@@ -53,6 +46,7 @@ void LoadHomeScene::Start() {
 }
 
 void GameScene::Start() {
+    UIManager::Instance().EnterScene(UIManager::SceneKind::Level);
     Invoke([] { ClientIdeSystem::Control(ClientIde::ReqOperate, "2"); }, kOperateDelay);
 }
 

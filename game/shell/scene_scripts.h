@@ -10,8 +10,10 @@
 //   "GameScene"       GameScene      "onReqOperate" 2 after 1 s of game time
 //   lucky bag scenes  FDScene, FDYScene   FDPanel, FDYPanel
 //
-// The panel canvas outlives scenes, so the loading scenes hide the panels of the level
-// and of the menu themselves; panels that are not there are skipped.
+// The panel canvas outlives scenes, so each script first tells the panel manager what its
+// scene is home to (UIManager::EnterScene): the menu scene keeps menu panels, the game
+// scene level panels, and the start and loading screens neither; the panels that do not
+// belong fall out. Panels that live everywhere stay.
 #include <functional>
 #include <vector>
 
@@ -39,7 +41,7 @@ public:
 class LoadScene : public lumo::Component {
 public:
     void Start() override;
-    // Time scale 1, the level and menu panels hidden, the loading bar shown with action.
+    // Time scale 1, the menu and level panels hidden, the loading bar shown with action.
     static void RunLoading(std::function<void()> action);
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace panel_detail {
 std::string SimpleTypeName(const std::type_info& type) {
@@ -77,6 +78,7 @@ BasePanel* UIManager::Show(const std::string& name, BasePanel* (*pick)(lumo::Gam
         panel = Create(name, pick);
         if (!panel) return nullptr;
     }
+    panel->CancelFallOut();
     panel->ShowPanel();
     return panel;
 }
@@ -100,4 +102,26 @@ void UIManager::HidePanel(const std::string& name) {
         auto it = panelDic.find(name);
         if (it != panelDic.end() && (it->second == p || !it->second)) panelDic.erase(it);
     });
+}
+
+void UIManager::EnterScene(SceneKind scene) {
+    auto belongs = [scene](PanelHome home) {
+        switch (home) {
+            case PanelHome::Menu:
+                return scene == SceneKind::Menu;
+            case PanelHome::Level:
+                return scene == SceneKind::Level;
+            case PanelHome::Everywhere:
+                return true;
+        }
+        return true;
+    };
+    // Names first: hiding may run panel code that shows or hides others.
+    std::vector<std::string> leaving;
+    for (auto& [name, ref] : panelDic) {
+        BasePanel* panel = ref.Get();
+        if (panel && !panel->gameObject()->IsDestroying() && !panel->IsLeaving() && !belongs(panel->Home()))
+            leaving.push_back(name);
+    }
+    for (const std::string& name : leaving) HidePanel(name);
 }

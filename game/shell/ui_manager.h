@@ -45,8 +45,9 @@ public:
     std::map<std::string, lumo::Ref<BasePanel>> panelDic;  // live panels by type name
 
     // Any state to shown: an existing panel is brought to the front (log "显示"), a missing
-    // one is created from its layout; then its ShowPanel() runs. Null only when the layout
-    // is missing or has no T (a packaging fault, logged).
+    // one is created from its layout; a panel falling out is kept (BasePanel::CancelFallOut);
+    // then its ShowPanel() runs. Null only when the layout is missing or has no T (a
+    // packaging fault, logged).
     template <class T> T* ShowPanel() {
         return dynamic_cast<T*>(Show(PanelTypeName<T>(), [](lumo::GameObject* o) -> BasePanel* { return o->GetComponent<T>(); }));
     }
@@ -73,6 +74,13 @@ public:
     template <class T> void HidePanel() { HidePanel(PanelTypeName<T>()); }
 
     void HidePanel(const std::string& name);
+
+    // What a scene is home to: the menu, a level, or neither (the start and loading screens).
+    enum class SceneKind { Menu, Level, Loading };
+    // A scene of kind `scene` starts: every live panel whose home is another kind is hidden
+    // (panels already falling out are left to it); panels living everywhere stay. The scene
+    // scripts call this first thing when their scene starts.
+    void EnterScene(SceneKind scene);
     // The live panel under name; dead entries (a panel destroyed behind the manager's
     // back) are dropped.
     BasePanel* Find(const std::string& name);

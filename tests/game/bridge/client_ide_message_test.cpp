@@ -217,6 +217,39 @@ TEST_F(ClientIdeMessageTest, PictureRepliesDecodeToACentredSprite) {
     EXPECT_TRUE(log.Contains("no default picture"));
 }
 
+struct PictureScreen : lumo::Component {};
+
+// A loading screen asks for its picture, gets "no custom picture" while there are no
+// defaults (its request waits), and is destroyed; the next loading screen asks again. The
+// channel's next answer is for the live screen, not for the one that is gone.
+TEST_F(ClientIdeMessageTest, APictureRequestOfAScreenThatIsGoneGivesUpItsPlace) {
+    ClientIdeMessage* r = MakeReceiver();
+    std::vector<std::string> got;
+    auto ask = [&](const char* who) {
+        GameObject* screen = GameObject::Create(who);
+        lumo::Component* requester = screen->AddComponent<PictureScreen>();
+        ClientIdeSystem::Control(ClientIde::Img, 2, requester, [&got, who](std::shared_ptr<lumo::Sprite> s) {
+            got.push_back(std::string(who) + (s ? " picture" : " none"));
+        });
+        return screen;
+    };
+    GameObject* old = ask("old");
+    r->callImgArr("2_KoL_");
+    GameObject::Destroy(old);
+    Frames(1);
+    ask("new");
+    r->callImgArr("2_KoL_" + EncodeBase64(PngBytes(2, 2)));
+    EXPECT_EQ(got, (std::vector<std::string>{"new picture"}));
+    EXPECT_TRUE(r->ActionIMG.empty());
+
+    // One that is only queued for destruction has left too.
+    GameObject* leaving = ask("leaving");
+    ask("staying");
+    GameObject::Destroy(leaving);
+    r->callImgArr("2_KoL_" + EncodeBase64(PngBytes(2, 2)));
+    EXPECT_EQ(got.back(), "staying picture");
+}
+
 TEST_F(ClientIdeMessageTest, ViewsReceiveTheirCommandsOrTheLogSaysTheyAreMissing) {
     ClientIdeMessage* r = MakeReceiver();
     const std::string ad =

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
@@ -130,6 +131,39 @@ TEST_F(BrawnManagerTest, CountsChangeAsTheGameUsesThem) {
     }
 }
 
+// A stored count near the ends of int (a reward pile, or a tampered file) never wraps.
+TEST_F(BrawnManagerTest, CountsFromAHugeStoredValueStopAtTheEndsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        const char* key;
+        int stored;
+        std::function<void(BrawnManager&)> act;
+        std::function<int(BrawnManager&)> read;
+        int expected;
+    };
+    auto brawns = [](BrawnManager& b) { return b.Brawns(); };
+    auto coins = [](BrawnManager& b) { return b.Coins(); };
+    const Case cases[] = {
+        {"reward brawns", "TestBrawns", kMax - 1, [](auto& b) { b.AddBrawns(10); }, brawns, kMax},
+        {"refill past the maximum adds nothing", "TestBrawns", kMax - 1, [](auto& b) { b.AddBrawnByTime(2); }, brawns,
+         kMax - 1},
+        {"coins added", "TestCoins", kMax - 100, [](auto& b) { b.AddCoins(325); }, coins, kMax},
+        {"coins taken", "TestCoins", kMin + 10, [](auto& b) { b.DelCoins(500); }, coins, kMin},
+        {"coins taken by a negative price", "TestCoins", kMax, [](auto& b) { b.DelCoins(kMin); }, coins, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrawnManager::ResetInstanceForTests();
+        Prefs::DeleteAll();
+        Prefs::SetInt(c.key, c.stored);
+        c.act(bm);
+        EXPECT_EQ(c.read(bm), c.expected);
+        EXPECT_EQ(Prefs::GetInt(c.key), c.expected);
+    }
+}
+
 TEST_F(BrawnManagerTest, SensitivityOfZeroOrLessCountsAsAMinimum) {
     EXPECT_FLOAT_EQ(bm.Sensitivity(), 0.1f) << "absent";
     for (float v : {-1.0f, 0.0f}) {
@@ -160,8 +194,13 @@ TEST_F(BrawnManagerTest, EveryWriteLandsUnderItsKeyAndReachesTheFileAtOnce) {
          [] { return Prefs::GetString("TestBrawnsTime") == "2026-01-01 11:55:00"; }},
         {"GameMusicValue", "float", [](auto& b) { b.SetMusicValue(0.75f); },
          [] { return Prefs::GetFloat("GameMusicValue") == 0.75f; }},
-        {"GameSoundValue", "float", [](auto& b) { b.ChangeSoundValue(1); },
-         [] { return Prefs::GetFloat("GameSoundValue") == 1.0f; }},
+        // A change adds to the stored volume, whatever wrote it.
+        {"GameSoundValue", "float",
+         [](auto& b) {
+             Prefs::SetFloat("GameSoundValue", 0.25f);
+             b.ChangeSoundValue(1);
+         },
+         [] { return Prefs::GetFloat("GameSoundValue") == 1.25f; }},
         {"TestLevels", "int", [](auto& b) { b.NextLevel(); }, [] { return Prefs::GetInt("TestLevels") == 1; }},
         {"TestPackGetState", "int", [](auto& b) { b.GetPack(); },
          [] { return Prefs::GetInt("TestPackGetState") == 1; }},
@@ -235,6 +274,22 @@ TEST_F(BrawnManagerTest, RefillClockThatCannotCountRestartsAtNow) {
         EXPECT_EQ(Prefs::GetString("TestBrawnsTime"), "2026-01-01 12:00:00");
         EXPECT_FALSE(bm.RefillByClock(*DateTime::Parse("2026-01-01 12:04:00"))) << "counts normally from then on";
     }
+}
+
+// Past the year 9999 the clock the game writes must still read back, or the menu would
+// restart it (a warning and a store write) on every frame.
+TEST_F(BrawnManagerTest, RefillClockPastTheYear9999RestartsOnceThenCounts) {
+    const double start = DateTime{10000, 1, 1, 0, 0, 0}.ToSeconds();
+    auto at = [&](double seconds) { return DateTime::FromSeconds(start + seconds); };
+    bm.SetBrawns(3);
+    bm.SetGetBrawnsTime("not a time");
+    lumo::LogCapture log;
+    EXPECT_TRUE(bm.RefillByClock(at(0)));
+    for (double frame : {1.0 / 60, 2.0 / 60, 1.5, 299.0}) EXPECT_FALSE(bm.RefillByClock(at(frame))) << frame;
+    EXPECT_EQ(log.Count("does not parse"), 1);
+    EXPECT_TRUE(bm.RefillByClock(at(301)));
+    EXPECT_EQ(bm.Brawns(), 4);
+    EXPECT_EQ(Prefs::GetString("TestBrawnsTime"), "10000-01-01 00:05:01");
 }
 
 }  // namespace

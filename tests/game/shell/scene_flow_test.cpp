@@ -42,6 +42,36 @@ TEST_F(SceneFlowTest, BootReachesTheMenuThroughTheStartScreenWithNoChannelAnswer
     EXPECT_EQ(TextAt("MainPanel/brawns")->text, "10/10");
 }
 
+// The canvas outlives scenes: entering a scene closes the panels that live elsewhere.
+TEST_F(SceneFlowTest, EnteringASceneClosesThePanelsThatLiveElsewhere) {
+    struct Case {
+        const char* scene;
+        const char* staying;  // of the panels below, those still there once the others fell out
+    };
+    const char* panels[] = {"MainPanel", "LevelPanel", "WinPanel", "PausePanel", "MsgPanel", "TipsPanel"};
+    const Case cases[] = {
+        {"MenuScene", "MainPanel LevelPanel TipsPanel"},
+        {"GameScene", "WinPanel PausePanel MsgPanel TipsPanel"},
+        {"LoadScene", "TipsPanel"},
+        {"LoadHomeScene", "TipsPanel"},
+    };
+    Profile(3, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        for (const char* panel : panels) ui().ShowPanel(panel);
+        lumo::SceneManager::LoadScene(c.scene);
+        Frames(2);  // the switch, then the scene script's start
+        RunFor(0.6);
+        std::string staying;
+        for (const char* panel : panels)
+            if (ui().Find(panel)) staying += (staying.empty() ? "" : " ") + std::string(panel);
+        EXPECT_EQ(staying, c.staying);
+        if (std::string(c.scene).starts_with("Load")) {
+            EXPECT_NE(ui().Find("LoadPanel"), nullptr);
+        }
+    }
+}
+
 TEST_F(SceneFlowTest, StartScreenPictureArrivingMidBarShowsWithoutDelayingTheBar) {
     lumo::SceneManager::LoadScene(0);
     SecondsUntil("StartScene");
@@ -94,6 +124,13 @@ TEST_F(SceneFlowTest, LoadingBarTakesThreeAndAHalfSecondsThenLoadsTheLevel) {
     EXPECT_EQ(ui().Find("LoadPanel"), nullptr);
 }
 
+TEST_F(SceneFlowTest, LoadingBarRunsOnRealTimeWhileTheGameStandsStill) {
+    lumo::SceneManager::LoadScene("LoadHomeScene");
+    Frames(2);
+    lumo::Time::SetTimeScale(0);
+    EXPECT_NEAR(SecondsUntil("MenuScene", 5), 3.5, 0.1);
+}
+
 TEST_F(SceneFlowTest, LoadingPictureMidBarReplacesTheLayoutPicture) {
     lumo::SceneManager::LoadScene("LoadHomeScene");
     Frames(2);
@@ -108,10 +145,46 @@ TEST_F(SceneFlowTest, LoadingPictureMidBarReplacesTheLayoutPicture) {
     EXPECT_NEAR(SecondsUntil("MenuScene"), 1.5, 0.1);
 }
 
+// Pause, then restart or home while the loading screen of the level is still falling out
+// over the game scene: the new loading screen is the same panel shown again, and it must
+// stay and run its bar instead of being destroyed by the old fall-out.
+TEST_F(SceneFlowTest, LeavingALevelWhileItsLoadingScreenFallsOutStillLoads) {
+    struct Case {
+        const char* button;
+        const char* next;
+        int brawnsLeft;
+    };
+    for (const Case& c : {Case{"PausePanel/restartBtn", "GameScene", 1}, Case{"PausePanel/homeBtn", "MenuScene", 2}}) {
+        SCOPED_TRACE(c.button);
+        Profile(3, 5);
+        lumo::SceneManager::LoadScene("LoadScene");
+        ASSERT_GE(SecondsUntil("LoadScene"), 0);
+        ASSERT_GE(SecondsUntil("GameScene"), 0);
+        BasePanel* leaving = ui().Find("LoadPanel");
+        ASSERT_NE(leaving, nullptr);
+        ASSERT_TRUE(leaving->IsLeaving());
+        ui().ShowPanel<PausePanel>();
+        Frames(6);  // the pause panel's Init binds its buttons
+        profile().SetBrawns(2);
+        Click(c.button);
+        ASSERT_GE(SecondsUntil(c.next == std::string("GameScene") ? "LoadScene" : "LoadHomeScene", 0.1), 0);
+        Frames(1);
+        ASSERT_EQ(ui().Find("LoadPanel"), leaving);
+        EXPECT_FALSE(leaving->IsLeaving());
+        EXPECT_EQ(leaving->panelCanvasGroup->alpha, 1.0f) << "back at rest, not half faded";
+        EXPECT_EQ(leaving->formTransForm->LocalPosition().y, 0.0f);
+        EXPECT_NEAR(SecondsUntil(c.next, 6), 3.5, 0.1);
+        EXPECT_EQ(profile().Brawns(), c.brawnsLeft);
+        RunFor(0.7);
+        EXPECT_EQ(ui().Find("LoadPanel"), nullptr) << "falls out over the next scene once";
+        EXPECT_EQ(ui().Find("PausePanel"), nullptr);
+    }
+}
+
 TEST_F(SceneFlowTest, GameSceneAsksForOperationEventsOnceAfterASecond) {
     lumo::SceneManager::LoadScene("GameScene");
     Frames(2);
-    ASSERT_NE(lumo::GameObject::Find("LevelArea"), nullptr);
+    ASSERT_NE(lumo::GameObject::Find("GamePlay"), nullptr);
     RunFor(0.9);
     EXPECT_EQ(Sent("onReqOperate", "2"), 0);
     RunFor(0.2);

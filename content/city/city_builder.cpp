@@ -77,7 +77,7 @@ private:
     void BlockParking(Rect in, float y, Dice& dice);
     void BlockConstruction(Rect in, float y);
     void BlockDirt(const Block& b, Rect slab, Rect in, float y, Dice& dice);
-    void BandProps(Rect slab, const Road* roads[4], bool lamps);
+    void BandProps(Rect slab, const Road* roads[4]);
     void Props();
     void Places();
     void Traffic();
@@ -303,13 +303,14 @@ void Builder::Blocks() {
             case BlockKind::Dirt: BlockDirt(b, slab, in, y, dice); break;
             case BlockKind::Service: break;
         }
-        if (!open) BandProps(slab, sides, true);
+        if (!open) BandProps(slab, sides);
     }
 }
 
-void Builder::BandProps(Rect slab, const Road* sides[4], bool lamps) {
+void Builder::BandProps(Rect slab, const Road* sides[4]) {
     const float kerb = d_.layout.kerbHeight;
-    // West, east, south, north sides: a point on the band at s along it, and the road's way.
+    // West, east, south, north sides: the band's line 0.7 m in from the kerb, and the way
+    // to the road.
     struct Side { Vec2 a, b, toward; };
     Side s[4] = {{{slab.x0 + 0.7f, slab.z0}, {slab.x0 + 0.7f, slab.z1}, {-1, 0}},
                  {{slab.x1 - 0.7f, slab.z0}, {slab.x1 - 0.7f, slab.z1}, {1, 0}},
@@ -318,11 +319,10 @@ void Builder::BandProps(Rect slab, const Road* sides[4], bool lamps) {
     for (int i = 0; i < 4; ++i) {
         float len = Vec2::Distance(s[i].a, s[i].b);
         Vec2 dir = (s[i].b - s[i].a).Normalized();
-        if (lamps)
-            for (float t = 9; t < len - 6; t += 24) {
-                Vec2 p = s[i].a + dir * t;
-                kit_.Lamp(p.x, p.y, s[i].toward, kerb);
-            }
+        for (float t = 9; t < len - 6; t += 24) {
+            Vec2 p = s[i].a + dir * t;
+            kit_.Lamp(p.x, p.y, s[i].toward, kerb);
+        }
         if (sides[i] && sides[i]->trees)
             for (float t = 15; t < len - 8; t += 12) {
                 Vec2 p = s[i].a + dir * t - s[i].toward * 1.1f;
@@ -671,7 +671,8 @@ void Builder::Places() {
                 break;
             }
             case PlaceKind::Dirt: {
-                const MaterialPtr& m = p.style == "mud" ? p_.mud : p_.mud;
+                // Mud on a track, churned earth on a site: both dark and wet.
+                const MaterialPtr& m = p_.mud;
                 kit_.Flat(f.W({0, y + 0.035f, 0}), {p.w, p.d}, m, p.yaw);
                 kit_.Ball(f.W({p.w * 0.2f, y + 0.03f, -p.d * 0.2f}), {p.w * 0.7f, 0.08f, p.d * 0.5f}, p_.dirt);
                 Trigger(o, {0, 1, 0}, {p.w, 2, p.d});

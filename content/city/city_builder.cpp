@@ -54,8 +54,8 @@ struct Frame {
 
 class Builder {
 public:
-    Builder(const CityData& d, GameObject* city, GameObject* colliders)
-        : d_(d), p_(GetPalette()), batcher_(240.0f), kit_(batcher_, colliders), city_(city), colliders_(colliders) {}
+    Builder(const CityData& d, const CityOptions& o, GameObject* city, GameObject* colliders)
+        : d_(d), o_(o), p_(GetPalette()), batcher_(240.0f), kit_(batcher_, colliders), city_(city), colliders_(colliders) {}
 
     void Build();
 
@@ -89,6 +89,7 @@ private:
     GameObject* Spot(GameObject* parent, const std::string& name, Vec3 local, float yaw = 0);
 
     const CityData& d_;
+    const CityOptions& o_;
     const Palette& p_;
     lumo::StaticBatcher batcher_;
     Kit kit_;
@@ -603,6 +604,8 @@ void Builder::Places() {
         GameObject* o = PlaceObject(p);
         Frame f{{p.x, 0, p.z}, p.yaw};
         float y = SurfaceAt(p.x, p.z);
+        bool station = p.kind == PlaceKind::Wash || p.kind == PlaceKind::Fuel || p.kind == PlaceKind::Tyre;
+        if (station && !o_.stationBuildings) continue;
         switch (p.kind) {
             case PlaceKind::Wash: {
                 for (float s : {-1.0f, 1.0f}) {
@@ -763,7 +766,7 @@ traffic::RoadNetwork ToRoadNetwork(const CityData& d) {
     return net;
 }
 
-GameObject* BuildCity(Transform* parent, const CityData& data) {
+GameObject* BuildCity(Transform* parent, const CityData& data, const CityOptions& options) {
     lumo::LayerMask::SetLayerName(kCityLayer, "City");
     lumo::LayerMask::SetLayerName(kTrafficLayer, "Traffic");
     GameObject* city = GameObject::Create("City", parent);
@@ -771,7 +774,7 @@ GameObject* BuildCity(Transform* parent, const CityData& data) {
     // A scene root: the physics reads a root's pose cheaply, and these never move.
     GameObject* colliders = GameObject::Create("CityColliders");
     colliders->SetLayer(kCityLayer);
-    Builder(data, city, colliders).Build();
+    Builder(data, options, city, colliders).Build();
     GameObject* sun = GameObject::Create("Sun", city->transform());
     sun->transform()->SetEulerAngles({52, -38, 0});
     auto* light = sun->AddComponent<lumo::Light>();
@@ -781,14 +784,14 @@ GameObject* BuildCity(Transform* parent, const CityData& data) {
     return city;
 }
 
-GameObject* BuildCity(Transform* parent) {
+GameObject* BuildCity(Transform* parent, const CityOptions& options) {
     std::string error;
     std::optional<CityData> data = LoadCity(CityFolder(), &error);
     if (!data) {
         lumo::Log::Error("city refused: " + error);
         return nullptr;
     }
-    return BuildCity(parent, *data);
+    return BuildCity(parent, *data, options);
 }
 
 }  // namespace content::city

@@ -31,10 +31,16 @@ constexpr int kCityLayer = 8;
 constexpr int kTrafficLayer = 9;
 constexpr int kWaterLayer = 4;
 
+struct CityOptions {
+    // The buildings of the wash, fuel and tyre stations. A level brings working stations of
+    // its own to these places and leaves them out; the places' objects and triggers stay.
+    bool stationBuildings = true;
+};
+
 // Loads the shipped city and builds it; null (and one error line naming the file and the
 // field) when the data is refused: then nothing is built.
-lumo::GameObject* BuildCity(lumo::Transform* parent);
-lumo::GameObject* BuildCity(lumo::Transform* parent, const CityData& data);
+lumo::GameObject* BuildCity(lumo::Transform* parent, const CityOptions& options = {});
+lumo::GameObject* BuildCity(lumo::Transform* parent, const CityData& data, const CityOptions& options = {});
 
 // The road network the traffic drives on.
 traffic::RoadNetwork ToRoadNetwork(const CityData& data);

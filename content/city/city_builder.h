@@ -32,8 +32,9 @@ constexpr int kTrafficLayer = 9;
 constexpr int kWaterLayer = 4;
 
 struct CityOptions {
-    // The buildings of the wash, fuel and tyre stations. A level brings working stations of
-    // its own to these places and leaves them out; the places' objects and triggers stay.
+    // The wash, fuel and tyre stations' buildings, triggers and spots. A level brings
+    // working stations of its own to these places and leaves them out; the places' objects
+    // stay, so they can still be found by name.
     bool stationBuildings = true;
 };
 

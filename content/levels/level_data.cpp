@@ -105,7 +105,7 @@ void ReadLocations(FieldReader& r, const json& j, LevelsData& d) {
             }
             if (!r.Numbers(l, where, "walkTo", 2, v)) return;
             loc.walkTo = {v[0], v[1]};
-            if (!InZone(loc.walkTo, -0.5f)) {
+            if (!InZone(loc.walkTo, 0)) {
                 r.Fail(Field(where, "walkTo"), "must lie inside the stop's zone");
                 return;
             }

@@ -38,7 +38,7 @@ struct PickUpLocation {
 };
 
 // The zone every parking stop marks on the road, half its width and half its length.
-constexpr lumo::Vec2 kStopZoneHalf{3.0f, 4.0f};
+constexpr lumo::Vec2 kStopZoneHalf{1.8f, 3.25f};  // a kerbside bay of the city, a car and a half wide
 constexpr int kStopLocations = 10;
 
 struct LevelData {

@@ -28,8 +28,9 @@ void Lumo_DestinationScript::SetMarker(lumo::GameObject* obj, bool on) {
 }
 
 void Lumo_DestinationScript::OnTriggerStay(lumo::Collider* other) {
-    parking_gauge::Show(parking.Get());
+    // Only the player's car shows the gauge: the city's traffic drives through the zones.
     if (!other->gameObject()->CompareTag("Player")) return;
+    parking_gauge::Show(parking.Get());
     SetMarker(mapmarker.Get(), false);
     if (!parking_gauge::Step(parking.Get(), parking_gauge::kDestinationRate, isParkingFill)) return;
     isParkingFill = true;

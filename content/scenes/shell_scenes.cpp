@@ -26,7 +26,9 @@ public:
         });
     }
     void Update() override {
-        if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0)
+        // An Escape that a panel's back button took (the pause panel's resume) is not
+        // another pause.
+        if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0 && !lumo::Navigation::CancelUsed())
             UIManager::Instance().ShowPanel("PausePanel");
     }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/core.h"
 #include "game/bridge/channel_simulator.h"
 #include "game/bridge/client_ide_message.h"
+#include "game/shell/focus_pause.h"
 #include "game/shell/language_manager.h"
 #include "game/shell/scene_scripts.h"
 
@@ -29,6 +30,7 @@ void RegisterAll(const GameOptions& options) {
     // Desktop and headless runs have no distributor layer: the simulator answers instead.
     ChannelSimulator::Install(options.channel, options.video);
     LanguageManager::SetLanguageOverride(options.lang);  // --lang en|zh beats the system language
+    FocusPause::Install();  // switching away pauses the level and the sound
     RegisterSandbox();
     RegisterCanvas();
     RegisterSounds();

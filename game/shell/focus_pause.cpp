@@ -1,0 +1,23 @@
+#include "game/shell/focus_pause.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/core.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/time/time.h"
+#include "game/shell/pause_panel.h"
+#include "game/shell/ui_manager.h"
+
+void FocusPause::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    lumo::Application::AddFocusListener(&FocusPause::OnFocusChanged);
+}
+
+void FocusPause::OnFocusChanged(bool focused) {
+    lumo::AudioListener::SetPause(!focused);
+    if (focused || lumo::SceneManager::ActiveSceneName() != kLevelScene) return;
+    if (lumo::Time::TimeScale() > 0) UIManager::Instance().ShowPanel<PausePanel>();
+    lumo::Prefs::Save();
+}

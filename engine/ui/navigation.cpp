@@ -12,9 +12,9 @@
 namespace lumo {
 namespace {
 
-constexpr float kRingPad = 8.0f;       // canvas units between the selectable and the ring
-constexpr float kRingWidth = 6.0f;     // canvas units of the bright ring
-constexpr float kRingEdge = 2.0f;      // canvas units of the dark edge outside it
+constexpr float kRingPad = 10.0f;      // canvas units between the selectable and the ring
+constexpr float kRingWidth = 9.0f;     // canvas units of the bright ring
+constexpr float kRingEdge = 3.0f;      // canvas units of the dark edge outside it
 constexpr Color kRingColor = Color::Hex(0xffd23f);
 constexpr Color kRingEdgeColor = Color::Hex(0x1d2433, 0.75f);
 constexpr float kVisibleAlpha = 0.01f;

@@ -1,12 +1,15 @@
 #include "content/content.h"
 
 #include "content/sandbox/sandbox.h"
+#include "content/scenes/game_scene.h"
+#include "content/ui/privacy_layouts.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/game_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
-#include "game/bridge/channel_simulator.h"
+#include "game/bridge/channel_layer.h"
 #include "game/bridge/client_ide_message.h"
 #include "game/shell/focus_pause.h"
 #include "game/shell/language_manager.h"
@@ -27,8 +30,9 @@ void CreateChannelReceiver() {
 }  // namespace
 
 void RegisterAll(const GameOptions& options) {
-    // Desktop and headless runs have no distributor layer: the simulator answers instead.
-    ChannelSimulator::Install(options.channel, options.video);
+    // Desktop and headless runs have no distributor layer: the simulator answers instead,
+    // unless the channel setting asks for the Java one.
+    InstallChannelLayer(options.channel, options.video);
     LanguageManager::SetLanguageOverride(options.lang);  // --lang en|zh beats the system language
     FocusPause::Install();  // switching away pauses the level and the sound
     RegisterSandbox();
@@ -36,10 +40,14 @@ void RegisterAll(const GameOptions& options) {
     RegisterSounds();
     shell::RegisterFlowLayouts();
     shell::RegisterFlowScenes();
+    level::RegisterGameLayouts();
+    level::RegisterGameScene();
+    shell::RegisterPrivacyScreens();
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
-        lumo::GameObject::Create("Boot")->AddComponent<loading>();  // on to the start screen
         CreateChannelReceiver();
+        // Consent once per installation, then the health advice, then the start screen.
+        shell::BuildBootPrivacyScreen();
         // Re-applies the language's pictures and captions after every scene load.
         lumo::GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
         lumo::Log::Info("boot scene loaded");

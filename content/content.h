@@ -6,7 +6,7 @@
 namespace content {
 
 struct GameOptions {
-    std::string channel = "test";  // channel simulator configuration under content/channels/
+    std::string channel;           // channel layer (channel_layer.h); empty: the build's default
     std::string video = "ok";      // how simulated rewarded videos end: ok, fail, never
     std::string lang;              // en, zh, or empty for the system language
     bool headless = true;

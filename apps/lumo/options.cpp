@@ -19,6 +19,7 @@ std::string UsageText() {
            "  --script FILE           headless play-testing script (- reads standard input)\n"
            "  --render                with --script: draw frames in a hidden window so\n"
            "                          the script's screenshot command works\n"
+           "  --first-start           with --script: the fresh store has no privacy consent yet\n"
            "  --scene NAME            start in scene NAME instead of the boot scene\n"
            "  --screenshot FILE       write a PNG of the first frames and exit\n"
            "  --data-dir DIR          folder of the preference store (default: XDG data home)\n"
@@ -28,7 +29,9 @@ std::string UsageText() {
            "  --size WxH              screen size in pixels (default 1920x1080; a window\n"
            "                          comes back at its last size unless this is given)\n"
            "  --fullscreen            open the window fullscreen (F11 switches)\n"
-           "  --channel NAME          channel simulator configuration (default test)\n"
+           "  --channel NAME          channel simulator configuration (default test), or\n"
+           "                          jni:CLASS for the Java channel layer behind that player\n"
+           "                          class (libjvm from JAVA_HOME, classes from CLASSPATH)\n"
            "  --video ok|fail|never   how simulated rewarded videos end (default ok)\n"
            "  --lang en|zh            language instead of the system language\n"
            "  --help                  this text\n";
@@ -83,6 +86,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--script") { if (!value(o.script)) return false; o.headless = true; }
         else if (a == "--render") o.render = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--first-start") o.firstStart = true;
         else { err = "unknown option " + a; return false; }
     }
     return true;

@@ -15,7 +15,7 @@ struct Options {
     uint64_t seed = 1;
     std::string scene;             // start here instead of the boot scene
     std::string screenshot;        // write a PNG of a frame and exit
-    std::string channel = "test";  // channel simulator configuration
+    std::string channel;           // channel layer; empty: the build's default (simulator "test")
     std::string video = "ok";      // simulated rewarded videos: ok, fail, never
     std::string lang;              // en, zh, or empty for the system language
     std::string clock;             // "YYYY-MM-DD HH:MM:SS": fixed start of the wall clock
@@ -23,7 +23,8 @@ struct Options {
     bool sizeGiven = false;        // --size; else the window comes back at its last size
     bool fullscreen = false;       // --fullscreen
     std::string script;            // headless play-testing script ("-" = standard input)
-    bool render = false;           // scripts: draw every frame in a hidden window (for screenshots)
+    bool render = false;
+    bool firstStart = false;       // scripts: the fresh store is a first installation (no consent)           // scripts: draw every frame in a hidden window (for screenshots)
 };
 
 // Returns false with a message for unknown options and bad values.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -22,11 +23,13 @@
 #include "apps/lumo/harness_hooks.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "game/bridge/privacy_policy.h"
 
 namespace lumo_app {
 namespace {
@@ -102,6 +105,22 @@ private:
         while (i < s.size() && blank(i)) ++i;
         tail = i < s.size() ? s.substr(i) : "";
         return words;
+    }
+    // A store key: one word, or a text in double quotes that may hold spaces ("Agree to the
+    // privacy policy"). Fills key and the rest of the line after it; false for an unclosed
+    // quote or an empty line.
+    static bool SplitKey(const std::string& s, std::string& key, std::string& tail) {
+        if (!s.empty() && s[0] == '"') {
+            size_t close = s.find('"', 1);
+            if (close == std::string::npos || close == 1) return false;
+            key = s.substr(1, close - 1);
+            tail = Trim(s.substr(close + 1));
+            return true;
+        }
+        auto w = Split(s, 1, tail);
+        if (w.empty()) return false;
+        key = w[0];
+        return true;
     }
     static bool ParseDouble(const std::string& s, double& out) {
         char* end = nullptr;
@@ -242,6 +261,8 @@ private:
             return true;
         }
         if (cmd == "touch") return TouchCommand(tail, why);
+        if (cmd == "hold") return Hold(tail, why);
+        if (cmd == "mark") return Mark(tail, why);
         if (cmd == "key") return KeyCommand(tail, why);
         if (cmd == "pad") return PadCommand(tail, why);
         if (cmd == "focus") {
@@ -389,9 +410,10 @@ private:
     }
 
     bool PrefCommand(const std::string& tail, std::string& why) {
-        std::string value;
-        auto w = Split(tail, 2, value);
-        if (w.size() != 2) return Bad(why, "pref int|float|text KEY VALUE");
+        std::string rest, value;
+        auto w = Split(tail, 1, rest);
+        if (w.size() != 1 || !SplitKey(rest, w.emplace_back(), value))
+            return Bad(why, "pref int|float|text KEY VALUE (a KEY with spaces in double quotes)");
         if (w[0] == "int") {
             long v;
             if (!ParseInt(value, v) || v < INT_MIN || v > INT_MAX) return Bad(why, "not a 32-bit integer: " + value);
@@ -461,10 +483,15 @@ private:
             return true;
         }
         if (what == "pref") {
-            std::string expected;
-            auto p = Split(rest, 1, expected);
-            if (p.empty()) return Bad(why, "expect pref KEY VALUE");
-            return ExpectPref(p[0], expected, why);
+            std::string key, expected;
+            if (!SplitKey(rest, key, expected)) return Bad(why, "expect pref KEY VALUE (a KEY with spaces in double quotes)");
+            return ExpectPref(key, expected, why);
+        }
+        if (what == "nopref") {
+            std::string key, extra;
+            if (!SplitKey(rest, key, extra) || !extra.empty()) return Bad(why, "expect nopref KEY");
+            if (lumo::Prefs::HasKey(key)) return Bad(why, "found a stored " + lumo::Prefs::KindOf(key) + " under " + key);
+            return true;
         }
         if (what == "focus") {
             lumo::Selectable* f = lumo::Navigation::Focused();
@@ -516,7 +543,63 @@ private:
             for (size_t i = sentCursor_; i < sent_.size(); ++i) seen += (seen.empty() ? "" : ", ") + sent_[i].name + " " + sent_[i].param;
             return Bad(why, "found " + (seen.empty() ? std::string("nothing sent") : "only: " + seen));
         }
+        if (what == "moved" || what == "near") return ExpectPlace(what, rest, why);
         return Bad(why, "unknown expectation '" + what + "'");
+    }
+
+    // ---- fingers that stay down, and where 3D objects went ----
+
+    // hold PATH ID: finger ID goes down at the centre of the UI object and stays there until
+    // `touch up ID`, so the touch router and the event system both see a held finger.
+    bool Hold(const std::string& tail, std::string& why) {
+        std::string rest;
+        auto w = Split(tail, 2, rest);
+        long id;
+        if (w.size() != 2 || !rest.empty() || !ParseInt(w[1], id) || id < 0 || id > INT_MAX) return Bad(why, "hold PATH ID");
+        lumo::GameObject* obj = Find(w[0]);
+        if (!obj) return Bad(why, "no object at " + w[0]);
+        if (!obj->ActiveInHierarchy()) return Bad(why, w[0] + " is inactive");
+        auto* rect = obj->GetComponent<lumo::RectTransform>();
+        if (!rect) return Bad(why, w[0] + " is not a UI object");
+        lumo::Input::TouchDown(int(id), rect->ScreenRect().Center());
+        return true;
+    }
+
+    // mark PATH: remembers the object's world position for `expect moved`.
+    bool Mark(const std::string& path, std::string& why) {
+        if (path.empty()) return Bad(why, "mark PATH");
+        lumo::GameObject* obj = Find(path);
+        if (!obj) return Bad(why, "no object at " + path);
+        marks_[path] = obj->transform()->Position();
+        return true;
+    }
+
+    static float Horizontal(lumo::Vec3 a, lumo::Vec3 b) { return lumo::Vec2::Distance({a.x, a.z}, {b.x, b.z}); }
+
+    // expect moved PATH D: at least D units (horizontally) from its mark.
+    // expect near PATH OTHER D: the two objects within D units (horizontally).
+    bool ExpectPlace(const std::string& what, const std::string& rest, std::string& why) {
+        std::string tail;
+        bool moved = what == "moved";
+        auto w = Split(rest, moved ? 2 : 3, tail);
+        double d;
+        if (w.size() != (moved ? 2u : 3u) || !tail.empty() || !ParseDouble(w.back(), d) || d < 0)
+            return Bad(why, moved ? "expect moved PATH D" : "expect near PATH OTHER D");
+        lumo::GameObject* obj = Find(w[0]);
+        if (!obj) return Bad(why, "found no object at " + w[0]);
+        lumo::Vec3 p = obj->transform()->Position();
+        if (moved) {
+            auto mark = marks_.find(w[0]);
+            if (mark == marks_.end()) return Bad(why, w[0] + " has no mark (mark PATH first)");
+            float dist = Horizontal(p, mark->second);
+            if (dist < d) return Bad(why, "found it " + FormatFloat(dist) + " units from its mark");
+            return true;
+        }
+        lumo::GameObject* other = Find(w[1]);
+        if (!other) return Bad(why, "found no object at " + w[1]);
+        float dist = Horizontal(p, other->transform()->Position());
+        if (dist > d) return Bad(why, "found them " + FormatFloat(dist) + " units apart");
+        return true;
     }
 
     static std::string FormatFloat(double v) {
@@ -543,11 +626,20 @@ private:
         return true;
     }
 
+    static double Round(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
+
     static nlohmann::json DumpObject(lumo::GameObject* obj) {
         nlohmann::json j;
         j["name"] = obj->name();
         j["active"] = obj->ActiveInHierarchy();
         if (auto* t = obj->GetComponent<lumo::Text>()) j["text"] = t->text;
+        if (obj->GetComponent<lumo::Rigidbody>()) {
+            // Where a body stands and which way it faces (degrees about y, 0 is +z).
+            lumo::Vec3 p = obj->transform()->Position();
+            lumo::Vec3 f = obj->transform()->Forward();
+            j["position"] = {Round(p.x), Round(p.y), Round(p.z)};
+            j["heading"] = Round(std::atan2(f.x, f.z) * lumo::kRad2Deg);
+        }
         nlohmann::json children = nlohmann::json::array();
         for (lumo::Transform* c : obj->transform()->Children()) children.push_back(DumpObject(c->gameObject()));
         if (!children.empty()) j["children"] = children;
@@ -584,6 +676,7 @@ private:
     size_t logCursor_ = 0;
     std::vector<SentMessage> sent_;
     size_t sentCursor_ = 0;
+    std::map<std::string, lumo::Vec3> marks_;
 };
 
 }  // namespace
@@ -624,6 +717,9 @@ int RunScript(const Options& given) {
     if (opt.render && !HarnessHooks::OpenRenderer(opt.width, opt.height, why)) {
         std::fprintf(stderr, "lumo: --render: cannot open a renderer: %s\n", why.c_str());
     } else if (Boot(opt)) {
+        // A fresh store stands for a player who accepted the privacy policy long ago, so
+        // scripts start at the start screen; --first-start keeps it a first installation.
+        if (!given.dataDirGiven && !opt.firstStart) PrivacyConsent::StoreAgreed();
         rc = harness.Run(*in);
     }
     HarnessHooks::CloseRenderer();

@@ -16,6 +16,7 @@
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
+#include "game/bridge/channel_simulator.h"
 
 namespace lumo_app {
 
@@ -66,6 +67,8 @@ int RunInteractive(const Options& opt) {
     lumo::AudioSystem::OpenDevice();
     Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
     bool running = true;
+    // Quitting through the simulated distributor's exit closes the window.
+    if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink([&running] { running = false; });
     while (running) {
         if (!lumo::Window::PollEvents()) break;
         Uint64 now = SDL_GetPerformanceCounter();
@@ -80,6 +83,7 @@ int RunInteractive(const Options& opt) {
         double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
         if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
     }
+    if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink(nullptr);
     lumo::AudioSystem::CloseDevice();
     RememberWindowSize();
     lumo::Window::Close();

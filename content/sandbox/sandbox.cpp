@@ -8,6 +8,9 @@
 #include "engine/ui/ui.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
+#include "content/models/models.h"
+#include "game/controllers/car_follow_camera.h"
+#include "game/input/vehicle_keyboard.h"
 
 namespace content {
 namespace {
@@ -56,10 +59,10 @@ void BuildTown() {
     };
     int n = 0;
     for (const Block& b : blocks) {
-        lumo::BuildingStyle s;
+        BuildingStyle s;
         s.size = b.size;
         s.wall = Color::Hex(b.wall);
-        GameObject* house = lumo::BuildBuilding("Building" + std::to_string(n++), s);
+        GameObject* house = BuildBuilding("Building" + std::to_string(n++), s);
         house->transform()->SetPosition(b.pos);
         Solid(house, {0, b.size.y * 0.5f, 0}, b.size);
     }
@@ -138,12 +141,12 @@ private:
     Vec3 last_;
 };
 
-GameObject* BuildCar() {
-    lumo::CarStyle style;
-    GameObject* car = lumo::BuildCar("PlayerCar", style);
+GameObject* BuildPlayerCar() {
+    CarStyle style;
+    GameObject* car = BuildCar("PlayerCar", style);
     car->SetTag("Player");
     car->transform()->SetPosition({2.5f, 0, 0});
-    // Driven by the keyboard (W/S/A/D, J) through the vehicle's default input.
+    // Driven by the desktop key map (W/S/A/D, J).
     auto* body = car->AddComponent<lumo::Rigidbody>();
     body->SetMass(1200);
     lumo::Transform* shell = car->transform()->Find("Body");
@@ -151,6 +154,7 @@ GameObject* BuildCar() {
     box->SetCenter(shell->LocalPosition());
     box->SetSize(shell->LocalScale());
     auto* vehicle = car->AddComponent<lumo::Vehicle>();
+    vehicle->SetInputSource(KeyboardVehicleInput);
     for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
     // Dust kicked up behind the car.
     GameObject* dust = GameObject::Create("Dust", car->transform());
@@ -182,7 +186,7 @@ void BuildCamera(GameObject* car) {
     Vec3 target = car->transform()->Position() + Vec3{0, 1.0f, 0};
     cam->transform()->SetPosition(target + Vec3{-3.0f, 3.4f, -9.5f});
     cam->transform()->LookAt(target + Vec3{0, 0, 7});
-    auto* follow = cam->AddComponent<lumo::CarFollowCamera>();
+    auto* follow = cam->AddComponent<CarFollowCamera>();
     follow->SetCar(car->transform());
     follow->Snap();
 }
@@ -277,7 +281,7 @@ void BuildSandbox() {
     BuildGround();
     BuildTown();
     BuildCarWash();
-    GameObject* car = BuildCar();
+    GameObject* car = BuildPlayerCar();
     BuildCamera(car);
     BuildCanvas();
 }

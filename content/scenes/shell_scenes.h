@@ -1,6 +1,6 @@
 #pragma once
-// The shell's scenes: the start screen at build index 1 and the menu, loading and game
-// scenes by name. Each holds the scene script that runs the scene's first steps.
+// The shell's scenes: the start screen at build index 1 and the menu and loading scenes by
+// name ("GameScene", the level, is content/scenes/game_scene.h). Each holds the scene script that runs the scene's first steps.
 namespace content::shell {
 
 constexpr int kStartSceneIndex = 1;

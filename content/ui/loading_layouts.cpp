@@ -82,6 +82,8 @@ void RegisterFlowLayouts() {
     RegisterMainLayout();
     RegisterLevelLayouts();
     RegisterResultLayouts();
+    RegisterAdLayouts();
+    RegisterSettingLayouts();
 }
 
 }  // namespace content::shell

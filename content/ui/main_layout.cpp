@@ -3,7 +3,10 @@
 // left and the big play button at the bottom.
 #include "content/ui/shell_layouts.h"
 #include "content/ui/shell_style.h"
+#include "game/bridge/ad_show_side_bar.h"
+#include "game/shell/bk_music.h"
 #include "game/shell/main_panel.h"
+#include "game/shell/sidebar_panel.h"
 #include "game/shell/ui_manager.h"
 
 namespace content::shell {
@@ -65,6 +68,14 @@ void RegisterMainLayout() {
                                 kTopRight, {-310, -115}, 130);
         p.moveBtn = Entrance(form, "more", "moveBtn", "round_orange", "icon_games", "更多游戏", "More games",
                              kTopRight, {-510, -115}, 130);
+        // The channel's side card, where it has one (the entrance hides itself otherwise).
+        lumo::Button* sidebar = Entrance(form, "sidebar", "sidebarBtn", "round_green", "icon_gift", "侧边栏",
+                                         "Sidebar", kRight, {-150, 180});
+        sidebar->transform()->Parent()->gameObject()->AddComponent<AdShowSideBar>();
+        sidebar->onClick.AddListener([] {
+            UIManager::Instance().ShowPanel<SidebarPanel>();
+            BKMusic::Instance()->PlaySound("Sounds/Button");
+        });
 
         // The entrances the channel switches by position: sign-in, wheel, gift pack.
         p.signBtn = Entrance(form, "sceneEntrance0", "signBtn", "round_orange", "icon_calendar", "每日签到", "Daily",

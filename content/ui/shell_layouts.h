@@ -9,6 +9,9 @@ void RegisterMainLayout();      // MainPanel
 void RegisterLevelLayouts();    // LevelPanel, UnlockPanel
 void RegisterResultLayouts();   // WinPanel, LostPanel, PausePanel, TipsPanel, MsgPanel
 
+void RegisterAdLayouts();       // Prefabs/AdCanvas: the native ad card and icon, mask, video button
+void RegisterSettingLayouts();  // SettingPanel, ExitPanel, LogoutPanel, SidebarPanel, ProbabilityPanel
+
 // All of the above, and the pictures.
 void RegisterFlowLayouts();
 

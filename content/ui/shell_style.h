@@ -41,6 +41,8 @@ constexpr lumo::Vec2 kTopLeft{0.0f, 1.0f};
 constexpr lumo::Vec2 kTopRight{1.0f, 1.0f};
 constexpr lumo::Vec2 kLeft{0.0f, 0.5f};
 constexpr lumo::Vec2 kRight{1.0f, 0.5f};
+constexpr lumo::Vec2 kBottomLeft{0.0f, 0.0f};
+constexpr lumo::Vec2 kBottomRight{1.0f, 0.0f};
 
 // ---- builders ----
 

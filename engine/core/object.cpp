@@ -84,6 +84,8 @@ BuildScope::~BuildScope() {
 
 // ---- Transform ----
 
+uint64_t Transform::changeClock_ = 0;
+
 Mat4 Transform::LocalToWorldMatrix() const {
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
@@ -95,6 +97,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->WorldToLocalMatrix().MultiplyPoint(p) : p;
+    Touch();
 }
 
 Quat Transform::Rotation() const {
@@ -103,6 +106,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(Quat q) {
     localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
+    Touch();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -119,7 +123,7 @@ void Transform::Translate(Vec3 d, bool world) {
 void Transform::Rotate(Vec3 e, bool world) {
     Quat q = Quat::Euler(e);
     if (world) SetRotation(q * Rotation());
-    else localRotation_ = (localRotation_ * q).Normalized();
+    else SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {
@@ -214,6 +218,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         roots.erase(std::remove(roots.begin(), roots.end(), gameObject_), roots.end());
     }
     parent_ = parent;
+    Touch();
     if (parent) {
         parent->children_.push_back(this);
         gameObject_->scene_ = nullptr;

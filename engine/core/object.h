@@ -5,6 +5,7 @@
 // Transform. Destroy() only queues; the engine frees queued objects at the end of the
 // frame. Everything that may outlive its target is held through Ref<T>, which reads as
 // null once the target is freed, so no caller ever sees a dangling pointer.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace lumo {
 class GameObject;
 class Transform;
 class Collider;
+struct Collision;
 class Scene;
 class Component;
 void UpdateLive(Component* c);
@@ -73,7 +75,7 @@ using MessageHandler = std::function<void(const std::string&)>;
 //   OnEnable   each time it becomes enabled and active in the hierarchy
 //   Start      once, before its first Update (the next Update phase after it was enabled)
 //   FixedUpdate / Update / LateUpdate
-//   OnTrigger* from the physics step
+//   OnTrigger*, OnCollisionEnter  after each physics step (enabled components only)
 //   OnDisable  each time it stops being enabled and active (also before destruction)
 //   OnDestroy  once, when it is freed (only if Awake ran)
 // Routines started by a component stop when it is disabled or destroyed. Delayed calls
@@ -120,6 +122,8 @@ public:
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnTriggerStay(Collider*) {}
     virtual void OnTriggerExit(Collider*) {}
+    // Another collider started touching one of this object's colliders (see physics.h).
+    virtual void OnCollisionEnter(const Collision&) {}
 
     // Overridden to false by passive data components (transform-like parts, UI graphics)
     // so they stay out of the per-frame update lists.
@@ -148,13 +152,24 @@ public:
     GameObject* gameObject() const { return gameObject_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Touch(); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); Touch(); }
+
+    // Change stamps, for systems that mirror transforms (the physics world skips the
+    // thousands of buildings that never move): every change of a local value or of the
+    // parent takes a new stamp from one counter.
+    static uint64_t LatestChangeStamp() { return changeClock_; }
+    // True when this transform or one of its ancestors changed after stamp.
+    bool ChangedSince(uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changedAt_ > stamp) return true;
+        return false;
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 p);
@@ -203,8 +218,11 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class SceneManager;
+    void Touch() { changedAt_ = ++changeClock_; }
+    static uint64_t changeClock_;
     GameObject* gameObject_ = nullptr;
     Transform* parent_ = nullptr;
+    uint64_t changedAt_ = 0;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};

@@ -9,6 +9,7 @@ using physics_detail::WorldIfAny;
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 
 Collider::~Collider() {
     // Normally unregistered by OnDisable; a component freed without it must not dangle

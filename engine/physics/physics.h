@@ -1,6 +1,6 @@
 #pragma once
 // engine/physics: rigid bodies, colliders, trigger volumes, ray casts and overlaps, the
-// capsule mover. The car (Vehicle, its driver input and CarFollowCamera) is in vehicle.h.
+// capsule mover. The car (Vehicle and its driver input) is in vehicle.h.
 //
 // Design notes (the trade-offs, in one place):
 // - Everything is a component. A Collider on an object (or under it) with a Rigidbody moves
@@ -14,11 +14,18 @@
 //   that has a Rigidbody or is a CharacterController; two static colliders never meet.
 //   A pair is entered on the first step it overlaps, stays on each later step, and exits
 //   on the first step it no longer does, or at once when either collider is disabled,
-//   deactivated or destroyed. Calls go to every component of both objects (and of each
-//   side's Rigidbody object when the collider sits on a child), disabled components
-//   included, as the usual engines do, so a disabled script can wake itself up on entry.
-//   Inactive objects get nothing; an object destroyed this frame still hears this frame's
-//   steps, but not the exit caused by its own removal.
+//   deactivated or destroyed. Calls go to the enabled components of both objects (and of
+//   each side's Rigidbody object when the collider sits on a child); a disabled component
+//   hears nothing. Inactive objects get nothing; an object destroyed this frame still hears
+//   this frame's steps, but not the exit caused by its own removal.
+// - Contacts: when two solid colliders start touching (at least one of them on a dynamic
+//   body), both sides get OnCollisionEnter once, with the other collider, its body and the
+//   closing speed just before the hit; a contact lasts while Bullet keeps any point for
+//   the pair, so resting and sliding do not begin again. Disabling a collider ends its
+//   contacts silently; enabled again while touching, it begins anew.
+// - Events of a step (trigger enter, stay, exit, then contact begins, in creation order of
+//   the colliders) are gathered into buffers the world reuses, and delivered once all are
+//   known, so a steady step allocates nothing and a handler cannot disturb the gathering.
 // - Drag is the usual game-engine drag: each step v *= 1 / (1 + drag * dt), so drag 3 takes
 //   a free body to about 5 % of its speed in one second and drag 0.05 keeps about 95 %.
 // - Order is deterministic: bodies, colliders, triggers and vehicles are processed in
@@ -85,6 +92,17 @@ struct RaycastHit {
     int triangleIndex = -1;  // MeshCollider hits only
     Rigidbody* rigidbody() const;
     Transform* transform() const;
+};
+
+// What OnCollisionEnter hands over: the other side of a contact that has just begun.
+struct Collision {
+    Collider* collider = nullptr;    // the other collider
+    Rigidbody* rigidbody = nullptr;  // the body it moves with; null for static geometry
+    Vec3 point;                      // world, where the two touch
+    Vec3 normal;                     // world, unit, from the other side towards this one
+    Vec3 relativeVelocity;           // this side's velocity minus the other's at the point, m/s
+    float impactSpeed = 0;           // closing speed along the normal, m/s, >= 0
+    GameObject* gameObject() const;  // the other collider's object
 };
 
 // ---- Colliders ----

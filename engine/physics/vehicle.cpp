@@ -98,7 +98,7 @@ void Vehicle::Update() {
 
 // The driver-input step: the four values are taken from the source and copied unchanged.
 void Vehicle::DriverInputStep() {
-    VehicleInput in = source_ ? source_() : KeyboardVehicleInput();
+    VehicleInput in = source_ ? source_() : VehicleInput{};
     input_.throttle = in.throttle;
     input_.brake = in.brake;
     input_.handbrake = in.handbrake;
@@ -251,51 +251,6 @@ void Vehicle::AfterStep() {
         float spinDeg = std::fmod(info.m_rotation * kRad2Deg, 360.0f);
         visual->SetRotation(carRot * Quat::AngleAxis(steerDeg, Vec3::Up()) * Quat::AngleAxis(spinDeg, Vec3::Right()));
     }
-}
-
-// ---- follow camera ----
-
-Transform* CarFollowCamera::Target() const {
-    if (Transform* t = target_.Get()) return t;
-    return transform();
-}
-
-void CarFollowCamera::Snap() {
-    snapped_ = false;
-    Place(0);
-}
-
-void CarFollowCamera::LateUpdate() { Place(Time::DeltaTime()); }
-
-void CarFollowCamera::Place(float dt) {
-    Transform* car = car_.Get();
-    if (!car) {
-        if (auto* v = gameObject()->GetComponentInParent<Vehicle>()) car = v->transform();
-        if (!car) return;
-        car_ = car;
-    }
-    Transform* target = Target();
-    if (target == car) return;
-    Vec3 carPos = car->Position();
-    Vec3 fwd = car->Forward();
-    float carYaw = std::atan2(fwd.x, fwd.z) * kRad2Deg;
-    float carHeight = carPos.y + rig_.height;
-    if (!snapped_) {
-        yaw_ = carYaw;
-        height_ = carHeight;
-        snapped_ = true;
-    } else if (dt > 0) {
-        // Ease towards the car's heading along the shorter way round.
-        float delta = std::remainder(carYaw - yaw_, 360.0f);
-        yaw_ += delta * Clamp01(rig_.rotationDamping * dt);
-        height_ = Lerp(height_, carHeight, Clamp01(rig_.heightDamping * dt));
-    } else {
-        return;  // paused
-    }
-    Vec3 back = Quat::AngleAxis(yaw_, Vec3::Up()) * Vec3::Forward() * -rig_.distance;
-    Vec3 pos{carPos.x + back.x, height_, carPos.z + back.z};
-    target->SetPosition(pos);
-    target->LookAt(carPos + Vec3{0, rig_.lookHeight, 0});
 }
 
 }  // namespace lumo

@@ -1,5 +1,5 @@
 #pragma once
-// The player's car and its follow camera.
+// The player's car.
 //
 // Vehicle: a Rigidbody (on the same object) carried by four ray-cast wheels with springs,
 // dampers and tyre grip; an engine with a torque curve driving an automatic gearbox;
@@ -9,12 +9,10 @@
 // under the handbrake.
 //
 // Driver input: while CanControl() is set, every frame the driver-input step copies
-// throttle, brake, handbrake and steering, unchanged, from the input source (the game's
-// HUD hooks itself in there); with no source set it reads the keyboard (W/S or the up and
-// down arrows for throttle and brake/reverse, A/D or left/right to steer, Space or J for
-// the handbrake) when the input module is linked. While CanControl() is clear the source
-// is not called at all: the car takes no driver input, coasts and holds itself on the
-// brakes once it has stopped. The engine, gearbox and brakes act on the copied values in
+// throttle, brake, handbrake and steering, unchanged, from the input source the game hands
+// over (its HUD, a key map, a bot); with no source set the car gets no input. While
+// CanControl() is clear the source is not called at all: the car takes no driver input,
+// coasts and holds itself on the brakes once it has stopped. The engine, gearbox and brakes act on the copied values in
 // each physics step.
 //
 // Brake and reverse: with the car (nearly) standing, holding brake engages reverse and
@@ -99,7 +97,7 @@ public:
     // The control-enable flag (default on).
     bool CanControl() const { return canControl_; }
     void SetCanControl(bool on);
-    // Where the driver-input step takes its values; null selects the keyboard.
+    // Where the driver-input step takes its values; null gives no input.
     void SetInputSource(std::function<VehicleInput()> source) { source_ = std::move(source); }
     // The values copied by the last driver-input step.
     const VehicleInput& Input() const { return input_; }
@@ -150,45 +148,6 @@ private:
     std::vector<bool> grounded_;
     uint64_t physicsId_;
     physics_detail::VehicleState* state_ = nullptr;  // owned by the world while enabled
-};
-
-// The keyboard's driver input (zero when the input module is not linked).
-VehicleInput KeyboardVehicleInput();
-
-// Moves a target transform (the camera object) behind and above a car, easing its height
-// and heading so turns and bumps do not jerk the view, and looks at the car. Runs after
-// the frame's updates; it stands still while the time scale is 0.
-class CarFollowCamera : public Component {
-public:
-    struct Rig {
-        float distance = 6.5f;      // behind the car
-        float height = 2.6f;        // above the car's origin
-        float lookHeight = 1.0f;    // aim point above the car's origin
-        float rotationDamping = 3;  // higher follows the heading faster
-        float heightDamping = 2.5f;
-    };
-
-    // The followed car; by default the nearest Vehicle up the hierarchy.
-    Transform* Car() const { return car_.Get(); }
-    void SetCar(Transform* car) { car_ = car; snapped_ = false; }
-    // The moved transform; by default this component's own.
-    Transform* Target() const;
-    void SetTarget(Transform* target) { target_ = target; snapped_ = false; }
-    const Rig& Settings() const { return rig_; }
-    void SetSettings(const Rig& rig) { rig_ = rig; }
-    // Puts the target at its resting place at once (level start, teleports).
-    void Snap();
-
-    void LateUpdate() override;
-
-private:
-    void Place(float dt);
-    Ref<Transform> car_;
-    Ref<Transform> target_;
-    Rig rig_;
-    bool snapped_ = false;
-    float yaw_ = 0;
-    float height_ = 0;
 };
 
 }  // namespace lumo

@@ -75,35 +75,16 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
-enum TriggerKind { kEnter, kStay, kExit };
-
-struct Delivery {
-    Collider* a;
-    GameObject* aBody;  // a's Rigidbody object when it is not a's own
-    Collider* b;
-    GameObject* bBody;
-};
-
-// Objects destroyed this frame still hear about the steps of this frame (they live until
-// its end), but not about their own removal.
-void SendTo(GameObject* go, int kind, Collider* other, bool skipDying) {
-    if (!go || !go->ActiveInHierarchy() || (skipDying && go->IsDestroying())) return;
-    // Snapshot: handlers may add or destroy components.
-    std::vector<Component*> comps = go->GetComponents<Component>();
-    for (Component* c : comps) {
-        switch (kind) {
-            case kEnter: Engine::Guard("OnTriggerEnter", [&] { c->OnTriggerEnter(other); }); break;
-            case kStay: Engine::Guard("OnTriggerStay", [&] { c->OnTriggerStay(other); }); break;
-            default: Engine::Guard("OnTriggerExit", [&] { c->OnTriggerExit(other); }); break;
-        }
+// The frame loop's guard, without a std::function per call.
+template <class Fn>
+void Call(const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + ": unknown error");
     }
-}
-
-void DeliverTo(const Delivery& d, int kind, bool skipDying = false) {
-    SendTo(d.a->gameObject(), kind, d.b, skipDying);
-    if (d.aBody) SendTo(d.aBody, kind, d.b, skipDying);
-    SendTo(d.b->gameObject(), kind, d.a, skipDying);
-    if (d.bBody) SendTo(d.bBody, kind, d.a, skipDying);
 }
 
 GameObject* BodyObjectOf(const ColliderState* s) {
@@ -112,8 +93,19 @@ GameObject* BodyObjectOf(const ColliderState* s) {
     return go == s->owner->gameObject() ? nullptr : go;
 }
 
-Delivery MakeDelivery(const TriggerPair& p) {
-    return {p.ca->owner, BodyObjectOf(p.ca), p.cb->owner, BodyObjectOf(p.cb)};
+Delivery MakeDelivery(const ColliderState* a, const ColliderState* b) {
+    return {a->owner, BodyObjectOf(a), b->owner, BodyObjectOf(b)};
+}
+Delivery MakeDelivery(const TriggerPair& p) { return MakeDelivery(p.ca, p.cb); }
+
+// A body's velocity at a world point as the step began; static geometry stands still.
+// Kinematic bodies keep the velocity Bullet gave them for this step's move.
+Vec3 PointVelocity(const BodyState* b, const btVector3& point) {
+    if (!b) return {};
+    Vec3 r = FromBt(point - b->body->getCenterOfMassPosition());
+    if (b->owner->IsKinematic())
+        return FromBt(b->body->getLinearVelocity()) + Vec3::Cross(FromBt(b->body->getAngularVelocity()), r);
+    return b->stepVelocity + Vec3::Cross(b->stepAngularVelocity, r);
 }
 
 }  // namespace
@@ -329,6 +321,7 @@ void World::PlaceOwnObject(ColliderState* s, const Pose& pose) {
     s->object->setWorldTransform(t);
     s->object->setInterpolationWorldTransform(t);
     s->pose = pose;
+    s->syncedAt = Transform::LatestChangeStamp();
     if (s->object->getBroadphaseHandle()) world.updateSingleAabb(s->object.get());
 }
 
@@ -451,9 +444,11 @@ void World::UnregisterCollider(Collider* c, bool notify) {
         return true;
     });
     pairs.erase(it, pairs.end());
+    // A collider enabled again while touching begins a new contact.
+    std::erase_if(contacts, [&](const ContactPair& p) { return p.a == s->id || p.b == s->id; });
     Detach(s);
     delete s;
-    for (const Delivery& d : exits) DeliverTo(d, kExit, true);
+    for (const Delivery& d : exits) SendTrigger(d, TriggerKind::Exit, true);
 }
 
 void World::RebuildCollider(Collider* c) {
@@ -716,42 +711,51 @@ void World::BindVehicles() {
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    struct Cb : btCollisionWorld::ClosestRayResultCallback {
-        const btCollisionObject* self;
-        int layer;
-        Cb(const btVector3& a, const btVector3& b, const btCollisionObject* s, int l)
-            : ClosestRayResultCallback(a, b), self(s), layer(l) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (obj == self) return false;
-            auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
-            if (!tag || tag->kind == ObjKind::Trigger || tag->kind == ObjKind::Character) return false;
-            if (GlobalSettings().Ignored(layer, World::LayerOf(tag))) return false;
-            if (IsBoxObject(obj)) {
-                // Boxes (roads, kerbs, buildings) are tested exactly here.
-                btScalar f;
-                btVector3 n;
-                if (RayBox(obj, m_rayFromWorld, m_rayToWorld, m_closestHitFraction, &f, &n)) {
-                    auto* self = const_cast<Cb*>(this);
-                    self->m_closestHitFraction = f;
-                    self->m_collisionObject = obj;
-                    self->m_hitNormalWorld = n;
-                    self->m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, f);
-                }
-                return false;
+    // The wheel's ray is short: the colliders whose boxes meet the ray's box are found in
+    // the broadphase tree, then tested one by one. Bullet's own ray walk through a city's
+    // tree costs several times as much for each of the four rays of every car.
+    btVector3 mn = from, mx = from;
+    mn.setMin(to);
+    mx.setMax(to);
+    AabbCollector collect(&world->scratchRayObjects);
+    world->broadphase.aabbTest(mn, mx, collect);
+    const btCollisionObject* best = nullptr;
+    btScalar bestFraction = 1;
+    btVector3 bestNormal(0, 1, 0);
+    btTransform rayFrom(btMatrix3x3::getIdentity(), from), rayTo(btMatrix3x3::getIdentity(), to);
+    for (const btCollisionObject* obj : world->scratchRayObjects) {
+        if (obj == self) continue;
+        auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
+        if (!tag || tag->kind == ObjKind::Trigger || tag->kind == ObjKind::Character) continue;
+        if (GlobalSettings().Ignored(layer, World::LayerOf(tag))) continue;
+        if (IsBoxObject(obj)) {
+            // Boxes (roads, kerbs, buildings) are tested exactly: Bullet's iterative test
+            // loses the ground under a very large box.
+            btScalar f;
+            btVector3 n;
+            if (RayBox(obj, from, to, bestFraction, &f, &n)) {
+                bestFraction = f;
+                bestNormal = n;
+                best = obj;
             }
-            return true;
+            continue;
         }
-    };
-    Cb cb(from, to, self, layer);
-    // Bullet's default ray against convex shapes loses the ground under a very large box.
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        cb.m_closestHitFraction = bestFraction;
+        cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                        obj->getWorldTransform(), cb);
+        if (cb.hasHit() && cb.m_closestHitFraction < bestFraction) {
+            bestFraction = cb.m_closestHitFraction;
+            bestNormal = cb.m_hitNormalWorld;
+            best = obj;
+        }
+    }
+    if (!best) return nullptr;
+    result.m_hitPointInWorld.setInterpolate3(from, to, bestFraction);
+    result.m_hitNormalInWorld = bestNormal.normalized();
+    result.m_distFraction = bestFraction;
+    return const_cast<btCollisionObject*>(best);
 }
 
 // ---- the step ----
@@ -760,8 +764,9 @@ void World::SyncFromTransforms() {
     // Own objects: static geometry, triggers and characters follow their Transforms.
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderState* s = colliders[i];
-        if (!s->object) continue;
+        if (!s->object || !s->transform->ChangedSince(s->syncedAt)) continue;
         Pose p = ReadPose(s->transform);
+        s->syncedAt = Transform::LatestChangeStamp();
         if (p == s->pose) continue;
         if (!(p.s == s->pose.s)) RebuildCollider(s->owner);
         else PlaceOwnObject(s, p);
@@ -770,6 +775,15 @@ void World::SyncFromTransforms() {
         BodyState* b = bodies[i];
         if (!b->inWorld) continue;
         Rigidbody* rb = b->owner;
+        if (!b->hasMovePosition && !b->hasMoveRotation && !rb->transform()->ChangedSince(b->syncedAt)) {
+            bool moved = false;
+            for (ColliderState* s : b->children)
+                if (s->transform->ChangedSince(b->syncedAt)) {
+                    moved = true;
+                    break;
+                }
+            if (!moved) continue;  // nothing the game did since our last write or read
+        }
         Pose p = ReadPose(rb->transform());
         bool rebuild = !(p.s == b->written.s);
         if (!rebuild) {
@@ -831,6 +845,7 @@ void World::SyncFromTransforms() {
             b->hasMovePosition = b->hasMoveRotation = false;
             b->written = p;
         }
+        b->syncedAt = Transform::LatestChangeStamp();
     }
 }
 
@@ -847,9 +862,18 @@ void World::Step(float dt) {
         b->body->setLinearVelocity(b->body->getLinearVelocity() * lin);
         b->body->setAngularVelocity(b->body->getAngularVelocity() * ang);
     }
+    for (BodyState* b : bodies) {
+        if (!b->inWorld) continue;
+        b->stepVelocity = FromBt(b->body->getLinearVelocity());
+        b->stepAngularVelocity = FromBt(b->body->getAngularVelocity());
+    }
     world.stepSimulation(dt, 0, dt);
     WriteBack();
-    UpdateTriggers();
+    // Everything is found before any handler runs: handlers may change anything, and
+    // taking a body out of the world frees its contact manifolds.
+    FindTriggerEvents();
+    FindContactEvents();
+    DeliverEvents();
 }
 
 void World::WriteBack() {
@@ -866,6 +890,7 @@ void World::WriteBack() {
                 tr->SetPosition(FromBt(t.getOrigin()) - r * b->com);
                 tr->SetRotation(r);
                 b->written = ReadPose(tr);
+                b->syncedAt = Transform::LatestChangeStamp();
                 b->hasMovePosition = b->hasMoveRotation = false;
             }
             continue;
@@ -876,10 +901,11 @@ void World::WriteBack() {
         tr->SetPosition(FromBt(t.getOrigin()) - r * b->com);
         tr->SetRotation(r);
         b->written = ReadPose(tr);
+        b->syncedAt = Transform::LatestChangeStamp();
     }
     // Triggers riding on bodies follow their (now updated) Transforms.
     for (ColliderState* s : colliders)
-        if (s->object && s->body) {
+        if (s->object && s->body && s->transform->ChangedSince(s->syncedAt)) {
             Pose p = ReadPose(s->transform);
             if (!(p == s->pose)) PlaceOwnObject(s, p);
         }
@@ -887,10 +913,9 @@ void World::WriteBack() {
         if (vehicles[i]->vehicle) vehicles[i]->owner->AfterStep();
 }
 
-void World::UpdateTriggers() {
+void World::FindTriggerEvents() {
     std::vector<TriggerPair>& cur = scratchPairs;
     cur.clear();
-    std::vector<int> children;
     const Settings& cfg = GlobalSettings();
     for (ColliderState* t : colliders) {
         if (!t->object || t->tag.kind != ObjKind::Trigger) continue;
@@ -907,11 +932,11 @@ void World::UpdateTriggers() {
             if (tag->kind == ObjKind::Body) {
                 BodyState* b = tag->body;
                 if (b == t->body || b->children.empty()) continue;
-                children.clear();
+                scratchChildren.clear();
                 OverlapCallback cb(obj);
-                cb.childIndices = &children;
+                cb.childIndices = &scratchChildren;
                 world.contactPairTest(tobj, const_cast<btCollisionObject*>(obj), cb);
-                for (int idx : children) {
+                for (int idx : scratchChildren) {
                     if (idx < 0 || idx >= int(b->children.size())) idx = 0;
                     ColliderState* o = b->children[size_t(idx)];
                     if (cfg.Ignored(tlayer, o->owner->gameObject()->layer())) continue;
@@ -933,40 +958,156 @@ void World::UpdateTriggers() {
     std::sort(cur.begin(), cur.end());
     cur.erase(std::unique(cur.begin(), cur.end()), cur.end());
 
-    // Work out the calls before making any: handlers may change anything.
-    std::vector<TriggerPair> old;
-    old.swap(pairs);
-    pairs = cur;
-    std::vector<std::pair<TriggerPair, Delivery>> enters, stays;
-    std::vector<Delivery> exits;
+    oldPairs.swap(pairs);
+    pairs.assign(cur.begin(), cur.end());
+    triggerEvents.clear();
+    const std::vector<TriggerPair>& old = oldPairs;
     size_t i = 0, j = 0;
     while (i < old.size() || j < cur.size()) {
         if (j == cur.size() || (i < old.size() && old[i] < cur[j])) {
-            if (old[i].announced) exits.push_back(MakeDelivery(old[i]));
+            if (old[i].announced) triggerEvents.push_back({old[i], MakeDelivery(old[i]), TriggerKind::Exit});
             ++i;
         } else if (i == old.size() || cur[j] < old[i]) {
-            enters.push_back({cur[j], MakeDelivery(cur[j])});
+            triggerEvents.push_back({cur[j], MakeDelivery(cur[j]), TriggerKind::Enter});
             ++j;
         } else {
             pairs[j].announced = true;
-            stays.push_back({cur[j], MakeDelivery(cur[j])});
+            triggerEvents.push_back({cur[j], MakeDelivery(cur[j]), TriggerKind::Stay});
             ++i;
             ++j;
         }
     }
+}
+
+void World::FindContactEvents() {
+    std::vector<ContactPoint>& found = scratchPoints;
+    found.clear();
+    int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        int n = manifold->getNumContacts();
+        if (n == 0) continue;
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        for (int k = 0; k < n; ++k) {
+            const btManifoldPoint& cp = manifold->getContactPoint(k);
+            ColliderState* s0 = ResolveState(o0, cp.m_index0);
+            ColliderState* s1 = ResolveState(o1, cp.m_index1);
+            if (!s0 || !s1 || s0 == s1) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            Vec3 normal = FromBt(cp.m_normalWorldOnB);
+            Vec3 point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+            if (s1->id < s0->id) {
+                std::swap(s0, s1);
+                normal = -normal;
+            }
+            found.push_back({{s0->id, s1->id}, s0, s1, cp.getDistance() <= kTouch, cp.getDistance(), point, normal});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const ContactPoint& x, const ContactPoint& y) {
+        if (!(x.pair == y.pair)) return x.pair < y.pair;
+        return x.distance < y.distance;  // the deepest point of a pair first
+    });
+
+    oldContacts.swap(contacts);
+    contacts.clear();
+    contactEvents.clear();
+    size_t o = 0;
+    for (size_t i = 0; i < found.size();) {
+        size_t end = i;
+        bool touching = false;
+        while (end < found.size() && found[end].pair == found[i].pair) touching |= found[end++].touching;
+        const ContactPoint& deepest = found[i];
+        while (o < oldContacts.size() && oldContacts[o] < deepest.pair) ++o;
+        bool was = o < oldContacts.size() && oldContacts[o] == deepest.pair;
+        if (was || touching) contacts.push_back(deepest.pair);
+        if (!was && touching) {
+            ContactEvent e;
+            e.pair = deepest.pair;
+            e.to = MakeDelivery(deepest.sa, deepest.sb);
+            e.aRigidbody = deepest.sa->body ? deepest.sa->body->owner : nullptr;
+            e.bRigidbody = deepest.sb->body ? deepest.sb->body->owner : nullptr;
+            e.point = deepest.point;
+            e.normal = deepest.normal;
+            btVector3 at = ToBt(deepest.point);
+            e.relativeVelocity = PointVelocity(deepest.sa->body, at) - PointVelocity(deepest.sb->body, at);
+            e.impactSpeed = std::max(0.0f, -Vec3::Dot(e.relativeVelocity, e.normal));
+            contactEvents.push_back(e);
+        }
+        i = end;
+    }
+}
+
+void World::SendTrigger(GameObject* go, TriggerKind kind, Collider* other, bool skipDying) {
+    // Objects destroyed this frame still hear about the steps of this frame (they live
+    // until its end), but not about their own removal.
+    if (!go || !go->ActiveInHierarchy() || (skipDying && go->IsDestroying())) return;
+    // A snapshot: handlers may add or destroy components.
+    size_t base = receivers.size();
+    for (const auto& c : go->Components()) receivers.push_back(c.get());
+    size_t end = receivers.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = receivers[i];
+        // Checked at the call: an earlier handler may have disabled this one.
+        if (!c->IsActiveAndEnabled()) continue;
+        switch (kind) {
+            case TriggerKind::Enter: Call("OnTriggerEnter", [&] { c->OnTriggerEnter(other); }); break;
+            case TriggerKind::Stay: Call("OnTriggerStay", [&] { c->OnTriggerStay(other); }); break;
+            case TriggerKind::Exit: Call("OnTriggerExit", [&] { c->OnTriggerExit(other); }); break;
+        }
+    }
+    receivers.resize(base);
+}
+
+void World::SendTrigger(const Delivery& d, TriggerKind kind, bool skipDying) {
+    SendTrigger(d.a->gameObject(), kind, d.b, skipDying);
+    if (d.aBody) SendTrigger(d.aBody, kind, d.b, skipDying);
+    SendTrigger(d.b->gameObject(), kind, d.a, skipDying);
+    if (d.bBody) SendTrigger(d.bBody, kind, d.a, skipDying);
+}
+
+void World::SendContact(GameObject* go, const Collision& collision) {
+    if (!go || !go->ActiveInHierarchy()) return;
+    size_t base = receivers.size();
+    for (const auto& c : go->Components()) receivers.push_back(c.get());
+    size_t end = receivers.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = receivers[i];
+        if (c->IsActiveAndEnabled()) Call("OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+    }
+    receivers.resize(base);
+}
+
+void World::DeliverEvents() {
     // A pair whose collider was disabled by an earlier handler is gone from the list.
-    auto find = [&](const TriggerPair& p) -> TriggerPair* {
+    auto live = [&](const TriggerPair& p) -> TriggerPair* {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), p);
         return it != pairs.end() && *it == p ? &*it : nullptr;
     };
-    for (auto& [p, d] : enters)
-        if (TriggerPair* live = find(p)) {
-            live->announced = true;
-            DeliverTo(d, kEnter);
-        }
-    for (auto& [p, d] : stays)
-        if (find(p)) DeliverTo(d, kStay);
-    for (auto& d : exits) DeliverTo(d, kExit);
+    // Enters, then stays, then exits; handlers cannot touch the event list (a nested step
+    // never runs), only the live pairs.
+    for (const TriggerEvent& e : triggerEvents)
+        if (e.kind == TriggerKind::Enter)
+            if (TriggerPair* p = live(e.pair)) {
+                p->announced = true;
+                SendTrigger(e.to, TriggerKind::Enter);
+            }
+    for (const TriggerEvent& e : triggerEvents)
+        if (e.kind == TriggerKind::Stay && live(e.pair)) SendTrigger(e.to, TriggerKind::Stay);
+    for (const TriggerEvent& e : triggerEvents)
+        if (e.kind == TriggerKind::Exit) SendTrigger(e.to, TriggerKind::Exit);
+
+    for (const ContactEvent& e : contactEvents) {
+        // Both colliders must still be in the world: an earlier handler may have removed one.
+        if (!e.to.a->state_ || !e.to.b->state_) continue;
+        Collision forA{e.to.b, e.bRigidbody, e.point, e.normal, e.relativeVelocity, e.impactSpeed};
+        SendContact(e.to.a->gameObject(), forA);
+        if (e.to.aBody) SendContact(e.to.aBody, forA);
+        if (!e.to.a->state_ || !e.to.b->state_) continue;
+        Collision forB{e.to.a, e.aRigidbody, e.point, -e.normal, -e.relativeVelocity, e.impactSpeed};
+        SendContact(e.to.b->gameObject(), forB);
+        if (e.to.bBody) SendContact(e.to.bBody, forB);
+    }
 }
 
 }  // namespace lumo::physics_detail

@@ -61,6 +61,7 @@ struct ColliderState {
     int childIndex = -1;                        // index in the body's compound
     ObjTag tag;
     Pose pose;           // pose last read from the Transform (own objects)
+    uint64_t syncedAt = 0;  // Transform change stamp when pose was read
     Vec3 relPos{};       // child of a body: shape origin in the body's object frame
     Quat relRot{};
     Vec3 relScale{1, 1, 1};
@@ -78,11 +79,16 @@ struct BodyState {
     ObjTag tag;
     Vec3 com{};            // centre of mass in the object's frame (unscaled)
     Pose written;          // Transform pose after our last write or read
+    uint64_t syncedAt = 0;  // change stamp of that write or read, for it and its colliders
     bool hasMovePosition = false, hasMoveRotation = false;
     Vec3 movePosition{};
     Quat moveRotation{};
     unsigned generation = 0;  // bumped on every rebuild (vehicles re-bind)
     bool inWorld = false;
+    // Velocities as the step began: a contact's impact speed is the closing speed before
+    // the solver took it away.
+    Vec3 stepVelocity{};
+    Vec3 stepAngularVelocity{};
 };
 
 // Ray caster of the vehicle wheels: solid geometry only, never the car itself.
@@ -110,6 +116,54 @@ struct TriggerPair {
     bool announced = false;  // enter delivered (an exit is owed once it ends)
     bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
     bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+};
+
+// Who hears about a pair: both colliders' objects, and each side's Rigidbody object when
+// the collider sits on a child of it.
+struct Delivery {
+    Collider* a;
+    GameObject* aBody;
+    Collider* b;
+    GameObject* bBody;
+};
+
+enum class TriggerKind : uint8_t { Enter, Stay, Exit };
+
+struct TriggerEvent {
+    TriggerPair pair;
+    Delivery to;
+    TriggerKind kind;
+};
+
+// Colliders a and b (ids, a < b) touch. A pair stays in contact while Bullet keeps any
+// contact point for it, and begins only when one of its points actually touches, so a car
+// resting on the road does not flicker in and out of contact.
+struct ContactPair {
+    uint64_t a, b;
+    bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const ContactPair& o) const { return a == o.a && b == o.b; }
+};
+
+// One contact point as found in Bullet's manifolds after a step, before merging by pair.
+struct ContactPoint {
+    ContactPair pair;
+    ColliderState* sa;
+    ColliderState* sb;
+    bool touching;
+    float distance;
+    Vec3 point;   // world, midway between the two surfaces
+    Vec3 normal;  // world, from b towards a
+};
+
+struct ContactEvent {
+    ContactPair pair;
+    Delivery to;
+    Rigidbody* aRigidbody;  // null for static geometry and characters
+    Rigidbody* bRigidbody;
+    Vec3 point;
+    Vec3 normal;            // from b towards a
+    Vec3 relativeVelocity;  // a's minus b's at the point, just before the step that made the contact
+    float impactSpeed;
 };
 
 // Per-run settings, reset with the world.
@@ -144,8 +198,20 @@ struct World {
     std::vector<BodyState*> bodies;         // by id
     std::vector<VehicleState*> vehicles;    // by id
     std::vector<TriggerPair> pairs;         // established trigger pairs, sorted
-    std::vector<TriggerPair> scratchPairs;
+    std::vector<ContactPair> contacts;      // pairs in contact after the last step, sorted
+    // Reused every step so a steady step allocates nothing: the pairs and contact points
+    // found, and the events they make, which are delivered only once all are known.
+    std::vector<TriggerPair> scratchPairs, oldPairs;
+    std::vector<ContactPair> oldContacts;
+    std::vector<ContactPoint> scratchPoints;
     std::vector<const btCollisionObject*> scratchObjects;
+    std::vector<const btCollisionObject*> scratchRayObjects;  // wheel rays, during the step
+    std::vector<int> scratchChildren;
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<ContactEvent> contactEvents;
+    // Components of the object being called, as a stack: a handler that disables a
+    // collider hears nested exit calls, which push above the running call's entries.
+    std::vector<Component*> receivers;
     int batchDepth = 0;  // while > 0, body rebuilds wait (several colliders at once)
 
     // Lifecycle, called by the components.
@@ -181,7 +247,12 @@ private:
     void BindVehicles();
     void UnbindVehicle(VehicleState* v);
     void WriteBack();
-    void UpdateTriggers();
+    void FindTriggerEvents();
+    void FindContactEvents();
+    void DeliverEvents();
+    void SendTrigger(GameObject* go, TriggerKind kind, Collider* other, bool skipDying);
+    void SendTrigger(const Delivery& d, TriggerKind kind, bool skipDying = false);
+    void SendContact(GameObject* go, const Collision& collision);
 };
 
 // The world, created on first use; null after Engine::Reset until used again.

@@ -27,10 +27,15 @@ struct WindowState {
     std::unique_ptr<GlRenderer> renderer;
     bool fullscreen = false;
     int windowedWidth = 0, windowedHeight = 0;
-    bool mouseLeftHeld = false;  // raw state: Input's snapshot lags one frame behind
-    // SDL finger ids to the small finger ids the game sees.
-    std::array<SDL_FingerID, 10> fingers{};
-    std::array<bool, 10> fingerUsed{};
+    // SDL's (device, finger) pairs to the small finger ids the game sees. Finger 0 is kept
+    // for the mouse while it acts as a touch, so a real finger never merges with it.
+    struct FingerKey {
+        SDL_TouchID device = 0;
+        SDL_FingerID finger = 0;
+        bool operator==(const FingerKey&) const = default;
+    };
+    std::array<FingerKey, 11> fingers{};
+    std::array<bool, 11> fingerUsed{};
 };
 WindowState g;
 
@@ -81,12 +86,11 @@ KeyCode MapKey(SDL_Scancode s) {
     }
 }
 
-int FingerSlot(SDL_FingerID id, bool allocate) {
+int FingerSlot(WindowState::FingerKey id, bool allocate) {
     for (size_t i = 0; i < g.fingers.size(); ++i)
         if (g.fingerUsed[i] && g.fingers[i] == id) return int(i);
     if (!allocate) return -1;
-    // Finger 0 is the mouse's while its left button is held.
-    size_t first = g.mouseLeftHeld ? 1 : 0;
+    size_t first = Input::MouseAsTouch() ? 1 : 0;
     for (size_t i = first; i < g.fingers.size(); ++i)
         if (!g.fingerUsed[i]) {
             g.fingerUsed[i] = true;
@@ -129,14 +133,13 @@ void HandleEvent(const SDL_Event& e, bool& quit) {
             if (b < 0) break;
             Input::MouseMove(ToScreen(e.button.x, e.button.y));
             Input::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-            if (b == 0) g.mouseLeftHeld = e.type == SDL_MOUSEBUTTONDOWN;
             break;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             Vec2 p{e.tfinger.x * float(Screen::Width()), (1.0f - e.tfinger.y) * float(Screen::Height())};
-            int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            int slot = FingerSlot({e.tfinger.touchId, e.tfinger.fingerId}, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
             if (e.type == SDL_FINGERDOWN) Input::TouchDown(slot, p);
             else if (e.type == SDL_FINGERMOTION) Input::TouchMove(slot, p);

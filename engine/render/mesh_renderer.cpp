@@ -38,4 +38,12 @@ void MeshRenderer::Awake() {
 void MeshRenderer::OnDestroy() { detail::Unregister(this); }
 const std::vector<MeshRenderer*>& MeshRenderer::All() { return detail::Registry<MeshRenderer>(); }
 
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent, std::shared_ptr<Material> material) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::Primitive(type);
+    r->SetSharedMaterial(material ? std::move(material) : std::make_shared<Material>());
+    return go;
+}
+
 }  // namespace lumo

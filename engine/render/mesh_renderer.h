@@ -6,6 +6,7 @@
 // first call, kept after) so colour or texture changes stay on this object. Assigning a
 // shared material drops the instance.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -41,5 +42,9 @@ private:
     std::shared_ptr<Material> shared_;
     std::shared_ptr<Material> instance_;
 };
+
+// An object with a MeshRenderer drawing the primitive; material null: white "Standard".
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent = nullptr,
+                            std::shared_ptr<Material> material = nullptr);
 
 }  // namespace lumo

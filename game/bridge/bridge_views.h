@@ -21,13 +21,14 @@ public:
     virtual void onCallNativeClose() = 0;
 };
 
-// The icon advertisement (ADCanvasIconInfo). IconSetActive shows or hides the object the
-// view sits on.
+// The icon advertisement (ADCanvasIconInfo). setIconShow shows or hides the root of
+// everything the view draws (the receiver's IconSetActive).
 class NativeAdIconView {
 public:
     virtual ~NativeAdIconView() = default;
     virtual void showNativeAD(const KoLNaviteAdData& data) = 0;
     virtual void onCallNativeClose() = 0;
+    virtual void setIconShow(bool show) = 0;
 };
 
 // The cover the native side can dismiss (KADMask).

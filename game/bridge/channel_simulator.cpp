@@ -1,5 +1,6 @@
 #include "game/bridge/channel_simulator.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/assets/assets.h"
@@ -10,7 +11,11 @@
 #include "game/bridge/client_ide_message.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/bridge/json_fields.h"
+#include "game/bridge/local_http_server.h"
 #include "game/bridge/toast.h"
+
+#include <map>
+#include <mutex>
 
 using bridge_json::json;
 using lumo::Log;
@@ -66,7 +71,30 @@ const json* Section(const json& file, const char* key, bool (json::*is)() const 
     return &*it;
 }
 
+constexpr std::string_view kPicturesPrefix = "{pictures}/";
+
 }  // namespace
+
+// The served pictures are read on the main thread when a record names them; the server's
+// thread only looks them up.
+struct ChannelSimulator::PictureServer {
+    std::mutex mutex;
+    std::map<std::string, std::string> files;  // "/name.png" -> bytes
+    LocalHttpServer server{[this](const std::string& path) {
+        HttpReply r;
+        std::lock_guard lock(mutex);
+        auto it = files.find(path);
+        if (it == files.end()) {
+            r.status = 404;
+            r.contentType = "text/plain";
+            r.body = "no such picture";
+        } else {
+            r.contentType = path.ends_with(".png") ? "image/png" : "image/jpeg";
+            r.body = it->second;
+        }
+        return r;
+    }};
+};
 
 std::optional<VideoOutcome> VideoOutcomeFromName(std::string_view name) {
     if (name == "ok") return VideoOutcome::Ok;
@@ -107,6 +135,8 @@ bool ChannelSimulator::SetConfigName(const std::string& channel) {
 void ChannelSimulator::OnEngineReset() {
     ScriptedTransport::OnEngineReset();
     ++videoGeneration_;
+    ++operateGeneration_;
+    operateTimerStarted_ = false;
 }
 
 std::optional<std::string> ChannelSimulator::ConfigurationText() const {
@@ -138,10 +168,37 @@ bool ChannelSimulator::Send(const std::string& name, const std::string& paramete
     }
     if (!auto_) return true;
 
+    if (name == ClientIde::Quit) {
+        if (quitSink_) {
+            Log::Info("channel simulator: the distributor's exit closes the game");
+            lumo::Engine::Guard("quit", [&] { quitSink_(); });
+        } else {
+            Log::Info("channel simulator: the distributor's exit would close the game here");
+        }
+        return true;
+    }
     if (ClientIde::IsVideoName(name)) {
         StartVideo(name, parameter);
     } else if (name == ClientIde::Ready || name == ClientIde::ChannelInfo) {
         if (auto text = ConfigurationText()) Answer("callChannel", *text);
+        if (name == ClientIde::Ready) {
+            StartOperateTimer();
+            if (auto file = LoadChannelFile(channel_)) {
+                const json* canvas = Section(*file, "adCanvas", &json::is_boolean);
+                if (canvas && canvas->get<bool>()) Answer("ADDetailsShow", "");
+            }
+        }
+    } else if (name == ClientIde::Native || name == ClientIde::NativeNt || name == ClientIde::TestNative) {
+        AnswerNativeAd(parameter);
+    } else if (name == ClientIde::HideNative) {
+        Answer("hideNavite", "");
+    } else if (name == ClientIde::Yscl) {
+        // A distributor shows its policy on its own screen; here the game's details view
+        // stands in for it.
+        Log::Info("channel simulator: showing the privacy policy");
+        lumo::Engine::PostMessage(kPolicyViewObject, "show", "");
+    } else if (name == ClientIde::ReqOperate) {
+        if (auto op = OperateSettings(); op && op->onRequest) Answer("callAcceptOperate", op->type);
     } else if (name == ClientIde::Img) {
         AnswerPicture(parameter);
     } else if (name == ClientIde::YsclVal) {
@@ -161,7 +218,7 @@ bool ChannelSimulator::Send(const std::string& name, const std::string& paramete
     } else if (name == ClientIde::iconNative) {
         if (auto file = LoadChannelFile(channel_)) {
             if (const json* ad = Section(*file, "iconAd", &json::is_object))
-                Answer("callIconNaviteData", bridge_json::Dump(*ad));
+                Answer("callIconNaviteData", WithPictures(*ad));
             else
                 Answer("IconSetActive", "false");
         }
@@ -199,6 +256,47 @@ void ChannelSimulator::AnswerPicture(const std::string& parameter) const {
     Answer("callImgArr", reply);
 }
 
+std::optional<ChannelSimulator::Operate> ChannelSimulator::OperateSettings() const {
+    auto file = LoadChannelFile(channel_);
+    if (!file) return std::nullopt;
+    const json* section = Section(*file, "operate", &json::is_object);
+    if (!section) return std::nullopt;
+    Operate op;
+    auto type = section->find("type");
+    if (type == section->end() || !type->is_string()) {
+        Log::Error("channel simulator: \"operate\" of " + channel_ + " has no text \"type\"; no events");
+        return std::nullopt;
+    }
+    op.type = type->get<std::string>();
+    if (auto it = section->find("onRequest"); it != section->end() && it->is_boolean()) op.onRequest = it->get<bool>();
+    if (auto it = section->find("everySeconds"); it != section->end() && it->is_number())
+        op.everySeconds = std::max(0.0, it->get<double>());
+    return op;
+}
+
+void ChannelSimulator::StartOperateTimer() {
+    if (operateTimerStarted_) return;
+    auto op = OperateSettings();
+    if (!op || op->everySeconds <= 0) return;
+    operateTimerStarted_ = true;
+    ScheduleOperate(operateGeneration_, op->everySeconds);
+}
+
+void ChannelSimulator::ScheduleOperate(int generation, double seconds) {
+    std::weak_ptr<ChannelSimulator> weak = weak_from_this();
+    lumo::ScheduleCall(
+        nullptr,
+        [weak, generation] {
+            auto self = weak.lock();
+            if (!self || self->operateGeneration_ != generation) return;
+            auto op = self->OperateSettings();
+            if (!op || op->everySeconds <= 0) return;
+            if (self->auto_) self->Answer("callAcceptOperate", op->type);
+            self->ScheduleOperate(generation, op->everySeconds);
+        },
+        float(seconds), true);
+}
+
 void ChannelSimulator::StartVideo(const std::string& name, const std::string& tag) {
     int generation = ++videoGeneration_;
     if (video_ == VideoOutcome::Never) {
@@ -218,4 +316,48 @@ void ChannelSimulator::StartVideo(const std::string& name, const std::string& ta
                 self->Answer("callMsg", "reward: " + (tag.empty() ? std::string("video") : tag));
         },
         float(videoSeconds_), true);
+}
+
+void ChannelSimulator::AnswerNativeAd(const std::string& code) {
+    auto file = LoadChannelFile(channel_);
+    if (!file) return;
+    const json* ad = Section(*file, "nativeAd", &json::is_object);
+    const json* codes = Section(*file, "nativeAdCodes", &json::is_array);
+    if (!ad || !codes) return;
+    for (const json& c : *codes)
+        if (c.is_string() && c.get<std::string>() == code) {
+            Answer("callNaviteData", WithPictures(*ad));
+            return;
+        }
+}
+
+std::string ChannelSimulator::WithPictures(json record) {
+    std::function<void(json&)> walk = [&](json& j) {
+        if (j.is_object() || j.is_array()) {
+            for (json& e : j) walk(e);
+            return;
+        }
+        if (!j.is_string()) return;
+        std::string text = j.get<std::string>();
+        if (!text.starts_with(kPicturesPrefix)) return;
+        std::string name = text.substr(kPicturesPrefix.size());
+        std::string bytes;
+        if (!IsPlainFileName(name) || !lumo::ReadResourceFile(kPictureDir + name, bytes)) {
+            Log::Error("channel simulator: no picture " + Short(name) + " under " + kPictureDir + "; sent without it");
+            j = "";
+            return;
+        }
+        if (!pictures_) pictures_ = std::make_shared<PictureServer>();
+        if (!pictures_->server.Running()) {
+            j = "";
+            return;
+        }
+        {
+            std::lock_guard lock(pictures_->mutex);
+            pictures_->files["/" + name] = std::move(bytes);
+        }
+        j = pictures_->server.Address("/" + name);
+    };
+    walk(record);
+    return bridge_json::Dump(record);
 }

@@ -13,8 +13,15 @@
 //                                supersedes one still playing
 //   showIconNavtive              callIconNaviteData with the channel's icon ad, or
 //                                IconSetActive "false" when it has none
+//   ADShowNative and its forms   callNaviteData with the channel's native ad card when the
+//                                placement code is one of its "nativeAdCodes"
+//   ADHideNative                 hideNavite
+//   ADShowQuit                   the quit sink (the window closes), or a log line
 //   onAbPath                     callAbPath with the channel's list
 //   ADShowAlert, ADShowTost      a toast (the sink, or a log line without one)
+//   YinSiZhengCe                 the message "show" to the game's policy view ("DPrivacyPolicy")
+//   onReqOperate                 callAcceptOperate with the channel's operation event,
+//                                when its "operate" section asks for answers on request
 // Every other message is only recorded. Answers enter the engine inbox, so they reach the
 // receiver on the main thread one frame later.
 //
@@ -28,6 +35,14 @@
 //   "shortcut"  {"onHasShortcutInstalled": false, ...}: the answer per question (absent: false)
 //   "iconAd"    a native icon advertisement record
 //   "abPath"    a list of texts
+//   "operate"   {"type": "Lucky bag rain", "onRequest": true, "everySeconds": 90}: the
+//               operation event sent on each onReqOperate and/or every N real seconds
+//               after onReady
+//   "adCanvas"  true: the advertising canvas is asked for (ADDetailsShow) after onReady
+//   "nativeAd"  a native advertisement card record; "nativeAdCodes" the placement codes
+//               (texts) it answers
+// In the ad records, a text "{pictures}/NAME" is a picture of assets/channels/ (a plain
+// file name): the simulator serves it on 127.0.0.1 and sends its http address instead.
 // Other keys (such as "_about") are notes for people and ignored.
 //
 // A channel file that cannot be read or parsed is logged and answers nothing, so the
@@ -39,6 +54,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "game/bridge/channel_transport.h"
 
 enum class VideoOutcome { Ok, Fail, Never };
@@ -48,7 +65,9 @@ std::optional<VideoOutcome> VideoOutcomeFromName(std::string_view name);
 class ChannelSimulator : public ScriptedTransport, public std::enable_shared_from_this<ChannelSimulator> {
 public:
     using ToastSink = std::function<void(const std::string& text)>;
+    using QuitSink = std::function<void()>;
     static constexpr double kDefaultVideoSeconds = 1.0;
+    static constexpr const char* kPolicyViewObject = "DPrivacyPolicy";
 
     explicit ChannelSimulator(std::string channel = "test", VideoOutcome video = VideoOutcome::Ok);
 
@@ -75,6 +94,8 @@ public:
     const std::string& ConfigName() const { return channel_; }
     // Where toasts go (the on-screen toast); without a sink they are log lines.
     void SetToastSink(ToastSink sink) { toastSink_ = std::move(sink); }
+    // What the distributor's exit does on this desktop (the window app ends its loop).
+    void SetQuitSink(QuitSink sink) { quitSink_ = std::move(sink); }
 
     // The configuration text answered to onChannelInfo; nothing (logged) when the channel
     // file cannot be read.
@@ -85,11 +106,27 @@ private:
     void AnswerPicture(const std::string& parameter) const;
     void StartVideo(const std::string& name, const std::string& tag);
     void ShowToast(const std::string& text) const;
+    struct Operate {
+        std::string type;
+        bool onRequest = false;
+        double everySeconds = 0;
+    };
+    std::optional<Operate> OperateSettings() const;
+    void StartOperateTimer();
+    void ScheduleOperate(int generation, double seconds);
+    // The record as text, its "{pictures}/NAME" texts replaced by served addresses.
+    std::string WithPictures(nlohmann::json record);
+    void AnswerNativeAd(const std::string& code);
 
     std::string channel_;
     VideoOutcome video_;
     double videoSeconds_ = kDefaultVideoSeconds;
     bool auto_ = true;
     int videoGeneration_ = 0;  // answers of superseded videos carry an older number
+    int operateGeneration_ = 0;  // the operation timer of an engine run before a reset stops
+    bool operateTimerStarted_ = false;
     ToastSink toastSink_;
+    QuitSink quitSink_;
+    struct PictureServer;
+    std::shared_ptr<PictureServer> pictures_;  // started by the first record that needs it
 };

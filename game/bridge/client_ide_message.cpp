@@ -11,6 +11,7 @@
 #include "game/bridge/bridge_views.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/bridge/json_fields.h"
+#include "game/bridge/native_ad_view.h"
 
 using lumo::Log;
 
@@ -463,19 +464,12 @@ std::shared_ptr<lumo::Sprite> ClientIdeMessage::ConvertFromBase64(const std::str
         Log::Warning("ConvertFromBase64: the text is not Base64");
         return nullptr;
     }
-    // The image loader also reads other formats, and some of them (TGA) have headers so
-    // loose that stray bytes pass as a picture: only PNG and JPEG signatures go on.
-    static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
-    auto startsWith = [&](const auto& sig) {
-        return bytes->size() >= std::size(sig) && std::equal(std::begin(sig), std::end(sig), bytes->begin());
-    };
-    if (!startsWith(kPng) && !startsWith(kJpeg)) {
-        Log::Warning("ConvertFromBase64: the bytes are no PNG or JPEG picture");
+    std::string error;
+    auto texture = DecodePicture(bytes->data(), bytes->size(), "picture reply", &error);
+    if (!texture) {
+        Log::Warning("ConvertFromBase64: " + error);
         return nullptr;
     }
-    auto texture = lumo::Texture::FromEncoded(bytes->data(), bytes->size(), "picture reply");
-    if (!texture) return nullptr;
     return lumo::Sprite::Create(texture);
 }
 
@@ -544,7 +538,7 @@ void ClientIdeMessage::IconSetActive(const std::string& type) {
         Log::Info("请添加ICON广告预制体");
         return;
     }
-    if (auto* c = dynamic_cast<lumo::Component*>(view)) c->gameObject()->SetActive(type == "true");
+    view->setIconShow(type == "true");
 }
 
 void ClientIdeMessage::callSHowPP(const std::string& j) {

@@ -5,6 +5,7 @@
 #include "engine/core/core.h"
 #include "game/bridge/ad_show.h"
 #include "game/bridge/client_ide_system.h"
+#include "game/levels/level_run.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
 #include "game/shell/ui_manager.h"
@@ -64,15 +65,7 @@ void LevelPanel::SetUnLockingStatus() {
 
 void LevelPanel::GetClickLevelID(int levelID) {
     if (IsLeaving()) return;  // a second tap while the selection falls out
-    BrawnManager& bm = BrawnManager::Instance();
-    if (bm.Brawns() <= 0) {
-        UIManager::Instance().ShowPanel("BrawnPanel");
-        return;
-    }
-    bm.SetBrawns(bm.Brawns() - 1);
-    bm.tempLevelId = levelID;
-    lumo::SceneManager::LoadScene("LoadScene");
-    BKMusic::Instance()->PlaySound("Sounds/Button");
+    if (LevelRun::Start(levelID)) BKMusic::Instance()->PlaySound("Sounds/Button");
 }
 
 void LevelPanel::UnLocked() {

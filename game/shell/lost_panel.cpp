@@ -4,9 +4,8 @@
 #include "engine/time/time.h"
 #include "game/bridge/ad_show.h"
 #include "game/bridge/client_ide_system.h"
+#include "game/levels/level_run.h"
 #include "game/shell/bk_music.h"
-#include "game/shell/brawn_manager.h"
-#include "game/shell/win_panel.h"
 
 void LostPanel::Init() {
     lumo::Ref<LostPanel> self(this);
@@ -32,11 +31,11 @@ void LostPanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void LostPanel::Restart() {
-    if (!IsLeaving()) WinPanel::RestartLevel();
+    if (!IsLeaving()) LevelRun::Restart();
 }
 
 void LostPanel::GoHome() {
-    if (!IsLeaving()) WinPanel::LoadHome();
+    if (!IsLeaving()) LevelRun::Home();
 }
 
 void LostPanel::Next() {
@@ -55,7 +54,5 @@ void LostPanel::OnNextVideo(bool success) {
         AdShow::AdAlert("进入下一关失败!", "Failed to next level!");
         return;
     }
-    BrawnManager& bm = BrawnManager::Instance();
-    bm.tempLevelId = WinPanel::NextLevelId(bm.tempLevelId);
-    lumo::SceneManager::LoadScene("LoadScene");
+    LevelRun::NextFree();
 }

@@ -18,8 +18,6 @@ public:
 
     lumo::Ref<lumo::Text> message;   // set by the caller
     lumo::Ref<lumo::Button> okBtm;
-    // OK is the message's only way on, so it is its back button too.
-    lumo::Selectable* CancelTarget() const override { return okBtm.Get(); }
     lumo::Selectable* DefaultFocus() const override { return okBtm.Get(); }
     lumo::Ref<lumo::GameObject> gameplay;  // the level controller's object, when there is one
 

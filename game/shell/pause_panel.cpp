@@ -2,9 +2,9 @@
 
 #include "engine/time/time.h"
 #include "game/bridge/ad_show.h"
+#include "game/levels/level_run.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/ui_manager.h"
-#include "game/shell/win_panel.h"
 
 void PausePanel::Init() {
     lumo::Ref<PausePanel> self(this);
@@ -33,11 +33,11 @@ void PausePanel::HidePanel(std::function<void()> cellBack) {
 }
 
 void PausePanel::Restart() {
-    if (!IsLeaving()) WinPanel::RestartLevel();
+    if (!IsLeaving()) LevelRun::Restart();
 }
 
 void PausePanel::GoHome() {
-    if (!IsLeaving()) WinPanel::LoadHome();
+    if (!IsLeaving()) LevelRun::Home();
 }
 
 void PausePanel::Resume() { UIManager::Instance().HidePanel<PausePanel>(); }

@@ -1,8 +1,7 @@
 #pragma once
 // Level complete. Its show unlocks the next level when the level just won was the highest
-// unlocked one; next and restart cost a brawn each and go through "LoadScene", home goes
-// through "LoadHomeScene". Every scene-changing button puts the time scale back to 1 first,
-// so a stopped game never leaks into the next scene.
+// unlocked one; next, restart and home are the level run's steps (game/levels/level_run.h):
+// a brawn each for next and restart, the time scale back to 1 before every scene change.
 #include "engine/ui/ui.h"
 #include "game/shell/base_panel.h"
 
@@ -20,13 +19,4 @@ public:
     void Next();
     void Restart();
     void GoHome();
-
-    // Spends one brawn and returns true; with none left opens the brawn panel instead and
-    // returns false (the caller then stays where it is).
-    static bool ChargeBrawn();
-    // The level after id; past the last level it wraps to 1.
-    static int NextLevelId(int id);
-    // The restart and home steps the result and pause panels share.
-    static void RestartLevel();
-    static void LoadHome();
 };

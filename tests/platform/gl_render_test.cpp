@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -364,6 +365,47 @@ TEST_F(GlRenderTest, WindowEventsFeedKeysMouseAndFingers) {
     Frames(2);
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
     EXPECT_EQ(Input::TouchCount(), 1);  // the mouse's finger is still down
+}
+
+// Fingers on the screen are fingers of their own, whatever the mouse does: a finger that
+// comes first does not take the mouse's finger 0, and two devices' equal SDL finger ids
+// stay two fingers.
+TEST_F(GlRenderTest, ScreenFingersNeverMergeWithTheMouseOrEachOther) {
+    auto finger = [](Uint32 type, SDL_TouchID device, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN, 1, 7, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 2, 7, 0.75f, 0.5f);
+    ASSERT_TRUE(Window::PollEvents());
+    Frames(1);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 10;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(Window::PollEvents());
+    Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 3);
+    std::vector<int> ids;
+    for (const Touch& t : Input::Touches()) ids.push_back(t.fingerId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{0, 1, 2}));
+    finger(SDL_FINGERUP, 1, 7, 0.25f, 0.5f);
+    finger(SDL_FINGERUP, 2, 7, 0.75f, 0.5f);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+    Window::PollEvents();
+    Frames(2);
+    EXPECT_EQ(Input::TouchCount(), 0);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ clock 9999-12-31 23:59:59\nclock +60|2: clock +60|it stays at 9999-12-31 23:59:5
 clock 0001-01-01 00:00:00\nclock +-1|2: clock +-1|it stays at 0001-01-01 00:00:00
 wait 1e19|1: wait 1e19|wait SECONDS (0 to 86400)
 wait scene MenuScene 1e19|1: wait scene|MAX is seconds from 0 to 86400, not 1e19
-wait 0.1\nwait scene NoSuchScene 0.5|2: wait scene NoSuchScene 0.5|waited 0.5 s for scene NoSuchScene; found scene "StartScene"
+wait 0.1\nwait scene NoSuchScene 0.5|2: wait scene NoSuchScene 0.5|waited 0.5 s for scene NoSuchScene; found scene "Boot"
 wait active MainPanel/playBtn 1|1: wait active|waited 1 s for MainPanel/playBtn to be active; found no object
 wait scene MenuScene\nwait active MainPanel\nwait active MainPanel/brawnsTime 0.5|3: wait active|waited 0.5 s for MainPanel/brawnsTime to be active; found it inactive
 wait log never said 0.1|1: wait log|waited 0.1 s for a log line containing "never said"; none among the

@@ -140,6 +140,26 @@ TEST_F(QueryTest, QueriesSeeMovedAndDisabledCollidersWithoutAStep) {
     EXPECT_TRUE(Physics::Raycast(Ray{{0, 1, 0}, {1, 0, 0}}, &hit, Physics::kInfinity, LayerMask::kAll));
 }
 
+TEST_F(QueryTest, StaticCollidersFollowEveryAncestorAndANewParent) {
+    // Static geometry is read again only when its Transform or an ancestor changed.
+    auto* block = GameObject::Create("block");
+    auto* street = GameObject::Create("street", block->transform());
+    auto* kiosk = Box("kiosk", {0, 1, 20}, {1, 2, 1}, street->transform());
+    auto hitDistance = [] {
+        RaycastHit hit;
+        return Physics::Raycast(Ray{{-20, 1, 20}, {1, 0, 0}}, &hit, 100, LayerMask::kAll) ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(hitDistance(), 19.5f, 1e-3f);
+    block->transform()->SetPosition({5, 0, 0});  // the grandparent moves
+    EXPECT_NEAR(hitDistance(), 24.5f, 1e-3f);
+    Steps(2);
+    EXPECT_NEAR(hitDistance(), 24.5f, 1e-3f);
+    auto* other = GameObject::Create("other");
+    other->transform()->SetPosition({-5, 0, 0});
+    kiosk->transform()->SetParent(other->transform(), false);  // same local values, new parent
+    EXPECT_NEAR(hitDistance(), 14.5f, 1e-3f);
+}
+
 TEST(HugeBoxTest, RaysFindTheTopOfAVeryLargeFloorFarFromItsMiddle) {
     Engine::Reset();
     auto* floor = GameObject::Create("floor");

@@ -159,6 +159,28 @@ TEST_F(TriggerTest, HandlerThatDeactivatesTheOtherOnEnterGetsOneExitAndNoStay) {
     EXPECT_EQ(log.Joined(), "zone.Enter(car)@16,zone.Exit(car)@16");
 }
 
+TEST_F(TriggerTest, DisabledComponentsHearNothingAndAHandlerCanDisableTheNextOne) {
+    // The zone's first handler disables the zone's spy before the spy's turn comes.
+    struct Silencer : Component {
+        Component* next = nullptr;
+        void OnTriggerEnter(Collider*) override { next->SetEnabled(false); }
+    };
+    zone = Trigger("zone", {0, 0, 0}, {2, 2, 2});
+    auto* silencer = zone->gameObject()->AddComponent<Silencer>();
+    auto* zoneSpy = zone->gameObject()->AddComponent<TriggerSpy>(&log, &step);
+    silencer->next = zoneSpy;
+    car = Body("car", {-3.05f, 0, 0});
+    car->SetIsKinematic(true);
+    auto* carSpy = car->gameObject()->AddComponent<TriggerSpy>(&log, &step);
+    carSpy->SetEnabled(false);
+    Run(20, [&] { Drive(); });
+    EXPECT_EQ(log.Joined(), "");
+    zoneSpy->SetEnabled(true);
+    carSpy->SetEnabled(true);
+    Run(1, [&] { Drive(); });
+    EXPECT_EQ(log.Joined(), "zone.Stay(car)@21,car.Stay(zone)@21");
+}
+
 TEST_F(TriggerTest, StaticPairsAndIgnoredLayersNeverTrigger) {
     zone = Trigger("zone", {0, 0, 0}, {2, 2, 2});
     zone->gameObject()->AddComponent<TriggerSpy>(&log, &step);

@@ -2,9 +2,6 @@
 
 #include "tests/engine/physics/physics_fixture.h"
 
-#ifdef LUMO_PHYSICS_HAS_INPUT
-#include "engine/input/input.h"
-#endif
 
 namespace lumo {
 namespace {
@@ -193,50 +190,6 @@ TEST_F(VehicleTest, DeactivatedMovedAndReactivatedCarRestsAtItsNewPlaceAndDrives
     Drive(1);
     EXPECT_GT(Pos().x, 53);  // along its new heading, +x
 }
-
-TEST_F(VehicleTest, FollowCameraSitsBehindAndAboveTheCarLookingAtIt) {
-    Ground(1000);
-    MakeCar();
-    auto* camera = GameObject::Create("camera");
-    auto* rig = camera->AddComponent<CarFollowCamera>();
-    rig->SetCar(car->transform());
-    pedals.throttle = 1;
-    pedals.steer = 0.3f;
-    Drive(4);
-    pedals.steer = 0;
-    Drive(3);
-    Vec3 toCar = Pos() - camera->transform()->Position();
-    Vec3 carFwd = car->transform()->Forward();
-    EXPECT_GT(Vec3::Dot(toCar.Normalized(), carFwd), 0.7f);       // behind
-    EXPECT_GT(camera->transform()->Position().y, Pos().y + 1.5f);  // above
-    EXPECT_GT(Vec3::Dot(camera->transform()->Forward(), toCar.Normalized()), 0.95f);
-    float d = Vec3{toCar.x, 0, toCar.z}.Length();
-    EXPECT_NEAR(d, rig->Settings().distance, 1.5f);
-}
-
-#ifdef LUMO_PHYSICS_HAS_INPUT
-TEST_F(VehicleTest, WithoutASourceTheKeyboardDrives) {
-    Ground(1000);
-    MakeCar();
-    car->SetInputSource(nullptr);
-    struct Case {
-        std::vector<KeyCode> keys;
-        VehicleInput expect;
-    };
-    for (const Case& c : {Case{{KeyCode::W}, {1, 0, 0, 0}}, Case{{KeyCode::DownArrow}, {0, 1, 0, 0}},
-                          Case{{KeyCode::A, KeyCode::J}, {0, 0, 1, -1}}, Case{{KeyCode::D, KeyCode::Space}, {0, 0, 1, 1}},
-                          Case{{}, {0, 0, 0, 0}}}) {
-        for (KeyCode k : c.keys) Input::Key(k, true);
-        Steps(2);
-        const VehicleInput& got = car->Input();
-        EXPECT_EQ(got.throttle, c.expect.throttle);
-        EXPECT_EQ(got.brake, c.expect.brake);
-        EXPECT_EQ(got.handbrake, c.expect.handbrake);
-        EXPECT_EQ(got.steer, c.expect.steer);
-        for (KeyCode k : c.keys) Input::Key(k, false);
-    }
-}
-#endif
 
 // The same inputs give the same positions, bit for bit, run after run.
 TEST_F(VehicleTest, TwoIdenticalRunsGiveIdenticalPositions) {

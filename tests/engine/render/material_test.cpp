@@ -67,23 +67,5 @@ TEST_F(MaterialTest, PrimitivesHaveTheirUsualSizesAndOutwardNormals) {
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Cube), Mesh::Primitive(PrimitiveType::Cube));
 }
 
-TEST_F(MaterialTest, BuiltCarHasNamedPartsOnTheGround) {
-    GameObject* car = BuildCar("Car");
-    car->transform()->SetPosition({10, 0, 5});
-    auto* body = car->transform()->Find("Body");
-    ASSERT_NE(body, nullptr);
-    EXPECT_NE(body->gameObject()->GetComponent<MeshRenderer>(), nullptr);
-    float lowest = 1e9f;
-    for (const char* w : {"Wheel0", "Wheel1", "Wheel2", "Wheel3"}) {
-        Transform* t = car->transform()->Find(w);
-        ASSERT_NE(t, nullptr) << w;
-        lowest = std::min(lowest, t->Find("Tyre")->gameObject()->GetComponent<MeshRenderer>()->WorldBounds().Min().y);
-    }
-    EXPECT_NEAR(lowest, 0.0f, 1e-3f);
-    Bounds b = BuildBuilding("Tower", {{6, 20, 6}})->transform()->Find("Walls")->gameObject()->GetComponent<MeshRenderer>()->WorldBounds();
-    EXPECT_NEAR(b.Min().y, 0.0f, 1e-4f);
-    EXPECT_NEAR(b.Max().y, 20.0f, 1e-4f);
-}
-
 }  // namespace
 }  // namespace lumo

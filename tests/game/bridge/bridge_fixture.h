@@ -51,6 +51,7 @@ struct FakeIcon : lumo::Component, NativeAdIconView {
     int closed = 0;
     void showNativeAD(const KoLNaviteAdData& d) override { shown.push_back(d); }
     void onCallNativeClose() override { ++closed; }
+    void setIconShow(bool show) override { gameObject()->SetActive(show); }
 };
 
 struct FakeMask : lumo::Component, AdMaskView {

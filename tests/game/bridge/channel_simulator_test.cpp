@@ -216,6 +216,26 @@ TEST_F(ChannelSimulatorTest, UnreadableChannelAnswersNothingAndKeepsTheConfigura
     EXPECT_TRUE(log.Contains("'sometimes' is not ok, fail or never"));
 }
 
+TEST_F(ChannelSimulatorTest, OperationEventsAnswerTheGamesRequestAndComeOnTheChannelsTimer) {
+    Boot("douyin");
+    auto* op = lumo::GameObject::Create("KOperate")->AddComponent<FakeOperate>();
+    Frames(1);
+    ClientIdeSystem::Control(ClientIde::ReqOperate, std::string("2"));
+    Frames(1);
+    EXPECT_EQ(op->accepted, (std::vector<std::string>{"Lucky bag rain"}));
+    RunFor(179);
+    EXPECT_EQ(op->accepted.size(), 1u);
+    RunFor(2);
+    EXPECT_EQ(op->accepted.size(), 2u) << "one more from the 180 s timer";
+
+    Boot("vivo");  // a channel without events answers nothing
+    auto* quiet = lumo::GameObject::Create("KOperate2")->AddComponent<FakeOperate>();
+    ClientIdeSystem::Control(ClientIde::ReqOperate, std::string("2"));
+    Frames(2);
+    EXPECT_TRUE(quiet->accepted.empty());
+    EXPECT_EQ(op->accepted.size(), 2u);
+}
+
 TEST_F(ChannelSimulatorTest, EngineResetDropsTheRecordAndVideosOnTheirWay) {
     Boot("test");
     std::optional<bool> got;

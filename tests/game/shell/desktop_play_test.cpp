@@ -108,6 +108,10 @@ protected:
 TEST_F(FocusLossTest, InALevelSwitchingAwayPausesOnceSavesAndComingBackStaysPaused) {
     lumo::SceneManager::LoadScene("GameScene");
     Frames(2);
+    lumo::Engine::SendMessage("GamePlay", "okButtonClicked", "");  // the objective accepted: time runs
+    Frames(1);
+    ASSERT_EQ(lumo::Time::TimeScale(), 1.0f);
+    int interstitials = Sent("TestADInterstitial", "");
     lumo::Prefs::SetInt("UnsavedMark", 7);  // in memory only
     lumo::Application::SetFocused(false);
     lumo::Application::SetFocused(true);
@@ -116,7 +120,7 @@ TEST_F(FocusLossTest, InALevelSwitchingAwayPausesOnceSavesAndComingBackStaysPaus
     PausePanel* pause = dynamic_cast<PausePanel*>(ui().Find("PausePanel"));
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(lumo::Time::TimeScale(), 0.0f);
-    EXPECT_EQ(ui().panelDic.size(), 1u);
+    EXPECT_EQ(Sent("TestADInterstitial", ""), interstitials + 1);  // the pause's advert: shown once
     EXPECT_NE(StoreFile().find("UnsavedMark"), std::string::npos);
     EXPECT_TRUE(lumo::AudioListener::IsPaused());
 

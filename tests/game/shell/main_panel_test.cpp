@@ -107,9 +107,13 @@ TEST_F(MainPanelTest, ButtonsOpenTheirScreensOrLogThatTheyAreNotThereYet) {
     ShowMenu();
     RunFor(1.2);  // the play button's pop-in
     lumo::LogCapture log;
+    Click("MainPanel/signBtn");
+    EXPECT_EQ(log.Count("SignPanel is not in this build yet"), 1);
+    EXPECT_EQ(ui().Find("SignPanel"), nullptr);
     Click("MainPanel/settingBtn");
-    EXPECT_EQ(log.Count("SettingPanel is not in this build yet"), 1);
-    EXPECT_EQ(ui().Find("SettingPanel"), nullptr);
+    EXPECT_NE(ui().Find("SettingPanel"), nullptr);
+    ui().HidePanel("SettingPanel");
+    RunFor(0.6);
 
     RegisterBrawnPanel();
     Click("MainPanel/brawnBtn");

@@ -1,3 +1,4 @@
+#include "game/levels/level_run.h"
 #include "game/shell/lost_panel.h"
 #include "game/shell/msg_panel.h"
 #include "game/shell/pause_panel.h"
@@ -71,6 +72,32 @@ TEST_F(ResultPanelTest, NextAndRestartWithoutBrawnsStayAndOpenTheBrawnPanel) {
     EXPECT_EQ(Scene(), "ResultTestLevel");
     EXPECT_NE(ui().Find("BrawnPanel"), nullptr);
     EXPECT_NE(ui().Find("WinPanel"), nullptr);
+}
+
+// With no brawn the paused level must stay paused under the brawn panel: the charge
+// fails before anything else changes.
+TEST_F(ResultPanelTest, PausedRestartOrNextWithoutBrawnsLeavesTimeStopped) {
+    Profile(0, 5);
+    RegisterBrawnPanel();
+    profile().tempLevelId = 3;
+    PausePanel* pause = ui().ShowPanel<PausePanel>();
+    Frames(1);
+    pause->Restart();
+    EXPECT_EQ(lumo::Time::TimeScale(), 0.0f);
+    EXPECT_FALSE(LevelRun::Next());
+    EXPECT_EQ(lumo::Time::TimeScale(), 0.0f);
+    Frames(1);
+    EXPECT_EQ(profile().tempLevelId, 3);
+    EXPECT_EQ(Scene(), "ResultTestLevel");
+    EXPECT_NE(ui().Find("BrawnPanel"), nullptr);
+
+    // With a brawn the same restart gives time back and leaves.
+    profile().SetBrawns(1);
+    pause->Restart();
+    EXPECT_EQ(lumo::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(profile().Brawns(), 0);
+    Frames(1);
+    EXPECT_EQ(Scene(), "LoadScene");
 }
 
 TEST_F(ResultPanelTest, HomeGoesThroughTheHomeLoadingScene) {

@@ -184,7 +184,7 @@ TEST_F(SceneFlowTest, LeavingALevelWhileItsLoadingScreenFallsOutStillLoads) {
 TEST_F(SceneFlowTest, GameSceneAsksForOperationEventsOnceAfterASecond) {
     lumo::SceneManager::LoadScene("GameScene");
     Frames(2);
-    ASSERT_NE(lumo::GameObject::Find("LevelArea"), nullptr);
+    ASSERT_NE(lumo::GameObject::Find("GamePlay"), nullptr);
     RunFor(0.9);
     EXPECT_EQ(Sent("onReqOperate", "2"), 0);
     RunFor(0.2);

@@ -1,14 +1,16 @@
 #pragma once
 // The menu shell as the game builds it: the persistent canvas, the real layouts and scenes
-// of the flow screens, the sounds, the receiver, and a scripted channel layer that answers
+// of the flow screens and the level, the sounds, the receiver, and a scripted channel layer that answers
 // only when a test tells it to.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "content/scenes/game_scene.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/game_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/assets/assets.h"
@@ -42,6 +44,8 @@ protected:
         content::RegisterSounds();
         content::shell::RegisterFlowLayouts();
         content::shell::RegisterFlowScenes();
+        content::level::RegisterGameLayouts();
+        content::level::RegisterGameScene();
         receiver = MakeReceiver()->gameObject();
         lumo::SceneManager::DontDestroyOnLoad(receiver);
     }

@@ -1,18 +1,12 @@
-#include "engine/render/models.h"
+#include "content/models/models.h"
 
 #include <cmath>
 
 #include "engine/render/mesh_renderer.h"
 
-namespace lumo {
+namespace content {
 
-GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent, std::shared_ptr<Material> material) {
-    GameObject* go = GameObject::Create(std::move(name), parent);
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->mesh = Mesh::Primitive(type);
-    r->SetSharedMaterial(material ? std::move(material) : std::make_shared<Material>());
-    return go;
-}
+using namespace lumo;
 
 namespace {
 GameObject* Box(const char* name, Transform* parent, Vec3 pos, Vec3 size, const std::shared_ptr<Material>& m) {
@@ -83,4 +77,4 @@ GameObject* BuildBuilding(std::string name, const BuildingStyle& s, Transform* p
     return root;
 }
 
-}  // namespace lumo
+}  // namespace content

@@ -1,0 +1,117 @@
+#include "content/data_file.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/assets.h"
+
+namespace content {
+
+using nlohmann::json;
+
+std::string Field(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
+
+std::optional<json> ReadJsonFile(const std::string& relativePath, std::string& error) {
+    std::ifstream in(lumo::ResourceRoot() + "/" + relativePath, std::ios::binary);
+    if (!in) {
+        error = relativePath + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json parsed = json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        error = relativePath + ": not a JSON object";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+bool FieldReader::Fail(const std::string& where, const std::string& why) {
+    if (error_.empty()) error_ = file_ + ": " + where + ": " + why;
+    return false;
+}
+
+const json* FieldReader::Object(const json& parent, const std::string& where, const char* key) {
+    if (!Ok()) return nullptr;
+    auto it = parent.find(key);
+    if (it == parent.end() || !it->is_object()) {
+        Fail(Field(where, key), "must be an object");
+        return nullptr;
+    }
+    return &*it;
+}
+
+const json* FieldReader::Array(const json& parent, const std::string& where, const char* key, size_t minSize,
+                               size_t maxSize) {
+    if (!Ok()) return nullptr;
+    auto it = parent.find(key);
+    if (it == parent.end() || !it->is_array() || it->size() < minSize || it->size() > maxSize) {
+        Fail(Field(where, key), minSize == maxSize ? "must be a list of " + std::to_string(minSize)
+                                                   : "must be a list of " + std::to_string(minSize) + " to " +
+                                                         std::to_string(maxSize));
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool FieldReader::Number(const json& parent, const std::string& where, const char* key, float min, float max,
+                         float& out) {
+    if (!Ok()) return false;
+    auto it = parent.find(key);
+    char range[96];
+    std::snprintf(range, sizeof range, "must be a number from %g to %g", double(min), double(max));
+    if (it == parent.end() || !it->is_number()) return Fail(Field(where, key), range);
+    double v = it->get<double>();
+    if (!std::isfinite(v) || v < min || v > max) return Fail(Field(where, key), range);
+    out = float(v);
+    return true;
+}
+
+bool FieldReader::Int(const json& parent, const std::string& where, const char* key, int min, int max, int& out) {
+    if (!Ok()) return false;
+    auto it = parent.find(key);
+    std::string range = "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    if (it == parent.end() || !it->is_number_integer()) return Fail(Field(where, key), range);
+    long long v = it->get<long long>();
+    if (v < min || v > max) return Fail(Field(where, key), range);
+    out = int(v);
+    return true;
+}
+
+bool FieldReader::Numbers(const json& parent, const std::string& where, const char* key, size_t count,
+                          std::vector<float>& out) {
+    const json* list = Array(parent, where, key, count, count);
+    if (!list) return false;
+    out.clear();
+    for (const json& v : *list) {
+        if (!v.is_number() || !std::isfinite(v.get<double>())) return Fail(Field(where, key), "must hold numbers only");
+        out.push_back(float(v.get<double>()));
+    }
+    return true;
+}
+
+bool FieldReader::Text(const json& value, const std::string& where, std::string& out) {
+    if (!Ok()) return false;
+    if (!value.is_string() || value.get<std::string>().empty()) return Fail(where, "must be a non-empty text");
+    out = value.get<std::string>();
+    return true;
+}
+
+bool FieldReader::Colour(const json& value, const std::string& where, lumo::Color& out) {
+    std::string text;
+    if (!Text(value, where, text)) return false;
+    if (text.size() != 7 || text[0] != '#') return Fail(where, "must be a colour \"#rrggbb\"");
+    unsigned v = 0;
+    for (size_t i = 1; i < 7; ++i) {
+        char c = text[i];
+        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) return Fail(where, "must be a colour \"#rrggbb\"");
+        v = v * 16 + unsigned(d);
+    }
+    out = lumo::Color::Hex(v);
+    return true;
+}
+
+}  // namespace content

@@ -1,0 +1,49 @@
+#pragma once
+// Reading the designers' JSON files under content/. A file is taken whole or refused
+// whole: the first bad field stops the read and the error names the file and the field
+// ("content/city/street_grid.json: blockSize: must be a number from 4 to 200").
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+
+namespace content {
+
+// The parsed file under the resource root, or nullopt with error set.
+std::optional<nlohmann::json> ReadJsonFile(const std::string& relativePath, std::string& error);
+
+// Typed reads of an object's fields; the first failure sets error and every later read
+// does nothing, so a reader is checked once at the end.
+class FieldReader {
+public:
+    FieldReader(std::string file, std::string& error) : file_(std::move(file)), error_(error) {}
+    bool Ok() const { return error_.empty(); }
+
+    // A required object or array member.
+    const nlohmann::json* Object(const nlohmann::json& parent, const std::string& where, const char* key);
+    const nlohmann::json* Array(const nlohmann::json& parent, const std::string& where, const char* key,
+                                size_t minSize, size_t maxSize);
+    bool Number(const nlohmann::json& parent, const std::string& where, const char* key, float min, float max,
+                float& out);
+    bool Int(const nlohmann::json& parent, const std::string& where, const char* key, int min, int max, int& out);
+    // Numbers in a fixed-size array: [x, z] or [x, z, heading].
+    bool Numbers(const nlohmann::json& parent, const std::string& where, const char* key, size_t count,
+                 std::vector<float>& out);
+    bool Text(const nlohmann::json& value, const std::string& where, std::string& out);
+    // "#rrggbb".
+    bool Colour(const nlohmann::json& value, const std::string& where, lumo::Color& out);
+
+    bool Fail(const std::string& where, const std::string& why);
+
+private:
+    std::string file_;
+    std::string& error_;
+};
+
+// "levels[3].timeLeft".
+std::string Field(const std::string& where, const std::string& key);
+
+}  // namespace content

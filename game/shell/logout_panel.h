@@ -1,0 +1,17 @@
+#pragma once
+// The logout confirmation: yes sends the account logout to the channel.
+#include "engine/ui/ui.h"
+#include "game/shell/base_panel.h"
+
+class LogoutPanel : public BasePanel {
+public:
+    PanelHome Home() const override { return PanelHome::Menu; }
+
+    lumo::Ref<lumo::Button> noBtn;
+    lumo::Ref<lumo::Button> yesBtn;
+
+    void Init() override;
+    void ShowPanel() override;
+    void HidePanel(std::function<void()> cellBack) override;
+    void LogoutGame();
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Offers the channel's side card (entering the game from the distributor's sidebar). The
+// main menu's sidebar entrance opens it where the channel has a side card.
+#include "engine/ui/ui.h"
+#include "game/shell/base_panel.h"
+
+class SidebarPanel : public BasePanel {
+public:
+    PanelHome Home() const override { return PanelHome::Menu; }
+
+    lumo::Ref<lumo::Button> okBtm;
+    lumo::Ref<lumo::Button> closeBtn;
+
+    void Init() override;
+    void ShowPanel() override;
+};

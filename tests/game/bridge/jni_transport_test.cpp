@@ -1,0 +1,286 @@
+// The JNI channel layer against a real Java VM started in this process, with the small
+// Java channel layer under java/ (built by CMake with javac).
+#include "game/bridge/jni_transport.h"
+
+#include <gtest/gtest.h>
+#include <jvmti.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "game/bridge/java_vm.h"
+#include "tests/game/bridge/bridge_fixture.h"
+
+namespace bridge_test {
+namespace {
+
+using lumo::LogCapture;
+
+constexpr const char* kChannelClass = "city/lumo/test/ChannelActivity";
+
+JniSettings TestSettings(std::string playerClass = JniSettings::kDefaultPlayerClass) {
+    JniSettings s;
+    s.playerClass = std::move(playerClass);
+    s.classPath = LUMO_TEST_CHANNEL_JAR;
+    // A small quick VM; -Xcheck:jni makes the VM itself complain about JNI misuse.
+    s.vmOptions = {"-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-Xcheck:jni"};
+    return s;
+}
+
+JNIEnv* Env() { return JavaVmHost::Env(); }
+
+// ---- reading the Java side, with plain JNI calls of the test's own ----
+
+jclass ChannelClass() {
+    jclass c = Env()->FindClass(kChannelClass);
+    EXPECT_NE(c, nullptr);
+    return c;
+}
+
+// A static String field as UTF-16 units, independent of the transport's conversions.
+std::optional<std::u16string> StaticText(const char* field) {
+    JNIEnv* env = Env();
+    jclass c = ChannelClass();
+    auto s = static_cast<jstring>(env->GetStaticObjectField(c, env->GetStaticFieldID(c, field, "Ljava/lang/String;")));
+    std::optional<std::u16string> out;
+    if (s) {
+        const jchar* chars = env->GetStringChars(s, nullptr);
+        out.emplace(reinterpret_cast<const char16_t*>(chars), size_t(env->GetStringLength(s)));
+        env->ReleaseStringChars(s, chars);
+        env->DeleteLocalRef(s);
+    }
+    env->DeleteLocalRef(c);
+    return out;
+}
+
+int StaticInt(const char* field) {
+    JNIEnv* env = Env();
+    jclass c = ChannelClass();
+    int v = env->GetStaticIntField(c, env->GetStaticFieldID(c, field, "I"));
+    env->DeleteLocalRef(c);
+    return v;
+}
+
+bool StaticBool(const char* field) {
+    JNIEnv* env = Env();
+    jclass c = ChannelClass();
+    bool v = env->GetStaticBooleanField(c, env->GetStaticFieldID(c, field, "Z"));
+    env->DeleteLocalRef(c);
+    return v;
+}
+
+// ---- local reference count of this thread, as the VM's own root scan sees it ----
+
+constexpr jlong kThisThreadTag = 0x4C554D4F;
+
+jint JNICALL CountLocalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo* info, jlong, jlong, jlong,
+                            jlong*, jlong*, jint, void* user) {
+    if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL && info && info->jni_local.thread_tag == kThisThreadTag)
+        ++*static_cast<int*>(user);
+    return 0;  // roots only: nothing behind them is visited
+}
+
+// Every JNI local reference the calling thread holds, counted by walking the VM's roots.
+int LocalReferenceCount() {
+    jvmtiEnv* jvmti = nullptr;
+    EXPECT_EQ(JavaVmHost::Current()->GetEnv(reinterpret_cast<void**>(&jvmti), JVMTI_VERSION_1_2), JNI_OK);
+    jvmtiCapabilities caps{};
+    caps.can_tag_objects = 1;
+    EXPECT_EQ(jvmti->AddCapabilities(&caps), JVMTI_ERROR_NONE);
+    jthread self = nullptr;
+    EXPECT_EQ(jvmti->GetCurrentThread(&self), JVMTI_ERROR_NONE);
+    jvmti->SetTag(self, kThisThreadTag);
+    Env()->DeleteLocalRef(self);
+    jvmtiHeapCallbacks callbacks{};
+    callbacks.heap_reference_callback = CountLocalRoot;
+    int count = 0;
+    EXPECT_EQ(jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &count), JVMTI_ERROR_NONE);
+    jvmti->DisposeEnvironment();
+    return count;
+}
+
+// Keeps what the Java side echoes back to the object "Echo".
+struct EchoProbe : lumo::Component {
+    std::vector<std::string> texts;
+    void Awake() override {
+        RegisterMessage("Echo", [this](const std::string& t) { texts.push_back(t); });
+    }
+};
+
+class JniTransportTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        jni = JniTransport::Install(TestSettings());
+        ASSERT_NE(jni, nullptr) << "the test channel layer did not start";
+        jclass c = ChannelClass();
+        Env()->CallStaticVoidMethod(c, Env()->GetStaticMethodID(c, "reset", "()V"));
+        ASSERT_FALSE(Env()->ExceptionCheck());
+        Env()->DeleteLocalRef(c);
+    }
+
+    // Waits, without running a frame, until the Java side sets its flag.
+    void WaitForJava(const char* flag) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!StaticBool(flag) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(StaticBool(flag)) << flag << " never set by the Java side";
+    }
+
+    std::shared_ptr<JniTransport> jni;
+};
+
+TEST_F(JniTransportTest, RewardedVideoAnsweredFromAJavaThreadReachesTheCallbackOnTheMainThreadNextFrame) {
+    MakeReceiver();  // its "onReady" goes to Java as well
+    std::vector<bool> results;
+    std::thread::id callbackThread;
+    ClientIdeSystem::Control("ADShowVideo", "Coins", true, [&](bool ok) {
+        results.push_back(ok);
+        callbackThread = std::this_thread::get_id();
+    });
+    EXPECT_TRUE(results.empty());
+    WaitForJava("videoAnswered");
+    EXPECT_EQ(StaticText("videoThread"), u"channel-video");
+    EXPECT_TRUE(results.empty()) << "a reply from a Java thread must wait for the next frame";
+
+    LogCapture log;
+    Frames(1);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(callbackThread, std::this_thread::get_id());
+    EXPECT_TRUE(log.Contains("接收成功"));
+    Frames(2);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(JniTransportTest, ChannelConfigurationFromJavaIsParsedWithItsChineseTexts) {
+    MakeReceiver();
+    std::vector<ChannelObj> got;
+    ClientIdeSystem::Control("onChannelInfo", [&](ChannelObj c) { got.push_back(c); });
+    EXPECT_TRUE(got.empty()) << "Java answered inside the call; the answer still waits for the inbox";
+    Frames(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].initChannel, Channel::oppo);
+    EXPECT_EQ(got[0].platform, Platform::Android);
+    EXPECT_EQ(got[0].mail, "客服@lumo.city 🚗");
+    EXPECT_EQ(got[0].SCIauthor, "路摩城工作室");
+    EXPECT_TRUE(got[0].moreGames);
+    EXPECT_TRUE(got[0].showExit);
+    EXPECT_FALSE(got[0].showLogout);
+    EXPECT_EQ(got[0].safeSize, 40);
+    EXPECT_EQ(got[0].AGE, 2);
+}
+
+TEST_F(JniTransportTest, JavaFailuresAreLoggedAndClearedAndLeaveTheCallbackPending) {
+    ClientIdeMessage* r = MakeReceiver();
+    LogCapture log;
+    // The Java layer has no onHasShortcutInstalled.
+    std::vector<bool> answers;
+    ClientIdeSystem::Control("onHasShortcutInstalled", [&](bool yes) { answers.push_back(yes); });
+    EXPECT_TRUE(log.Contains("bridge: JNI finding the method for 'onHasShortcutInstalled' failed: "
+                             "java.lang.NoSuchMethodError: onHasShortcutInstalled"));
+    EXPECT_TRUE(log.Contains("bridge: the native call 'onHasShortcutInstalled' failed; request abandoned"));
+    EXPECT_FALSE(Env()->ExceptionCheck());
+    EXPECT_EQ(r->ActionBool.size(), 1u);
+
+    // A Java method that throws.
+    ClientIdeSystem::Control("onLogout");
+    EXPECT_TRUE(log.Contains("bridge: JNI call for 'onLogout' failed: java.lang.IllegalStateException: nobody is signed in"));
+    EXPECT_FALSE(Env()->ExceptionCheck());
+
+    // The bridge works on; a later answer of the kind still finds the callback.
+    ClientIdeSystem::Control("onVibrateShort");
+    EXPECT_EQ(StaticInt("vibrations"), 1);
+    ScriptedTransport::Reply("callBool", "true");
+    Frames(1);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+TEST_F(JniTransportTest, TextsCrossBothWaysUnchanged) {
+    auto* echo = lumo::GameObject::Create("Echo")->AddComponent<EchoProbe>();
+    struct Case {
+        std::string utf8;
+        std::u16string java;
+    };
+    const Case cases[] = {
+        {"Coins", u"Coins"},
+        {"恭喜获得金币 ×500", u"恭喜获得金币 ×500"},
+        {"车 🚗 and 🎁", u"车 🚗 and 🎁"},  // beyond U+FFFF: surrogate pairs on the Java side
+        {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+        {"", u""},
+    };
+    for (const Case& c : cases) {
+        echo->texts.clear();
+        ClientIdeSystem::ClientCell("ADShowTost", c.utf8);
+        EXPECT_EQ(StaticText("lastToast"), c.java) << c.utf8;
+        Frames(1);
+        EXPECT_EQ(echo->texts, std::vector<std::string>{c.utf8});
+    }
+}
+
+TEST_F(JniTransportTest, LocalReferenceCountStaysFlatOverAHundredThousandCalls) {
+    // The probe sees references this thread makes and drops.
+    int base = LocalReferenceCount();
+    jstring held[3];
+    for (auto& s : held) s = Env()->NewStringUTF("held");
+    EXPECT_EQ(LocalReferenceCount(), base + 3);
+    for (auto& s : held) Env()->DeleteLocalRef(s);
+    EXPECT_EQ(LocalReferenceCount(), base);
+
+    for (int i = 0; i < 100000; ++i) ClientIdeSystem::ClientCell("onVibrateShort", "短");
+    EXPECT_EQ(StaticInt("vibrations"), 100000);
+    EXPECT_EQ(LocalReferenceCount(), base);
+
+    // The failure paths release theirs too: no method, a throwing method, and starting
+    // the layer with a good or a missing player class.
+    for (int i = 0; i < 1000; ++i) {
+        ClientIdeSystem::ClientCell("onHasShortcutInstalled", "");
+        ClientIdeSystem::ClientCell("onLogout", "");
+    }
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_NE(JniTransport::Create(TestSettings()), nullptr);
+        EXPECT_EQ(JniTransport::Create(TestSettings("no.such.Player")), nullptr);
+    }
+    EXPECT_EQ(LocalReferenceCount(), base);
+}
+
+TEST_F(JniTransportTest, MissingPlayerClassActivityOrNativeMeansNoChannelLayer) {
+    struct Case {
+        const char* playerClass;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"no.such.Player", "no player class no.such.Player (java.lang.NoClassDefFoundError"},
+                          Case{"city.lumo.test.DeafPlayer", "city.lumo.test.DeafPlayer declares no static native void"}}) {
+        LogCapture log;
+        EXPECT_EQ(JniTransport::Install(TestSettings(c.playerClass)), nullptr);
+        EXPECT_TRUE(log.Contains(std::string("bridge: JNI channel layer unavailable, running without one: ") + c.logged))
+            << c.playerClass;
+        EXPECT_EQ(ClientIdeSystem::Transport(), nullptr);
+        EXPECT_FALSE(Env()->ExceptionCheck());
+        ClientIdeSystem::Control("onVibrateShort");
+        EXPECT_TRUE(log.Contains("bridge: the native call 'onVibrateShort' failed; request abandoned"));
+    }
+
+    // A player class without an activity yet: each call says so and fails.
+    LogCapture log;
+    ASSERT_NE(JniTransport::Install(TestSettings("city.lumo.test.IdlePlayer")), nullptr);
+    ClientIdeSystem::Control("onVibrateShort");
+    EXPECT_TRUE(log.Contains("found no activity: city.lumo.test.IdlePlayer.currentActivity is null"));
+    EXPECT_EQ(StaticInt("vibrations"), 0);
+}
+
+// Runs in a process of its own (ctest starts one per test), before any VM exists.
+TEST(JniTransportNoJvm, MissingJvmIsOneLineAndNoChannelLayer) {
+    if (JavaVmHost::Current()) GTEST_SKIP() << "a Java VM already runs in this process; run this test alone";
+    ClientIdeSystem::ResetForTests();
+    LogCapture log;
+    JniSettings s = TestSettings();
+    s.libjvm = "/nonexistent/libjvm.so";
+    EXPECT_EQ(JniTransport::Install(s), nullptr);
+    EXPECT_TRUE(log.Contains("bridge: JNI channel layer unavailable, running without one: no Java VM (/nonexistent/libjvm.so"));
+    EXPECT_EQ(ClientIdeSystem::Transport(), nullptr);
+    ClientIdeSystem::ResetForTests();
+}
+
+}  // namespace
+}  // namespace bridge_test

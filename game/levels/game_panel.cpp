@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/time/time.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
 #include "game/shell/pause_panel.h"
@@ -84,4 +85,23 @@ void GamePanel::Update() {
     if (Input::GetKeyUp(KeyCode::A)) steerInput = 0;
     if (Input::GetKeyDown(KeyCode::D)) steerInput = 1;
     if (Input::GetKeyUp(KeyCode::D)) steerInput = 0;
+    GamepadStep();
+}
+
+void GamePanel::GamepadStep() {
+    GamepadDriving now = GamepadDriving::Read(pad_);
+    // The pedals and the handbrake set the drag as the HUD's own buttons do.
+    if (now.gas != pad_.gas) Press(gasInput, now.gas ? 1 : 0, now.gas ? kDriveDrag : kCoastDrag);
+    if (now.brake != pad_.brake) Press(brakeInput, now.brake ? 1 : 0, now.brake ? kDriveDrag : kCoastDrag);
+    if (now.handbrake != pad_.handbrake)
+        Press(handbrakeInput, now.handbrake ? 1 : 0, now.handbrake ? kHandbrakeDrag : kDriveDrag);
+    if (now.steer != pad_.steer) steerInput = now.steer;
+    pad_ = now;
+    if (!now.pause) return;
+    // Start opens the pause, or resumes from it; a dialog holding time keeps it shut.
+    auto* pause = dynamic_cast<PausePanel*>(UIManager::Instance().Find("PausePanel"));
+    if (pause && !pause->IsLeaving()) pause->Resume();
+    else if (lumo::Time::TimeScale() > 0) UIManager::Instance().ShowPanel<PausePanel>();
+    else return;
+    BKMusic::Instance()->PlaySound("Sounds/Button");
 }

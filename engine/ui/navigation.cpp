@@ -273,6 +273,8 @@ void Navigation::Process() {
     bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetGamepadButtonDown(GamepadButton::A);
     bool cancel = Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::B);
     if (!scope) return;
+    // A player who is not navigating costs no more than finding the front screen.
+    if (!s.visible && !pointer && move == NavMove::None && !submit && !cancel) return;
 
     std::vector<Selectable*> candidates = Candidates(scope);
     Selectable* current = s.focus.Get();

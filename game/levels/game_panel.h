@@ -22,6 +22,9 @@
 class GamePanel : public BasePanel {
 public:
     PanelHome Home() const override { return PanelHome::Level; }
+    // The driving controls answer their own keys and pad controls; the HUD never takes the
+    // menus' focus, so a dialog of the level under it still gets the arrows and Return.
+    bool AcceptsFocus() const override { return false; }
 
     static constexpr float kDriveDrag = 0.05f;
     static constexpr float kCoastDrag = 3.0f;

@@ -47,6 +47,13 @@ public:
         });
     }
     void Update() override {
+        // A gamepad's Start pauses and, in the pause, resumes.
+        if (lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::Start)) {
+            auto* pause = dynamic_cast<PausePanel*>(UIManager::Instance().Find("PausePanel"));
+            if (pause && !pause->IsLeaving()) pause->Resume();
+            else if (lumo::Time::TimeScale() > 0) UIManager::Instance().ShowPanel<PausePanel>();
+            return;
+        }
         // An Escape that a screen's back button took (the pause panel's resume, the
         // tutorial's skip) is not another pause.
         if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0 && !lumo::Navigation::CancelUsed())

@@ -310,11 +310,8 @@ void Navigation::Process() {
         SetUsed(s, true, false);
         TapCentre(current);
     }
-    if (cancel) {
-        Ref<FocusScope> keep(scope);  // the tap may close the screen
-        bool done = scope->Cancel();
-        if (done) SetUsed(s, false, true);
-    }
+    // A screen closed by the submit's tap is only destroyed at the end of the frame.
+    if (cancel && scope->Cancel()) SetUsed(s, false, true);
 }
 
 void Navigation::PlaceRing() {

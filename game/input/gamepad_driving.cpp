@@ -15,7 +15,6 @@ GamepadDriving GamepadDriving::Map(const Pad& pad, const GamepadDriving& previou
     out.handbrake = pad.a || pad.rightShoulder;
     if (pad.dpadLeft != pad.dpadRight) out.steer = pad.dpadLeft ? -1.0f : 1.0f;
     else out.steer = std::clamp(pad.stickX, -1.0f, 1.0f);
-    out.pause = pad.startDown;
     return out;
 }
 
@@ -31,6 +30,5 @@ GamepadDriving GamepadDriving::Read(const GamepadDriving& previous) {
     pad.dpadRight = Input::GetGamepadButton(GamepadButton::DpadRight);
     pad.a = Input::GetGamepadButton(GamepadButton::A);
     pad.rightShoulder = Input::GetGamepadButton(GamepadButton::RightShoulder);
-    pad.startDown = Input::GetGamepadButtonDown(GamepadButton::Start);
     return Map(pad, previous);
 }

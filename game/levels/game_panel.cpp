@@ -2,7 +2,6 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "engine/time/time.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
 #include "game/shell/pause_panel.h"
@@ -97,11 +96,4 @@ void GamePanel::GamepadStep() {
         Press(handbrakeInput, now.handbrake ? 1 : 0, now.handbrake ? kHandbrakeDrag : kDriveDrag);
     if (now.steer != pad_.steer) steerInput = now.steer;
     pad_ = now;
-    if (!now.pause) return;
-    // Start opens the pause, or resumes from it; a dialog holding time keeps it shut.
-    auto* pause = dynamic_cast<PausePanel*>(UIManager::Instance().Find("PausePanel"));
-    if (pause && !pause->IsLeaving()) pause->Resume();
-    else if (lumo::Time::TimeScale() > 0) UIManager::Instance().ShowPanel<PausePanel>();
-    else return;
-    BKMusic::Instance()->PlaySound("Sounds/Button");
 }

@@ -5,7 +5,7 @@
 // (the pick-up point's currentVehicle): 0.05 while accelerating, 3 after accelerate or
 // brake is let go, 10 under the handbrake. Keys W, S, J, A and D give the same inputs, and
 // so does a gamepad (game/input/gamepad_driving.h): its pedals and handbrake as the HUD's
-// buttons, its steering analogue; Start opens the pause panel and, in it, resumes.
+// buttons, its steering analogue.
 //
 // Steering has no count of held buttons: the last press or release wins, so releasing
 // right while left is held straightens the wheels. The brake button keeps the low drag

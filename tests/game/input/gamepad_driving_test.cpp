@@ -29,29 +29,28 @@ TEST(GamepadDrivingTest, TriggersPressPastOneLineAndLetGoBelowTheOther) {
     }
 }
 
-TEST(GamepadDrivingTest, SteeringHandbrakeAndPause) {
+TEST(GamepadDrivingTest, SteeringAndHandbrake) {
     struct Case {
         GamepadDriving::Pad pad;
         float steer;
-        bool handbrake, pause;
+        bool handbrake;
     };
     GamepadDriving::Pad stick{.stickX = -0.25f};
     GamepadDriving::Pad dpadRight{.stickX = -0.25f, .dpadRight = true};
     GamepadDriving::Pad both{.stickX = 0.7f, .dpadLeft = true, .dpadRight = true};  // cancel out: the stick
     GamepadDriving::Pad a{.a = true};
-    GamepadDriving::Pad shoulder{.rightShoulder = true, .startDown = true};
+    GamepadDriving::Pad shoulder{.rightShoulder = true};
     const Case cases[] = {
-        {stick, -0.25f, false, false},
-        {dpadRight, 1.0f, false, false},
-        {both, 0.7f, false, false},
-        {a, 0.0f, true, false},
-        {shoulder, 0.0f, true, true},
+        {stick, -0.25f, false},
+        {dpadRight, 1.0f, false},
+        {both, 0.7f, false},
+        {a, 0.0f, true},
+        {shoulder, 0.0f, true},
     };
     for (const Case& c : cases) {
         GamepadDriving out = GamepadDriving::Map(c.pad, {});
         EXPECT_FLOAT_EQ(out.steer, c.steer);
         EXPECT_EQ(out.handbrake, c.handbrake);
-        EXPECT_EQ(out.pause, c.pause);
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(GamePanelTest, PedalsSetTheInputsAndTheCarsDragButtonsAndKeysEachTheirWay
 }
 
 // A simulated controller through the engine's input feed drives the same four values as
-// the buttons and keys, with the buttons' drags, and Start pauses and resumes.
+// the buttons and keys, with the buttons' drags; in the level, Start pauses and resumes.
 TEST_F(GamePanelTest, AGamepadDrivesTheFourInputsAndStartPausesAndResumes) {
     using lumo::GamepadAxis;
     using lumo::GamepadButton;

@@ -49,6 +49,14 @@ GamepadAxis MapAxis(Uint8 a) {
     }
 }
 
+// Every joystick arrives as one; a game controller also arrives as a controller.
+void JoystickAdded(int deviceIndex) {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || SDL_IsGameController(deviceIndex)) return;
+    // Without a controller layout there is no A, B or trigger to read.
+    const char* name = SDL_JoystickNameForIndex(deviceIndex);
+    Log::Info(std::string("Gamepad: ") + (name ? name : "a joystick") + " has no controller layout; ignored");
+}
+
 void Added(int deviceIndex) {
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
@@ -103,6 +111,7 @@ float GamepadAxisValue(SDL_GameControllerAxis axis, Sint16 raw) {
 
 bool FeedGamepadEvent(const SDL_Event& e) {
     switch (e.type) {
+        case SDL_JOYDEVICEADDED: JoystickAdded(e.jdevice.which); return true;
         case SDL_CONTROLLERDEVICEADDED: Added(e.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED: Removed(e.cdevice.which); return true;
         case SDL_CONTROLLERBUTTONDOWN:

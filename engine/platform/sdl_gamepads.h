@@ -10,8 +10,8 @@ namespace lumo::sdl {
 bool OpenGamepads();
 // Closes every opened pad (each reads as disconnected) and the subsystem.
 void CloseGamepads();
-// Feeds a controller event (added, removed, button, axis) into engine/input; false for
-// any other event.
+// Feeds a controller event (added, removed, button, axis) into engine/input, and logs a
+// plugged-in joystick that has no controller layout; false for any other event.
 bool FeedGamepadEvent(const SDL_Event& e);
 // An SDL axis reading as engine/input wants it: sticks -1..+1 with y up, triggers 0..1.
 float GamepadAxisValue(SDL_GameControllerAxis axis, Sint16 raw);

@@ -2,9 +2,11 @@
 
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/game_scene.h"
+#include "content/ui/lucky_bag_layouts.h"
 #include "content/ui/privacy_layouts.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/reward_layouts.h"
 #include "content/ui/game_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
@@ -39,6 +41,8 @@ void RegisterAll(const GameOptions& options) {
     RegisterCanvas();
     RegisterSounds();
     shell::RegisterFlowLayouts();
+    shell::RegisterRewardLayouts();
+    shell::RegisterLuckyBagLayouts();
     shell::RegisterFlowScenes();
     level::RegisterGameLayouts();
     level::RegisterGameScene();

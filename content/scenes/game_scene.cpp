@@ -5,6 +5,7 @@
 #include "content/city/street_grid.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
+#include "content/scenes/service_stations.h"
 #include "content/ui/shell_style.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
@@ -285,6 +286,7 @@ void BuildGameScene() {
         follow->cars.push_back(car->transform());
     }
     gp->Levels.push_back(BuildLevelObject("Levels" + std::to_string(LevelsData::kSlots), levels->passengerStops, nullptr));
+    BuildServicePlaces(gp, camera, *levels);
 }
 
 }  // namespace

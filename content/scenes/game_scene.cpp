@@ -1,17 +1,20 @@
 #include "content/scenes/game_scene.h"
 
+#include <functional>
 #include <string>
 
 #include "content/city/street_grid.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
 #include "content/scenes/service_stations.h"
+#include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
@@ -23,9 +26,10 @@
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_pick_civilian_point.h"
 #include "game/levels/lumo_stop_handler_script.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/focus_pause.h"
 #include "game/shell/pause_panel.h"
 #include "game/shell/scene_scripts.h"
 #include "game/shell/ui_manager.h"
@@ -51,14 +55,17 @@ public:
         // A gamepad's Start pauses and, in the pause, resumes.
         if (lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::Start)) {
             auto* pause = dynamic_cast<PausePanel*>(UIManager::Instance().Find("PausePanel"));
+            lumo::GameObject* gp = lumo::GameObject::Find(Lumo_Gameplay::kObjectName);
+            Lumo_Gameplay* gameplay = gp ? gp->GetComponent<Lumo_Gameplay>() : nullptr;
             if (pause && !pause->IsLeaving()) pause->Resume();
-            else if (lumo::Time::TimeScale() > 0) UIManager::Instance().ShowPanel<PausePanel>();
+            else if (gameplay && gameplay->PuaseDailogue && gameplay->PuaseDailogue->ActiveSelf()) gameplay->ResumeButtonClicked();
+            else if (lumo::Time::TimeScale() > 0) Lumo_Gameplay::RequestPause();
             return;
         }
         // An Escape that a screen's back button took (the pause panel's resume, the
         // tutorial's skip) is not another pause.
         if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0 && !lumo::Navigation::CancelUsed())
-            UIManager::Instance().ShowPanel<PausePanel>();
+            Lumo_Gameplay::RequestPause();
     }
 };
 
@@ -113,13 +120,20 @@ Lumo_ArrowDirection* BuildArrow(int slot, GameObject* car, lumo::Transform* targ
     return script;
 }
 
+// The radar picture of a stop, by the kind its name gives ("parking 2 pick").
+MapPlace PlaceOf(const std::string& stopName) {
+    if (stopName.find("pick") != std::string::npos) return MapPlace::PickUp;
+    if (stopName.find("drop") != std::string::npos) return MapPlace::DropOff;
+    return MapPlace::Destination;
+}
+
 // A stop: a marked zone on the road with its map marker.
 GameObject* BuildStop(const StopData& stop, lumo::Transform* level) {
     GameObject* obj = GameObject::Create(stop.name, level);
     obj->transform()->SetLocalPosition({stop.at.x, 0, stop.at.y});
     Flat("zone", obj->transform(), {0, 0.07f, 0}, {6, 0.02f, 6}, lumo::Color(1.0f, 0.84f, 0.2f, 1));
     Flat("post", obj->transform(), {0, 1.5f, 0}, {0.25f, 3, 0.25f}, lumo::Color::Hex(0xff7043));
-    obj->AddComponent<MapMarker>();
+    AddMapMarker(obj, PlaceOf(stop.name));
     return obj;
 }
 
@@ -150,7 +164,7 @@ lumo::Button* Wire(lumo::Button* button, Lumo_Gameplay* gameplay, void (*op)(Lum
 
 // The level's own canvas, under the panels: level badge, dirty-car hint, the objective,
 // tutorial and pause dialogs, and the mini-map's root.
-void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
+void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone) {
     GameObject* canvas = lumo::CreateCanvas("LevelCanvas", -10);
     auto* scaler = canvas->GetComponent<lumo::CanvasScaler>();
     scaler->matchWidthOrHeight = 1.0f;  // as the panel canvas
@@ -168,12 +182,12 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     gp->ServiceStationText = {Label(hint->transform(), "ServiceStationText0", "", 38, kTitleWhite, kCenter, {0, 2},
                                     {860, 70})};
     hint->SetActive(false);
-    gp->servStatMarkerForDot = GameObject::Create("servStatMarkerForDot", c);
-    gp->servStatMarkerForDot->AddComponent<MapMarker>()->isActive = false;
+    // A place in the city, not on the canvas: the wash station's marker, shown while the
+    // car is dirty (moved onto station 0 once the stations stand).
+    gp->servStatMarkerForDot = GameObject::Create("servStatMarkerForDot");
+    AddMapMarker(gp->servStatMarkerForDot.Get(), MapPlace::WashStation)->isActive = false;
 
-    GameObject* map = lumo::CreateUIObject("mapCanvasControllerTranform", c);
-    map->AddComponent<MapCanvasController>();
-    gp->mapCanvasControllerTranform = map;
+    gp->mapCanvasControllerTranform = BuildMiniMap(c);
 
     // The objective of the level's first stop, accepted with OK.
     GameObject* objective = Fill(c, "objectiveDialogue");
@@ -219,12 +233,25 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     gp->tutorialDialogueBox = tutorial;
     if (data) gp->tutrialString = AdShow::AdFanYiStrs(data->tutorialZh, data->tutorialEn);
 
-    // The stand-alone pause dialog.
-    GameObject* pause = Fill(c, "PuaseDailogue");
+    // The stand-alone pause dialog. Where the level's pause opens it, it lies on a canvas
+    // of its own over the panels, so it covers and holds the HUD.
+    gp->pauseOpensDialogue = standAlone;
+    lumo::Transform* dialogues = c;
+    if (standAlone) {
+        GameObject* top = lumo::CreateCanvas("LevelDialogueCanvas", 10);
+        top->GetComponent<lumo::CanvasScaler>()->matchWidthOrHeight = 1.0f;
+        dialogues = top->transform();
+    }
+    GameObject* pause = Fill(dialogues, "PuaseDailogue");
     Backdrop(pause->transform());
     lumo::Transform* pcard = Card(pause->transform(), "panel_small", {900, 560}, "暂停", "Paused");
-    Wire(CaptionButton(pcard, "ResumeButtonClicked", "btn_green", "icon_play", "继续游戏", "Resume", kCenter, {0, 60},
-                       {480, 140}, 54), gp, [](Lumo_Gameplay& g) { g.ResumeButtonClicked(); });
+    lumo::Button* resume = Wire(CaptionButton(pcard, "ResumeButtonClicked", "btn_green", "icon_play", "继续游戏", "Resume",
+                                              kCenter, {0, 60}, {480, 140}, 54),
+                                gp, [](Lumo_Gameplay& g) { g.ResumeButtonClicked(); });
+    // Keys and gamepads: the focus starts on resume, which Escape and B press too.
+    auto* pauseScope = pause->AddComponent<lumo::FocusScope>();
+    pauseScope->defaultFocus = resume;
+    pauseScope->cancelTarget = resume;
     Wire(RoundButton(pcard, "restart", "round_orange", "icon_video", kBottom, {-240, 110}, 120), gp,
          [](Lumo_Gameplay& g) { g.restart(); });
     Wire(RoundButton(pcard, "Home", "round_blue", "icon_home", kBottom, {0, 110}, 120), gp,
@@ -235,7 +262,7 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     gp->PuaseDailogue = pause;
 }
 
-void BuildGameScene() {
+void BuildGameScene(bool standAlone) {
     // Before any level component exists: the per-level components read this.
     LevelRun::EnterLevel();
     auto* script = GameObject::Create("GameScene")->AddComponent<GameScene>();
@@ -258,7 +285,7 @@ void BuildGameScene() {
     GameObject* gpObject = GameObject::Create(Lumo_Gameplay::kObjectName);
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
-    BuildLevelCanvas(gp, levels ? &*levels : nullptr);
+    BuildLevelCanvas(gp, levels ? &*levels : nullptr, standAlone);
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");
@@ -287,14 +314,31 @@ void BuildGameScene() {
     }
     gp->Levels.push_back(BuildLevelObject("Levels" + std::to_string(LevelsData::kSlots), levels->passengerStops, nullptr));
     BuildServicePlaces(gp, camera, *levels);
+    // The dirty car's way to the wash: the marker stands on station 0, where the route
+    // arrow points too.
+    if (GameObject* station = gp->allServiceStations.empty() ? nullptr : gp->allServiceStations.front().Get()) {
+        gp->servStatMarkerForDot->transform()->SetParent(station->transform(), false);
+        gp->servStatMarkerForDot->transform()->SetLocalPosition({0, 0, 0});
+    }
 }
 
 }  // namespace
 
-void RegisterGameScene() {
+void RegisterGameScene(std::function<void()> ensureServices) {
+    // Switching away pauses a level the way its own pause does.
+    FocusPause::SetLevelPause(&Lumo_Gameplay::RequestPause);
     lumo::SceneManager::Register("GameScene", -1, [] {
         lumo::BuildScope scope;
-        BuildGameScene();
+        BuildGameScene(false);
+    });
+    lumo::SceneManager::Register("Lumo_Gamepaly", -1, [ensureServices] {
+        if (ensureServices) ensureServices();
+        // The stand-alone level selection hands the level over in "CurrentLevelNumber";
+        // the shell's selected level follows it, so the controller and the per-level
+        // components play the same slot.
+        BrawnManager::Instance().tempLevelId = lumo::Prefs::GetInt(LevelRun::kCurrentLevelKey, 0);
+        lumo::BuildScope scope;
+        BuildGameScene(true);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/levels/service_data.h"
 #include "content/models/models.h"
+#include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -15,7 +16,7 @@
 #include "game/levels/lumo_dsuty_textures.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_service_stops.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
 
@@ -401,7 +402,7 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
     wash->parkingMarker = marker;
 
     GameObject* dot = GameObject::Create("mapmarker", t);
-    dot->AddComponent<MapMarker>();
+    AddMapMarker(dot, MapPlace::WashStation);
     wash->mapmarker = dot;
 
     for (auto& level : gp->Levels) wash->stopHandlerScripts.push_back(level);

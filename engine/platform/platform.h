@@ -1,7 +1,7 @@
 #pragma once
 // engine/platform: what the app needs from the machine: the data folder, the system
-// language, the application's focus, and the headless main loop. The desktop window lives
-// in engine/platform/window.h.
+// language, the application's focus, opening an address, and the headless main loop. The
+// desktop window lives in engine/platform/window.h.
 #include <functional>
 #include <string>
 
@@ -29,6 +29,11 @@ public:
     static int AddFocusListener(std::function<void(bool focused)> listener);
     static void RemoveFocusListener(int id);
 };
+
+// Opens an address in the system's browser or store app. Only a visible desktop window
+// hands it to the system; headless, hidden and offscreen runs (tests, scripts) write
+// "open URL: <address>" to the log instead. False when nothing was opened.
+bool OpenURL(const std::string& url);
 
 // Runs fixed frames of frameSeconds until seconds of real time have passed (seconds < 0:
 // until stop() returns true). perFrame runs before each frame; returning false stops.

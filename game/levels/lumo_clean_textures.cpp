@@ -3,7 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/levels/lumo_auto_move_and_rotate.h"
 #include "game/levels/lumo_stop_handler_script.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 #include "game/shell/brawn_manager.h"
 
 namespace {

@@ -7,7 +7,15 @@
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
 #include "game/shell/pause_panel.h"
+#include "game/shell/scene_scripts.h"
 #include "game/shell/ui_manager.h"
+
+namespace {
+std::function<void()>& LevelPause() {
+    static std::function<void()>* pause = new std::function<void()>();
+    return *pause;
+}
+}  // namespace
 
 void FocusPause::Install() {
     static bool installed = false;
@@ -19,9 +27,22 @@ void FocusPause::Install() {
     lumo::Application::AddFocusListener(&FocusPause::OnFocusChanged);
 }
 
+void FocusPause::SetLevelPause(std::function<void()> pause) { LevelPause() = std::move(pause); }
+
 void FocusPause::OnFocusChanged(bool focused) {
-    lumo::AudioListener::SetPause(!focused);
-    if (focused || lumo::SceneManager::ActiveSceneName() != kLevelScene) return;
-    if (lumo::Time::TimeScale() > 0) UIManager::Instance().ShowPanel<PausePanel>();
-    lumo::Prefs::Save();
+    // The sound stays paused on return when something else had paused it (a level whose own
+    // pause dialog silences the game).
+    static bool keepPaused = false;
+    if (focused) {
+        lumo::AudioListener::SetPause(keepPaused);
+        return;
+    }
+    bool level = lumo::FindObjectOfType<GameScene>() != nullptr;
+    if (level && lumo::Time::TimeScale() > 0) {
+        if (LevelPause()) LevelPause()();
+        else UIManager::Instance().ShowPanel<PausePanel>();
+    }
+    keepPaused = lumo::AudioListener::IsPaused();
+    lumo::AudioListener::SetPause(true);
+    if (level) lumo::Prefs::Save();
 }

@@ -113,8 +113,9 @@ public:
     static void GamepadDisconnected(int padId);
     static void GamepadButtonChanged(int padId, GamepadButton button, bool down);
     static void GamepadAxisChanged(int padId, GamepadAxis axis, float value);
-    // Releases every held key, mouse button and pad button and cancels every touch: a
-    // window that loses focus never hears the releases that happen elsewhere.
+    // Releases every held key, mouse button and pad button, rests every pad axis and
+    // cancels every touch: a window that loses focus never hears the releases that happen
+    // elsewhere.
     static void ReleaseAll();
     // When set, mouse button 0 also acts as finger 0 (desktop play of touch-driven UI).
     static void SetMouseAsTouch(bool on);

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/city/city_builder.h"
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/game_scene.h"
 #include "content/scenes/shell_scenes.h"
@@ -46,6 +47,7 @@ void RegisterAll(const GameOptions& options) {
     LanguageManager::SetLanguageOverride(options.lang);  // --lang en|zh beats the system language
     FocusPause::Install();  // switching away pauses the level and the sound
     RegisterSandbox();
+    city::RegisterCityScene();
     RegisterCanvas();
     RegisterSounds();
     shell::RegisterFlowLayouts();

@@ -34,6 +34,7 @@ std::string UsageText() {
            "                          class (libjvm from JAVA_HOME, classes from CLASSPATH)\n"
            "  --video ok|fail|never   how simulated rewarded videos end (default ok)\n"
            "  --lang en|zh            language instead of the system language\n"
+           "  --stats                 window: print the frame time and draw counts every second\n"
            "  --help                  this text\n";
 }
 
@@ -86,6 +87,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--script") { if (!value(o.script)) return false; o.headless = true; }
         else if (a == "--render") o.render = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--stats") o.stats = true;
         else if (a == "--first-start") o.firstStart = true;
         else { err = "unknown option " + a; return false; }
     }

@@ -25,6 +25,7 @@ struct Options {
     std::string script;            // headless play-testing script ("-" = standard input)
     bool render = false;
     bool firstStart = false;       // scripts: the fresh store is a first installation (no consent)           // scripts: draw every frame in a hidden window (for screenshots)
+    bool stats = false;            // window: print frame time and draw counts once a second
 };
 
 // Returns false with a message for unknown options and bad values.

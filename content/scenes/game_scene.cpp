@@ -32,6 +32,8 @@
 #include "game/levels/minimap.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/focus_pause.h"
+#include "game/shell/pause_panel.h"
 #include "game/shell/scene_scripts.h"
 #include "game/shell/ui_manager.h"
 
@@ -53,7 +55,19 @@ public:
         });
     }
     void Update() override {
-        if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0)
+        // A gamepad's Start pauses and, in the pause, resumes.
+        if (lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::Start)) {
+            auto* pause = dynamic_cast<PausePanel*>(UIManager::Instance().Find("PausePanel"));
+            lumo::GameObject* gp = lumo::GameObject::Find(Lumo_Gameplay::kObjectName);
+            Lumo_Gameplay* gameplay = gp ? gp->GetComponent<Lumo_Gameplay>() : nullptr;
+            if (pause && !pause->IsLeaving()) pause->Resume();
+            else if (gameplay && gameplay->PuaseDailogue && gameplay->PuaseDailogue->ActiveSelf()) gameplay->ResumeButtonClicked();
+            else if (lumo::Time::TimeScale() > 0) Lumo_Gameplay::RequestPause();
+            return;
+        }
+        // An Escape that a screen's back button took (the pause panel's resume, the
+        // tutorial's skip) is not another pause.
+        if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0 && !lumo::Navigation::CancelUsed())
             Lumo_Gameplay::RequestPause();
     }
 };
@@ -145,9 +159,13 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     if (data && slot >= 0 && slot < int(data->levels.size()) && !data->levels[size_t(slot)].stops.empty())
         text = AdShow::AdFanYi(data->levels[size_t(slot)].stops[0].objectiveZh, data->levels[size_t(slot)].stops[0].objectiveEn);
     Label(card, "message", text, 46, kCaptionDark, kCenter, {0, 20}, {760, 220});
-    Wire(CaptionButton(card, "okButtonClicked", "btn_green", "", "确定", "OK", kBottom, {0, 100}, {360, 130}, 56), gp,
-         [](Lumo_Gameplay& g) { g.okButtonClicked(); });
+    lumo::Button* ok = Wire(CaptionButton(card, "okButtonClicked", "btn_green", "", "确定", "OK", kBottom, {0, 100},
+                                          {360, 130}, 56),
+                            gp, [](Lumo_Gameplay& g) { g.okButtonClicked(); });
     gp->objectiveDialogue = objective;
+    // Keys and gamepads: the focus lands on OK. OK is no back button: Escape keeps its way
+    // to the pause panel.
+    objective->AddComponent<lumo::FocusScope>()->defaultFocus = ok;
     // The stops announce their objectives in the message panel; this dialog waits unused.
     objective->SetActive(false);
 
@@ -158,16 +176,22 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     gp->tutorialText = Label(tcard, "tutorialText", "", 46, kCaptionDark, kCenter, {0, 30}, {1000, 240});
     Wire(RoundButton(tcard, "HitLeftButton", "round_blue", "icon_arrow_left", kBottom, {-420, 110}, 120), gp,
          [](Lumo_Gameplay& g) { g.HitLeftButton(); });
-    Wire(RoundButton(tcard, "HitRightButton", "round_blue", "icon_arrow_right", kBottom, {420, 110}, 120), gp,
-         [](Lumo_Gameplay& g) {
-             g.HitRightButton();
-             if (g.tutorialDialogueBox && !g.tutorialDialogueBox->ActiveSelf()) g.okButtonClicked();
-         });
-    Wire(CaptionButton(tcard, "SkipTutrial", "btn_orange", "", "跳过", "Skip", kBottom, {0, 110}, {320, 120}, 50), gp,
-         [](Lumo_Gameplay& g) {
-             g.SkipTutrial();
-             g.okButtonClicked();
-         });
+    lumo::Button* readOn =
+        Wire(RoundButton(tcard, "HitRightButton", "round_blue", "icon_arrow_right", kBottom, {420, 110}, 120), gp,
+             [](Lumo_Gameplay& g) {
+                 g.HitRightButton();
+                 if (g.tutorialDialogueBox && !g.tutorialDialogueBox->ActiveSelf()) g.okButtonClicked();
+             });
+    lumo::Button* skip = Wire(CaptionButton(tcard, "SkipTutrial", "btn_orange", "", "跳过", "Skip", kBottom, {0, 110},
+                                            {320, 120}, 50),
+                              gp, [](Lumo_Gameplay& g) {
+                                  g.SkipTutrial();
+                                  g.okButtonClicked();
+                              });
+    // Keys and gamepads: the focus starts on reading on; Escape or B skip.
+    auto* tutorialScope = tutorial->AddComponent<lumo::FocusScope>();
+    tutorialScope->defaultFocus = readOn;
+    tutorialScope->cancelTarget = skip;
     tutorial->SetActive(false);
     gp->tutorialDialogueBox = tutorial;
     if (data) gp->tutrialString = AdShow::AdFanYiStrs(data->tutorialZh, data->tutorialEn);
@@ -184,8 +208,13 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     GameObject* pause = Fill(dialogues, "PuaseDailogue");
     Backdrop(pause->transform());
     lumo::Transform* pcard = Card(pause->transform(), "panel_small", {900, 560}, "暂停", "Paused");
-    Wire(CaptionButton(pcard, "ResumeButtonClicked", "btn_green", "icon_play", "继续游戏", "Resume", kCenter, {0, 60},
-                       {480, 140}, 54), gp, [](Lumo_Gameplay& g) { g.ResumeButtonClicked(); });
+    lumo::Button* resume = Wire(CaptionButton(pcard, "ResumeButtonClicked", "btn_green", "icon_play", "继续游戏", "Resume",
+                                              kCenter, {0, 60}, {480, 140}, 54),
+                                gp, [](Lumo_Gameplay& g) { g.ResumeButtonClicked(); });
+    // Keys and gamepads: the focus starts on resume, which Escape and B press too.
+    auto* pauseScope = pause->AddComponent<lumo::FocusScope>();
+    pauseScope->defaultFocus = resume;
+    pauseScope->cancelTarget = resume;
     Wire(RoundButton(pcard, "restart", "round_orange", "icon_video", kBottom, {-240, 110}, 120), gp,
          [](Lumo_Gameplay& g) { g.restart(); });
     Wire(RoundButton(pcard, "Home", "round_blue", "icon_home", kBottom, {0, 110}, 120), gp,
@@ -273,6 +302,8 @@ void BuildGameScene(bool standAlone) {
 }  // namespace
 
 void RegisterGameScene(std::function<void()> ensureServices) {
+    // Switching away pauses a level the way its own pause does.
+    FocusPause::SetLevelPause(&Lumo_Gameplay::RequestPause);
     lumo::SceneManager::Register("GameScene", -1, [] {
         lumo::BuildScope scope;
         BuildGameScene(false);

@@ -11,7 +11,7 @@
 //
 // For tools and play-testing scripts: the message "ShowPanel" to "GamePlay" with a panel
 // name ("WinPanel", "LostPanel", "PausePanel", "MsgPanel") shows that panel; Escape opens
-// the pause panel while the game runs.
+// the pause panel while the game runs, and a gamepad's Start opens it or resumes from it.
 #include <functional>
 
 namespace content::level {

@@ -23,6 +23,7 @@ public:
     lumo::Ref<lumo::Button> soundCloseBtn;
     lumo::Ref<lumo::Button> exitBtn;
     lumo::Ref<lumo::Button> logoutBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
     lumo::Ref<lumo::Text> email;
 
     void Init() override;

@@ -15,12 +15,35 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_backend.h"
 #include "engine/time/time.h"
 #include "game/bridge/channel_simulator.h"
 
 namespace lumo_app {
 
 namespace {
+
+// The window's last size (window units), so it opens again as the player left it.
+constexpr const char* kWidthKey = "WindowWidth";
+constexpr const char* kHeightKey = "WindowHeight";
+constexpr int kSmallestWindow = 16, kLargestWindow = 16384;
+
+bool StoredWindowSize(int& width, int& height) {
+    int w = lumo::Prefs::GetInt(kWidthKey, 0), h = lumo::Prefs::GetInt(kHeightKey, 0);
+    if (w < kSmallestWindow || h < kSmallestWindow || w > kLargestWindow || h > kLargestWindow) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// Into memory only when it changed; the store is written at exit and on focus loss.
+void RememberWindowSize() {
+    int w = 0, h = 0;
+    lumo::Window::WindowedSize(w, h);
+    if (w < kSmallestWindow || h < kSmallestWindow) return;
+    if (lumo::Prefs::GetInt(kWidthKey, 0) != w) lumo::Prefs::SetInt(kWidthKey, w);
+    if (lumo::Prefs::GetInt(kHeightKey, 0) != h) lumo::Prefs::SetInt(kHeightKey, h);
+}
 
 // Screenshot runs step fixed frames so the picture is the same on every machine.
 int RunScreenshot(const Options& opt) {
@@ -47,6 +70,10 @@ int RunInteractive(const Options& opt) {
     bool running = true;
     // Quitting through the simulated distributor's exit closes the window.
     if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink([&running] { running = false; });
+    // --stats: per second, the frames shown, the mean frame interval and the mean time the
+    // frame's own work took (update, draw, present); work under 16.7 ms holds 60 fps.
+    int statFrames = 0;
+    double statWork = 0, statWorst = 0, statSince = 0;
     while (running) {
         if (!lumo::Window::PollEvents()) break;
         Uint64 now = SDL_GetPerformanceCounter();
@@ -55,6 +82,22 @@ int RunInteractive(const Options& opt) {
         // A stall (a dragged window, a debugger) must not become one huge frame.
         lumo::Engine::Step(std::min(dt, 0.25));
         lumo::Window::Present();
+        if (opt.stats) {
+            double work = double(SDL_GetPerformanceCounter() - now) / double(freq);
+            ++statFrames;
+            statWork += work;
+            statWorst = std::max(statWorst, work);
+            statSince += dt;
+            if (statSince >= 1.0) {
+                const lumo::RenderStats& rs = lumo::LastRenderStats();
+                std::fprintf(stderr, "stats: %.1f fps, frame %.2f ms, work %.2f ms (worst %.2f), %d draws, %d culled, %d triangles\n",
+                             statFrames / statSince, statSince * 1000.0 / statFrames, statWork * 1000.0 / statFrames,
+                             statWorst * 1000.0, rs.drawCalls, rs.culled, rs.triangles);
+                statFrames = 0;
+                statWork = statWorst = statSince = 0;
+            }
+        }
+        RememberWindowSize();
         if (opt.seconds >= 0 && lumo::Time::UnscaledTime() >= opt.seconds) running = false;
         // Without vsync (software GL often has none) keep to about 60 frames a second.
         double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
@@ -62,6 +105,7 @@ int RunInteractive(const Options& opt) {
     }
     if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink(nullptr);
     lumo::AudioSystem::CloseDevice();
+    RememberWindowSize();
     lumo::Window::Close();
     lumo::Prefs::Save();
     return 0;
@@ -91,8 +135,14 @@ int RunWindowApp(const Options& opt) {
     lumo::WindowOptions w;
     w.width = opt.width;
     w.height = opt.height;
+    // A screenshot is made at the size asked for, whatever the player last used.
+    if (!opt.sizeGiven && !screenshot && StoredWindowSize(w.width, w.height)) {
+        // The screen size before the window opens follows the window too.
+        lumo::Screen::SetSize(w.width, w.height);
+    }
     w.hidden = screenshot;
     w.resizable = !screenshot;
+    w.fullscreen = opt.fullscreen && !screenshot;
     std::string why;
     if (!lumo::Window::Open(w, &why)) {
         if (screenshot) {

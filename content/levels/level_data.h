@@ -12,11 +12,34 @@
 
 namespace content {
 
+// A parking stop. A destination stands where it says; a pick-up moves, when it starts, to
+// one of the ten pick-up locations chosen at random, and its drop-off to the drop location
+// with the same index. A drop-off names the pick-up stop it belongs to, which comes before
+// it in the same level; it is the level's last stop (it takes the car off the street).
 struct StopData {
+    enum class Kind { Destination, PickUp, DropOff };
+    Kind kind = Kind::Destination;
     std::string name;  // the stop's object name ("parking 2 pick" for the pick-up of slot 1)
-    lumo::Vec2 at;     // x, z on a road
+    lumo::Vec2 at;     // destination: x, z on a road
+    float heading = 0;  // destination: degrees, 0 faces +z
+    bool hasCarAt = false;  // the car is put here (x, z, heading) when the stop starts
+    lumo::Vec3 carAt;
+    int pickUp = -1;  // drop-off: the index of its pick-up stop in the level
     std::string objectiveEn, objectiveZh;
 };
+
+// Where a pick-up stop can stand: its zone on the road (x, z, heading), and, in the zone's
+// own frame (x to its right, z ahead, metres), where the passenger waits, where the
+// passenger walks to (inside the zone) and where the pick-up camera watches from (x, y, z).
+struct PickUpLocation {
+    lumo::Vec3 at;
+    lumo::Vec2 passenger, walkTo;
+    lumo::Vec3 camera;
+};
+
+// The zone every parking stop marks on the road, half its width and half its length.
+constexpr lumo::Vec2 kStopZoneHalf{1.8f, 3.25f};  // a kerbside bay of the city, a car and a half wide
+constexpr int kStopLocations = 10;
 
 struct LevelData {
     float timeLeft = 300;
@@ -28,7 +51,9 @@ struct LevelData {
 struct LevelsData {
     static constexpr int kSlots = 10;
     std::vector<LevelData> levels;       // exactly kSlots
-    std::vector<StopData> passengerStops;
+    std::vector<StopData> passengerStops;  // destinations only (no car of its own)
+    std::vector<PickUpLocation> pickUpLocations;  // exactly kStopLocations
+    std::vector<lumo::Vec3> dropLocations;        // x, z, heading; exactly kStopLocations
     std::vector<std::string> tutorialEn, tutorialZh;  // the same number of lines
 };
 

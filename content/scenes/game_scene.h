@@ -1,17 +1,17 @@
 #pragma once
-// "GameScene": the level. The street grid (content/city), the ten level slots and the
+// "GameScene": the level. The city with its traffic (content/city), the ten level slots and the
 // passenger-mode level (content/levels), the driving camera, the level's own canvas with
 // the stand-alone dialogs, and the object "GamePlay" with the level controller.
 //
 // Scene objects are named after the controller's fields; list entries are the field name
 // plus the index (CurrentLevelVehicle3, Levels10 is the passenger-mode level object), and
 // controls bound to an operation are named after it (okButtonClicked, HitRightButton).
-// Each level object carries its stop sequence; stop 0 of slot k is the pick-up point
-// "parking k+1 pick" the HUD binds to.
+// Each level object carries its stop sequence and its stops (content/scenes/stop_scene.h);
+// the pick-up point of slot k is "parking k+1 pick", which the HUD binds to.
 //
 // For tools and play-testing scripts: the message "ShowPanel" to "GamePlay" with a panel
 // name ("WinPanel", "LostPanel", "PausePanel", "MsgPanel") shows that panel; Escape opens
-// the pause panel while the game runs.
+// the pause panel while the game runs, and a gamepad's Start opens it or resumes from it.
 #include <functional>
 
 namespace content::level {

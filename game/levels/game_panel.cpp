@@ -84,4 +84,16 @@ void GamePanel::Update() {
     if (Input::GetKeyUp(KeyCode::A)) steerInput = 0;
     if (Input::GetKeyDown(KeyCode::D)) steerInput = 1;
     if (Input::GetKeyUp(KeyCode::D)) steerInput = 0;
+    GamepadStep();
+}
+
+void GamePanel::GamepadStep() {
+    GamepadDriving now = GamepadDriving::Read(pad_);
+    // The pedals and the handbrake set the drag as the HUD's own buttons do.
+    if (now.gas != pad_.gas) Press(gasInput, now.gas ? 1 : 0, now.gas ? kDriveDrag : kCoastDrag);
+    if (now.brake != pad_.brake) Press(brakeInput, now.brake ? 1 : 0, now.brake ? kDriveDrag : kCoastDrag);
+    if (now.handbrake != pad_.handbrake)
+        Press(handbrakeInput, now.handbrake ? 1 : 0, now.handbrake ? kHandbrakeDrag : kDriveDrag);
+    if (now.steer != pad_.steer) steerInput = now.steer;
+    pad_ = now;
 }

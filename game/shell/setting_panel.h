@@ -23,6 +23,7 @@ public:
     lumo::Ref<lumo::Button> soundCloseBtn;
     lumo::Ref<lumo::Button> exitBtn;
     lumo::Ref<lumo::Button> logoutBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
     lumo::Ref<lumo::Text> email;
     // The dialog's card as the layout draws it, and the smaller card it becomes when the
     // channel leaves the body empty (no audio rows, no mail line): then only the header and

@@ -53,7 +53,24 @@ void GamePanel::Init() {
     on(rightBtn.Get(), up, [](GamePanel& p) { p.steerInput = 0; });
 }
 
-void GamePanel::ShowPanel() { gameObject()->SetActive(true); }
+// The HUD is the level screen's ground floor: a dialog still open when it appears (a
+// lucky-bag event that arrived while the first objective was up) stays over it, backdrop
+// and all. Dialogs already falling out stay under it, so their backdrops never take the
+// first touches on the driving buttons.
+void GamePanel::ShowPanel() {
+    gameObject()->SetActive(true);
+    lumo::Transform* parent = transform()->Parent();
+    if (!parent) return;
+    for (int i = 0; i < parent->ChildCount(); ++i) {
+        lumo::Transform* child = parent->GetChild(i);
+        if (child == transform()) break;
+        auto* panel = child->gameObject()->GetComponent<BasePanel>();
+        if (panel && child->gameObject()->ActiveSelf() && !panel->IsLeaving()) {
+            transform()->SetSiblingIndex(i);
+            break;
+        }
+    }
+}
 
 void GamePanel::HidePanel(std::function<void()> cellBack) {
     gameObject()->SetActive(false);

@@ -66,12 +66,12 @@ lumo::GameObject* ConsentView(lumo::Transform* parent, T* owner) {
     lumo::GameObject* view = Fill(parent, "ppView");
     Backdrop(view->transform());
     lumo::Transform* card = Card(view->transform(), "panel_big", {1100, 760}, "用户协议与隐私政策", "Privacy Policy");
-    lumo::Text* intro = Caption(card, "intro", kIntroZh, kIntroEn, 40, kCaptionDark, kCenter, {0, 80}, {900, 300},
+    lumo::Text* intro = Caption(card, "intro", kIntroZh, kIntroEn, 38, kCaptionDark, kCenter, {0, 62}, {900, 300},
                                 Edge::None);
     intro->alignment = lumo::TextAnchor::UpperLeft;
     intro->lineSpacing = 1.15f;
     lumo::Button* link = CaptionButton(card, "showPP", "pill", "", "阅读《隐私政策》", "Read the Privacy Policy",
-                                       kCenter, {0, -110}, {560, 90}, 38);
+                                       kCenter, {0, -122}, {560, 90}, 38);
     Bind(link, owner, &T::showPP);
     lumo::Button* exit = CaptionButton(card, "onExit", "btn_red", "", "不同意并退出", "Decline and quit", kBottom,
                                        {-230, 110}, {400, 130}, 40);

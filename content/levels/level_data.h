@@ -1,13 +1,17 @@
 #pragma once
 // The ten level slots as designers tune them (content/levels/levels.json): each slot's
-// time limit, its car's paint and start, and its stops in the order of play with their
-// objective in both languages; the passenger-mode level's stops; the tutorial lines.
+// time limit, its car (a model of the file's "cars" in the slot's paint) and start, and its
+// stops in the order of play with their objective in both languages; the passenger-mode
+// level's stops; the tutorial lines. The pick-up and drop locations, and destinations given
+// by name, are the city's places (content/city/places.json), so each spot lives in one file.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "content/city/city_data.h"
+#include "content/models/models.h"
 #include "engine/core/core.h"
 
 namespace content {
@@ -20,6 +24,7 @@ struct StopData {
     enum class Kind { Destination, PickUp, DropOff };
     Kind kind = Kind::Destination;
     std::string name;  // the stop's object name ("parking 2 pick" for the pick-up of slot 1)
+    std::string place;  // destination: the city place it stands at, if it names one
     lumo::Vec2 at;     // destination: x, z on a road
     float heading = 0;  // destination: degrees, 0 faces +z
     bool hasCarAt = false;  // the car is put here (x, z, heading) when the stop starts
@@ -41,9 +46,20 @@ struct PickUpLocation {
 constexpr lumo::Vec2 kStopZoneHalf{1.8f, 3.25f};  // a kerbside bay of the city, a car and a half wide
 constexpr int kStopLocations = 10;
 
+// A car model of the file's "cars": its size and windows (the paint is the level's) and
+// how it drives.
+struct CarModel {
+    std::string name;
+    CarStyle style;
+    float mass = 1200;         // kg
+    float topSpeedKmh = 130;
+    float steerAngle = 35;     // degrees of lock at a standstill
+};
+
 struct LevelData {
     float timeLeft = 300;
     lumo::Color paint;
+    CarModel car;  // style.body is the paint
     lumo::Vec3 spawn;  // x, z and the heading in degrees (0 faces +z)
     std::vector<StopData> stops;
 };
@@ -52,14 +68,18 @@ struct LevelsData {
     static constexpr int kSlots = 10;
     std::vector<LevelData> levels;       // exactly kSlots
     std::vector<StopData> passengerStops;  // destinations only (no car of its own)
-    std::vector<PickUpLocation> pickUpLocations;  // exactly kStopLocations
-    std::vector<lumo::Vec3> dropLocations;        // x, z, heading; exactly kStopLocations
+    std::vector<PickUpLocation> pickUpLocations;  // exactly kStopLocations: the city's PickUp0..9
+    std::vector<lumo::Vec3> dropLocations;        // x, z, heading; the city's DropOff0..9
     std::vector<std::string> tutorialEn, tutorialZh;  // the same number of lines
 };
 
 constexpr const char* kLevelsFile = "content/levels/levels.json";
 
-std::optional<LevelsData> ParseLevels(const nlohmann::json& j, const std::string& file, std::string& error);
-std::optional<LevelsData> LoadLevels(std::string& error);
+// The city's places file, named in refusals of a pick-up or drop place.
+constexpr const char* kCityPlacesFile = "content/city/places.json";
+
+std::optional<LevelsData> ParseLevels(const nlohmann::json& j, const std::string& file, const city::CityData& city,
+                                      std::string& error);
+std::optional<LevelsData> LoadLevels(const city::CityData& city, std::string& error);
 
 }  // namespace content

@@ -82,20 +82,22 @@ GameObject* Flat(const std::string& name, lumo::Transform* parent, Vec3 pos, Vec
 // A car on the engine's vehicle, driven by the HUD; built inactive (the controller
 // activates the level's own).
 GameObject* BuildVehicle(int slot, const LevelData& level) {
-    CarStyle style;
-    style.body = level.paint;
-    GameObject* car = BuildCar("CurrentLevelVehicle" + std::to_string(slot), style);
+    GameObject* car = BuildCar("CurrentLevelVehicle" + std::to_string(slot), level.car.style);
     car->SetTag("Player");
     car->transform()->SetPosition({level.spawn.x, 0.3f, level.spawn.y});
     car->transform()->SetEulerAngles({0, level.spawn.z, 0});
     auto* body = car->AddComponent<lumo::Rigidbody>();
-    body->SetMass(1200);
+    body->SetMass(level.car.mass);
     lumo::Transform* shell = car->transform()->Find("Body");
     auto* box = car->AddComponent<lumo::BoxCollider>();
     box->SetCenter(shell->LocalPosition());
     box->SetSize(shell->LocalScale());
     auto* vehicle = car->AddComponent<lumo::Vehicle>();
     for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
+    lumo::VehicleSettings handling;
+    handling.maxSpeedKmh = level.car.topSpeedKmh;
+    handling.maxSteerAngle = level.car.steerAngle;
+    vehicle->SetSettings(handling);
     vehicle->SetInputSource(GamePanel::DriverInput);
     car->SetActive(false);
     return car;
@@ -235,14 +237,17 @@ void BuildGameScene(bool standAlone) {
     // The city with its light and traffic (content/city); the working service stations
     // below stand at its station places. A city whose data is refused is not built at all:
     // the player goes back to the menu rather than into half a city.
-    content::city::CityOptions city;
-    city.stationBuildings = false;
-    if (!content::city::BuildCity(nullptr, city)) {
+    content::city::CityOptions options;
+    options.stationBuildings = false;
+    std::string error;
+    auto city = content::city::LoadCity(content::city::CityFolder(), &error);
+    if (!city || !content::city::BuildCity(nullptr, *city, options)) {
+        if (!city) lumo::Log::Error("city refused: " + error);
         lumo::SceneManager::LoadScene("MenuScene");
         return;
     }
-    std::string error;
-    auto levels = LoadLevels(error);
+    // The levels' pick-up, drop-off and destination places are the city's.
+    auto levels = LoadLevels(*city, error);
     if (!levels) lumo::Log::Error(error);
 
     GameObject* gpObject = GameObject::Create(Lumo_Gameplay::kObjectName);
@@ -285,7 +290,7 @@ void BuildGameScene(bool standAlone) {
                                            nullptr, {}, parts));
     gp->Levels.push_back(levelObjects.back());
     LinkLevelStops(levelObjects, arrows);
-    BuildServicePlaces(gp, camera, *levels);
+    BuildServicePlaces(gp, camera, *levels, *city);
     // The dirty car's way to the wash: the marker stands on station 0, where the route
     // arrow points too.
     if (GameObject* station = gp->allServiceStations.empty() ? nullptr : gp->allServiceStations.front().Get()) {

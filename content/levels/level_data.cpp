@@ -49,8 +49,9 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, boo
         if (kindName == "destination") stop.kind = StopData::Kind::Destination;
         else if (kindName == "pickUp") stop.kind = StopData::Kind::PickUp;
         else if (kindName == "dropOff") stop.kind = StopData::Kind::DropOff;
+        else if (kindName == "tyre") stop.kind = StopData::Kind::Tyre;
         else {
-            r.Fail(Field(at, "kind"), "must be \"destination\", \"pickUp\" or \"dropOff\"");
+            r.Fail(Field(at, "kind"), "must be \"destination\", \"pickUp\", \"dropOff\" or \"tyre\"");
             return;
         }
         if (destinationsOnly && stop.kind != StopData::Kind::Destination) {
@@ -71,6 +72,27 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, boo
         } else if (stop.kind == StopData::Kind::Destination && ReadPlace(r, s, at, "at", 2, v)) {
             stop.at = {v[0], v[1]};
             if (s.contains("heading")) r.Number(s, at, "heading", -360, 360, stop.heading);
+        }
+        if (stop.kind == StopData::Kind::Tyre) {
+            // The city's tyre place, then the destination place it sends the car on to.
+            auto named = [&](const char* key, city::PlaceKind kind, const char* what, std::string& name) -> const city::Place* {
+                auto f = s.find(key);
+                if (!r.Text(f == s.end() ? json() : *f, Field(at, key), name)) return nullptr;
+                const city::Place* p = city.FindPlace(name);
+                if (!p || p->kind != kind) {
+                    r.Fail(Field(at, key), "\"" + name + "\" is not a " + what + " of the city");
+                    return nullptr;
+                }
+                return p;
+            };
+            const city::Place* tyre = named("place", city::PlaceKind::Tyre, "tyre place", stop.place);
+            if (!tyre) return;
+            const city::Place* lot = named("parkingLot", city::PlaceKind::Destination, "destination", stop.parkingLot);
+            if (!lot) return;
+            stop.at = {tyre->x, tyre->z};
+            stop.heading = tyre->yaw;
+            stop.lotAt = {lot->x, lot->z};
+            stop.lotHeading = lot->yaw;
         }
         if (s.contains("carAt") && ReadPlace(r, s, at, "carAt", 3, v)) {
             stop.hasCarAt = true;

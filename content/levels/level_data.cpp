@@ -61,12 +61,9 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, boo
         std::vector<float> v;
         if (stop.kind == StopData::Kind::Destination && s.contains("place")) {
             // A destination of the city, by name: it stands in the place's bay, facing its way.
-            if (!r.Text(s["place"], Field(at, "place"), stop.place)) return;
-            const city::Place* p = city.FindPlace(stop.place);
-            if (!p || p->kind != city::PlaceKind::Destination) {
-                r.Fail(Field(at, "place"), "\"" + stop.place + "\" is not a destination of the city");
-                return;
-            }
+            const city::Place* p = PlaceField(r, city, s, at, "place", city::PlaceKind::Destination, "a destination");
+            if (!p) return;
+            stop.place = p->name;
             stop.at = {p->x, p->z};
             stop.heading = p->yaw;
         } else if (stop.kind == StopData::Kind::Destination && ReadPlace(r, s, at, "at", 2, v)) {
@@ -75,20 +72,12 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, boo
         }
         if (stop.kind == StopData::Kind::Tyre) {
             // The city's tyre place, then the destination place it sends the car on to.
-            auto named = [&](const char* key, city::PlaceKind kind, const char* what, std::string& name) -> const city::Place* {
-                auto f = s.find(key);
-                if (!r.Text(f == s.end() ? json() : *f, Field(at, key), name)) return nullptr;
-                const city::Place* p = city.FindPlace(name);
-                if (!p || p->kind != kind) {
-                    r.Fail(Field(at, key), "\"" + name + "\" is not a " + what + " of the city");
-                    return nullptr;
-                }
-                return p;
-            };
-            const city::Place* tyre = named("place", city::PlaceKind::Tyre, "tyre place", stop.place);
+            const city::Place* tyre = PlaceField(r, city, s, at, "place", city::PlaceKind::Tyre, "a tyre stop");
             if (!tyre) return;
-            const city::Place* lot = named("parkingLot", city::PlaceKind::Destination, "destination", stop.parkingLot);
+            const city::Place* lot = PlaceField(r, city, s, at, "parkingLot", city::PlaceKind::Destination, "a destination");
             if (!lot) return;
+            stop.place = tyre->name;
+            stop.parkingLot = lot->name;
             stop.at = {tyre->x, tyre->z};
             stop.heading = tyre->yaw;
             stop.lotAt = {lot->x, lot->z};

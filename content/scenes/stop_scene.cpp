@@ -254,9 +254,9 @@ public:
     bool WantsUpdate() const override { return false; }
 };
 
-// The tyre pad's own objective line under the countdown ("Go to Parking Lot").
+// The tyre pad's own objective line, under its gauge ("Go to Parking Lot").
 GameObject* BuildTyreObjective(Transform* canvas, const std::string& name, Lumo_TiresChanger* tyres) {
-    GameObject* panel = Node(canvas, name, kTop, {0, -300}, {860, 110});
+    GameObject* panel = Node(canvas, name, kTop, {0, -450}, {860, 110});  // under the gauge
     PictureNode(panel->transform(), "objectiveBar", "pill", kCenter, {0, 0}, {860, 110});
     tyres->objectiveText = Label(panel->transform(), "objectiveText", "", 44, kTitleWhite, kCenter, {0, 2}, {780, 90});
     panel->SetActive(false);

@@ -34,6 +34,7 @@ struct EngineState {
     std::mutex inboxMutex;
     std::vector<PostedMessage> inbox;
     std::vector<PostedMessage> inboxWork;
+    Engine::InboxObserver inboxObserver;
 
     std::vector<HookEntry> hooks;
     std::vector<std::function<void()>> resetHooks;

@@ -140,6 +140,24 @@ constexpr KeyNameEntry kNamedKeys[] = {
     {KeyCode::LeftAlt, "Alt"},
 };
 
+std::function<void(const InputFeed&)> g_feedObserver;
+int g_feedDepth = 0;  // > 0 while a feed call runs: nested calls are part of it
+
+// Reports a feed call once, at its outermost level, and marks the calls it makes.
+struct FeedReport {
+    explicit FeedReport(const InputFeed& f) {
+        if (g_feedDepth++ == 0 && g_feedObserver) g_feedObserver(f);
+    }
+    ~FeedReport() { --g_feedDepth; }
+};
+InputFeed Feed(InputFeed::Kind k, int id, Vec2 p = {}, bool down = false) {
+    InputFeed f;
+    f.kind = k;
+    f.id = id;
+    f.position = p;
+    f.down = down;
+    return f;
+}
 }  // namespace
 
 void InstallInput() {
@@ -207,6 +225,7 @@ float Input::GetAxis(std::string_view axis) {
 // ---- feed ----
 
 void Input::TouchDown(int id, Vec2 p) {
+    FeedReport report(Feed(InputFeed::Kind::TouchDown, id, p));
     auto& s = Use();
     RawFinger* f = FindFinger(id);
     if (!f) {
@@ -228,6 +247,7 @@ void Input::TouchDown(int id, Vec2 p) {
 }
 
 void Input::TouchMove(int id, Vec2 p) {
+    FeedReport report(Feed(InputFeed::Kind::TouchMove, id, p));
     Use();
     RawFinger* f = FindFinger(id);
     if (!f) return;
@@ -236,6 +256,7 @@ void Input::TouchMove(int id, Vec2 p) {
 }
 
 void Input::TouchUp(int id) {
+    FeedReport report(Feed(InputFeed::Kind::TouchUp, id));
     Use();
     RawFinger* f = FindFinger(id);
     if (!f) return;
@@ -244,6 +265,7 @@ void Input::TouchUp(int id) {
 }
 
 void Input::TouchCancel(int id) {
+    FeedReport report(Feed(InputFeed::Kind::TouchCancel, id));
     Use();
     RawFinger* f = FindFinger(id);
     if (!f) return;
@@ -252,6 +274,10 @@ void Input::TouchCancel(int id) {
 }
 
 void Input::TouchPressure(int id, float pressure, float radius) {
+    InputFeed feed = Feed(InputFeed::Kind::TouchPressure, id);
+    feed.pressure = pressure;
+    feed.radius = radius;
+    FeedReport report(feed);
     Use();
     RawFinger* f = FindFinger(id);
     if (!f || f->restart) return;  // a finger pressed again gets its own values later
@@ -260,6 +286,7 @@ void Input::TouchPressure(int id, float pressure, float radius) {
 }
 
 void Input::MouseMove(Vec2 p) {
+    FeedReport report(Feed(InputFeed::Kind::MouseMove, 0, p));
     auto& s = Use();
     s.rawMouse = p;
     s.mouseFed = true;
@@ -267,6 +294,7 @@ void Input::MouseMove(Vec2 p) {
 }
 
 void Input::MouseButton(int b, bool down) {
+    FeedReport report(Feed(InputFeed::Kind::MouseButton, b, {}, down));
     auto& s = Use();
     if (b < 0 || b >= kMouseButtons) return;
     s.mouseFed = true;
@@ -279,11 +307,16 @@ void Input::MouseButton(int b, bool down) {
 }
 
 void Input::Key(KeyCode k, bool down) {
+    FeedReport report(Feed(InputFeed::Kind::Key, int(k), {}, down));
     if (!ValidKey(k)) return;
     Use().keys[size_t(k)].Feed(down);
 }
 
-void Input::SetMouseAsTouch(bool on) { Use().mouseAsTouch = on; }
+void Input::SetMouseAsTouch(bool on) {
+    FeedReport report(Feed(InputFeed::Kind::MouseAsTouch, 0, {}, on));
+    Use().mouseAsTouch = on;
+}
+void Input::SetFeedObserver(std::function<void(const InputFeed&)> observer) { g_feedObserver = std::move(observer); }
 bool Input::MouseAsTouch() { return Use().mouseAsTouch; }
 
 // ---- names ----

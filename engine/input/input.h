@@ -7,6 +7,7 @@
 // frame's snapshot: a touch that went down since the last frame reads Began, one that
 // moved reads Moved, one that did not reads Stationary, one released reads Ended for one
 // frame (then disappears).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,16 @@ enum class KeyCode {
     UpArrow, DownArrow, LeftArrow, RightArrow,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
+};
+
+// One feed call, as a recording tool sees it.
+struct InputFeed {
+    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, TouchPressure, MouseMove, MouseButton, Key, MouseAsTouch };
+    Kind kind = Kind::TouchDown;
+    int id = 0;             // finger, mouse button or KeyCode
+    Vec2 position;          // touches and the mouse
+    float pressure = 1, radius = 1;
+    bool down = false;      // MouseButton, Key, MouseAsTouch
 };
 
 class Input {
@@ -82,6 +93,10 @@ public:
     // When set, mouse button 0 also acts as finger 0 (desktop play of touch-driven UI).
     static void SetMouseAsTouch(bool on);
     static bool MouseAsTouch();
+    // Sees every feed call made from outside the input module, in order (the finger that
+    // a mouse button makes under SetMouseAsTouch is not reported: replaying the button
+    // makes it again). Empty stops observing.
+    static void SetFeedObserver(std::function<void(const InputFeed&)> observer);
 
     // "W", "Space", "LeftShift", "Escape", "UpArrow" / "Up", "F11", "0".. "9"; None if unknown.
     static KeyCode KeyFromName(std::string_view name);

@@ -1,0 +1,486 @@
+#include "apps/lumo/playtest/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "apps/lumo/playtest/session.h"
+#include "content/city/street_grid.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/vehicle.h"
+#include "engine/prefs/prefs.h"
+#include "engine/time/time.h"
+#include "engine/ui/ui.h"
+#include "game/levels/game_panel.h"
+#include "game/levels/level_run.h"
+#include "game/levels/lumo_gameplay.h"
+#include "game/levels/lumo_stop_handler_script.h"
+#include "game/shell/brawn_manager.h"
+
+namespace playtest {
+
+using lumo::Vec2;
+using lumo::Vec3;
+
+namespace {
+
+// Finger ids of the bot's thumbs: far from the mouse's 0 and the harness's 9.
+constexpr int kFingerBase = 40;
+constexpr int kTapFinger = 47;
+constexpr int kTapCooldownFrames = 30;  // a panel that pops in gets time before the next try
+constexpr int kMinFingerFrames = 2;      // a lift is seen a frame late; a new press waits for it
+
+constexpr float kCruise = 12;            // m/s on the straight
+constexpr float kBrakeDecel = 3.5f;      // m/s^2 the speed plan allows
+constexpr float kParkRadius = 1.6f;      // metres from the goal's middle to stand
+constexpr float kKeepRight = 2.5f;       // metres right of the road's middle
+constexpr float kNoHandOverSeconds = 12; // longer than any gauge and passenger walk
+constexpr float kNoProgressSeconds = 45;
+constexpr float kMenuSettleSeconds = 1.5f;
+
+float Dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+Vec2 Unit(Vec2 v) {
+    float l = std::hypot(v.x, v.y);
+    return l > 1e-6f ? Vec2{v.x / l, v.y / l} : Vec2{0, 1};
+}
+// Signed angle from a to b in degrees, positive to the right (x east, y north).
+float AngleRight(Vec2 a, Vec2 b) {
+    float cross = a.x * b.y - a.y * b.x, dot = a.x * b.x + a.y * b.y;
+    return std::atan2(-cross, dot) * 57.2957795f;
+}
+
+bool Active(lumo::GameObject* o) { return o && o->ActiveInHierarchy(); }
+lumo::GameObject* Obj(const char* path) { return lumo::GameObject::FindPath(path, true); }
+
+std::string Fmt(const char* f, double a, double b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(int level) : level_(level) { phase_ = level >= 0 ? Phase::Menu : Phase::Wait; }
+
+bool Autoplay::EnsureGraph() {
+    if (graphBuilt_) return !graph_.Empty();
+    graphBuilt_ = true;
+    std::string error;
+    if (auto grid = content::LoadStreetGrid(error)) graph_ = RoadGraph::FromStreetGrid(*grid);
+    else lumo::Log::Error("autoplay: no roads to plan on: " + error);
+    return !graph_.Empty();
+}
+
+void Autoplay::Finish(Result r, const std::string& text) {
+    if (result_ != Result::Playing) return;
+    result_ = r;
+    verdict_ = text;
+    lumo::Log::Info("autoplay: " + text);
+    LiftFingers();
+}
+
+void Autoplay::LiftFingers() {
+    for (int f = 0; f < kFingers; ++f)
+        if (fingerDown_[f]) {
+            lumo::Input::TouchUp(kFingerBase + f);
+            fingerDown_[f] = false;
+        }
+    if (tapUpIn_ > 0) {
+        lumo::Input::TouchUp(kTapFinger);
+        tapUpIn_ = -1;
+    }
+}
+
+void Autoplay::Hold(Finger f, bool down, GamePanel& hud) {
+    if (fingerDown_[f] == down || fingerChanged_[f] < kMinFingerFrames) return;
+    int id = kFingerBase + f;
+    if (down) {
+        lumo::Ref<TouchButton> button;
+        switch (f) {
+            case kLeft: button = hud.leftBtn; break;
+            case kRight: button = hud.rightBtn; break;
+            case kGas: button = hud.accelBtn; break;
+            case kBrake: button = hud.barkeBtn; break;
+            default: button = hud.handBarkeBtn; break;
+        }
+        TouchButton* b = button.Get();
+        lumo::RectTransform* rect = b ? lumo::GetRect(b->gameObject()) : nullptr;
+        if (!rect || !b->gameObject()->ActiveInHierarchy()) return;
+        lumo::Input::TouchDown(id, rect->ScreenRect().Center());
+    } else {
+        lumo::Input::TouchUp(id);
+    }
+    fingerDown_[f] = down;
+    fingerChanged_[f] = 0;
+}
+
+void Autoplay::Tap(lumo::GameObject* button) {
+    if (tapCooldown_ > 0 || tapUpIn_ > 0 || !Active(button)) return;
+    lumo::RectTransform* rect = lumo::GetRect(button);
+    if (!rect) return;
+    lumo::Input::TouchDown(kTapFinger, rect->ScreenRect().Center());
+    tapUpIn_ = 2;
+    tapCooldown_ = kTapCooldownFrames;
+}
+
+// The menu: once it has settled, the level run starts the bot's level (a line of the
+// recording, so a replay starts it the same way).
+bool Autoplay::StartLevel() {
+    if (lumo::SceneManager::ActiveSceneName() != "MenuScene" || !Active(Obj("MainPanel"))) {
+        menuFor_ = 0;
+        return false;
+    }
+    menuFor_ += lumo::Time::UnscaledDeltaTime();
+    if (menuFor_ < kMenuSettleSeconds) return false;
+    NoteInput("start-level " + std::to_string(level_));
+    if (!LevelRun::Start(level_)) {
+        Finish(Result::Failed, "level " + std::to_string(level_) + " did not start from the menu (no brawn?)");
+        return false;
+    }
+    phase_ = Phase::Wait;
+    return true;
+}
+
+// Dialogs that stand between the bot and the road; true while one is up.
+bool Autoplay::HandleDialogs() {
+    if (lumo::GameObject* msg = Obj("MsgPanel"); Active(msg)) {
+        handOversSeen_ = true;
+        Tap(Obj("MsgPanel/okBtm"));
+        return true;
+    }
+    if (Active(Obj("tutorialDialogueBox"))) {
+        Tap(Obj("tutorialDialogueBox/SkipTutrial"));
+        return true;
+    }
+    if (Active(Obj("objectiveDialogue"))) {
+        Tap(Obj("objectiveDialogue/okButtonClicked"));
+        return true;
+    }
+    // A wash station's bill: pay (the control bound to the paid wash).
+    if (lumo::GameObject* bill = Obj("billConfirmationPanel"); Active(bill)) {
+        for (const char* name : {"CarServiceAnimation", "ActivServiceStation"})
+            if (lumo::GameObject* pay = lumo::GameObject::FindPath(std::string("billConfirmationPanel/") + name, true)) {
+                Tap(pay);
+                break;
+            }
+        doing_ = "paying at the wash";
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::BeforeFrame() {
+    ++frames_;
+    if (result_ != Result::Playing) return;
+    for (int f = 0; f < kFingers; ++f) ++fingerChanged_[f];
+    if (tapUpIn_ > 0 && --tapUpIn_ == 0) {
+        lumo::Input::TouchUp(kTapFinger);
+        tapUpIn_ = -1;
+    }
+    if (tapCooldown_ > 0) --tapCooldown_;
+
+    if (phase_ == Phase::Menu) {
+        doing_ = "waiting for the menu";
+        StartLevel();
+        return;
+    }
+    if (lumo::SceneManager::ActiveSceneName() != "GameScene") {
+        doing_ = "waiting for the level to load";
+        LiftFingers();
+        return;
+    }
+    auto* gpObj = lumo::GameObject::Find(Lumo_Gameplay::kObjectName, true);
+    Lumo_Gameplay* gp = gpObj ? gpObj->GetComponent<Lumo_Gameplay>() : nullptr;
+    if (!gp) return;
+    levelNo_ = gp->currentLevel;
+    timeLeft_ = gp->currentLevelTime;
+    if (Active(Obj("WinPanel"))) {
+        timeLeftAtEnd_ = gp->currentLevelTime;
+        coinsAtEnd_ = BrawnManager::Instance().Coins();
+        Finish(Result::Won, "level " + std::to_string(gp->currentLevel) + " complete, " +
+                                Fmt("%.1f s left, %.0f coins", gp->currentLevelTime, coinsAtEnd_));
+        return;
+    }
+    if (Active(Obj("LostPanel"))) {
+        Finish(Result::Failed, "the level failed: " + Where());
+        return;
+    }
+    if (HandleDialogs()) {
+        if (doing_.empty() || phase_ == Phase::Drive) doing_ = "accepting a dialog";
+        for (int f = 0; f < kFingers; ++f)
+            if (fingerDown_[f]) {
+                lumo::Input::TouchUp(kFingerBase + f);
+                fingerDown_[f] = false;
+                fingerChanged_[f] = 0;
+            }
+        return;
+    }
+    lumo::GameObject* hudObj = Obj("GamePanel");
+    GamePanel* hud = Active(hudObj) ? hudObj->GetComponent<GamePanel>() : nullptr;
+    if (!hud) {
+        doing_ = "waiting for the driving controls";
+        return;
+    }
+    Drive(*gp, *hud);
+}
+
+bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
+    goalIsStop_ = false;
+    if (lumo::Prefs::GetInt("isDirtyTexture", 1) == 0 && !gp.allServiceStations.empty()) {
+        if (lumo::GameObject* station = gp.allServiceStations.front().Get()) {
+            goal = Flat(station->transform()->Position());
+            name = "wash station " + station->name();
+            return true;
+        }
+    }
+    if (gp.currentLevel < 0 || gp.currentLevel >= int(gp.Levels.size())) return false;
+    lumo::GameObject* level = gp.Levels[size_t(gp.currentLevel)].Get();
+    auto* seq = level ? level->GetComponent<Lumo_StopHandlerScript>() : nullptr;
+    if (!seq || seq->SequenceViseStops.empty()) return false;
+    int count = int(seq->SequenceViseStops.size());
+    if (seq->currentIndex != lastIndex_) {
+        if (lastIndex_ >= 0) handOversSeen_ = true;
+        lastIndex_ = seq->currentIndex;
+    }
+    // The sequence shows the stop being played and hides the rest; where it shows them all
+    // (stops that do not hand over), the bot's own count of reached stops leads.
+    int shown = -1, shownCount = 0;
+    for (int i = 0; i < count; ++i)
+        if (Active(seq->SequenceViseStops[size_t(i)].Get())) shown = i, ++shownCount;
+    int index = std::max(shownCount == 1 ? shown : seq->currentIndex, reachedOnOwn_);
+    stopCount_ = count;
+    if (index >= count) return false;
+    lumo::GameObject* stop = seq->SequenceViseStops[size_t(index)].Get();
+    if (!stop) return false;
+    stopIndex_ = index;
+    goalIsStop_ = true;
+    goal = Flat(stop->transform()->Position());
+    name = "stop " + std::to_string(index) + " (" + stop->name() + ")";
+    return true;
+}
+
+float Autoplay::ClearAhead(lumo::GameObject* car, float speed) const {
+    lumo::Transform* t = car->transform();
+    Vec3 f = t->Forward();
+    f.y = 0;
+    float range = 6 + std::max(0.0f, speed) * 1.6f;
+    float nearest = range;
+    for (float deg : {-10.0f, 0.0f, 10.0f}) {
+        Vec3 dir = lumo::Quat::Euler({0, deg, 0}) * f;
+        Vec3 origin = t->Position() + f * 2.8f + Vec3{0, 0.7f, 0};
+        lumo::RaycastHit hit;
+        if (!lumo::Physics::Raycast(origin, dir, &hit, range, lumo::LayerMask::kDefaultRaycastLayers,
+                                    lumo::QueryTriggerInteraction::Ignore))
+            continue;
+        lumo::Transform* ht = hit.transform();
+        bool own = false;
+        for (lumo::Transform* p = ht; p; p = p->Parent())
+            if (p == t) own = true;
+        if (!own) nearest = std::min(nearest, hit.distance);
+    }
+    return nearest;
+}
+
+void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
+    float dt = lumo::Time::DeltaTime();
+    if (gp.currentLevel < 0 || gp.currentLevel >= int(gp.CurrentLevelVehicle.size())) return;
+    lumo::GameObject* car = gp.CurrentLevelVehicle[size_t(gp.currentLevel)].Get();
+    auto* vehicle = car ? car->GetComponent<lumo::Vehicle>() : nullptr;
+    if (!vehicle || !EnsureGraph()) return;
+    Vec2 p = Flat(car->transform()->Position());
+    Vec2 f = Unit(Flat(car->transform()->Forward()));
+    float v = vehicle->ForwardSpeed();
+    carPos_ = p;
+    carSpeed_ = v;
+
+    Vec2 goal;
+    std::string name;
+    if (!FindGoal(gp, goal, name)) {
+        if (stopCount_ > 0 && reachedOnOwn_ >= stopCount_) {
+            // Every stop reached and none handed over: the level as this build has it.
+            doing_ = "waiting for the level to complete after its last stop";
+            Hold(kGas, false, hud);
+            Hold(kHand, true, hud);
+            allReachedFor_ += dt;
+            if (allReachedFor_ > 3) {
+                timeLeftAtEnd_ = gp.currentLevelTime;
+                coinsAtEnd_ = BrawnManager::Instance().Coins();
+                Finish(Result::Won, "level " + std::to_string(gp.currentLevel) + ": every stop reached (" +
+                                        std::to_string(stopCount_) + "), " +
+                                        Fmt("%.1f s left, %.0f coins", gp.currentLevelTime, coinsAtEnd_) +
+                                        "; the stops do not hand over on this build, so no level-complete panel");
+            }
+        } else {
+            doing_ = "looking for the level's stops";
+        }
+        return;
+    }
+    if (!hasGoal_ || name != goalName_ || Dist(goal, goal_) > 1.5f) {
+        if (hasGoal_ && name != goalName_) lumo::Log::Info("autoplay: heading for " + name);
+        goal_ = goal;
+        goalName_ = name;
+        hasGoal_ = true;
+        route_.clear();
+        parkedFor_ = 0;
+        sinceProgress_ = 0;
+        nearestToGoal_ = 1e9f;
+    }
+    float toGoal = Dist(p, goal_);
+    if (toGoal < nearestToGoal_ - 2) {
+        nearestToGoal_ = toGoal;
+        sinceProgress_ = 0;
+    }
+    sinceProgress_ += dt;
+
+    // Parked in the zone: stand on the handbrake until the stop hands over.
+    if (toGoal < kParkRadius || (phase_ == Phase::Park && toGoal < kParkRadius + 1.5f)) {
+        phase_ = Phase::Park;
+        Hold(kGas, false, hud);
+        Hold(kLeft, false, hud);
+        Hold(kRight, false, hud);
+        bool moving = std::fabs(v) > 0.4f;
+        Hold(kBrake, moving && v > 0, hud);  // at a standstill the brake would reverse
+        Hold(kHand, true, hud);
+        doing_ = "parked in its zone";
+        if (!moving) parkedFor_ += dt;
+        sinceProgress_ = 0;
+        if (goalIsStop_ && !handOversSeen_ && parkedFor_ > kNoHandOverSeconds) {
+            lumo::Log::Info("autoplay: " + goalName_ + " reached; it does not hand over on this build");
+            reachedOnOwn_ = stopIndex_ + 1;
+            parkedFor_ = 0;
+        }
+        return;
+    }
+    if (phase_ == Phase::Park) phase_ = Phase::Drive;
+    if (!handOversSeen_ && parkedFor_ > 0 && toGoal > kParkRadius + 1.5f) parkedFor_ = 0;
+    Hold(kHand, false, hud);
+
+    if (sinceProgress_ > kNoProgressSeconds) {
+        Finish(Result::Failed, "no way to the goal: " + Where());
+        return;
+    }
+
+    // Backing out: reverse with the wheels turned away, then plan again.
+    if (phase_ == Phase::Reverse) {
+        doing_ = "backing out";
+        reverseFor_ += dt;
+        Hold(kGas, false, hud);
+        Hold(kBrake, true, hud);
+        bool right = reverseSteerRight_;
+        Hold(right ? kLeft : kRight, false, hud);
+        Hold(right ? kRight : kLeft, true, hud);
+        if (reverseFor_ > 1.6f) {
+            phase_ = Phase::Drive;
+            route_.clear();
+            stuckFor_ = 0;
+            Hold(kBrake, false, hud);
+        }
+        return;
+    }
+    phase_ = Phase::Drive;
+    doing_ = "driving to it";
+
+    // The route, planned again when it is missing or the car has left it.
+    if (!route_.empty()) {
+        while (routeIndex_ + 1 < route_.size()) {
+            Vec2 a = route_[routeIndex_], b = route_[routeIndex_ + 1];
+            Vec2 ab{b.x - a.x, b.y - a.y};
+            float len2 = ab.x * ab.x + ab.y * ab.y;
+            float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 1;
+            if (t < 1 && Dist(p, b) > 3.0f) break;
+            ++routeIndex_;
+        }
+        if (routeIndex_ + 1 < route_.size()) {
+            Vec2 a = route_[routeIndex_], b = route_[routeIndex_ + 1];
+            Vec2 ab{b.x - a.x, b.y - a.y};
+            float len2 = ab.x * ab.x + ab.y * ab.y;
+            float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0;
+            if (Dist(p, {a.x + ab.x * t, a.y + ab.y * t}) > 7) route_.clear();
+        }
+    }
+    if (route_.empty()) {
+        route_ = graph_.Route(p, f, goal_, kKeepRight);
+        routeIndex_ = 0;
+        if (route_.empty()) route_ = {p, goal_};
+    }
+
+    // Steering: towards a point a little way along the route.
+    float look = std::clamp(4.0f + 0.6f * std::fabs(v), 5.0f, 12.0f);
+    Vec2 carrot = route_.back();
+    {
+        Vec2 a = route_[routeIndex_];
+        Vec2 b = routeIndex_ + 1 < route_.size() ? route_[routeIndex_ + 1] : a;
+        Vec2 ab{b.x - a.x, b.y - a.y};
+        float len2 = ab.x * ab.x + ab.y * ab.y;
+        float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0;
+        Vec2 at{a.x + ab.x * t, a.y + ab.y * t};
+        float left = look;
+        size_t i = routeIndex_ + 1;
+        carrot = at;
+        while (i < route_.size()) {
+            float seg = Dist(at, route_[i]);
+            if (seg >= left) {
+                Vec2 d = Unit({route_[i].x - at.x, route_[i].y - at.y});
+                carrot = {at.x + d.x * left, at.y + d.y * left};
+                break;
+            }
+            left -= seg;
+            at = route_[i];
+            carrot = at;
+            ++i;
+        }
+    }
+    float err = AngleRight(f, Unit({carrot.x - p.x, carrot.y - p.y}));
+    int steer = err > 3 ? 1 : (err < -3 ? -1 : 0);
+    Hold(steer < 0 ? kRight : kLeft, false, hud);
+    if (steer != 0) Hold(steer > 0 ? kRight : kLeft, true, hud);
+
+    // Speed: the corners and the stop ahead, and what the rays see.
+    float want = kCruise;
+    float along = Dist(p, route_[std::min(routeIndex_ + 1, route_.size() - 1)]);
+    for (size_t i = routeIndex_ + 1; i < route_.size() && along < 60; ++i) {
+        float corner = 0;
+        if (i + 1 < route_.size()) {
+            Vec2 in = Unit({route_[i].x - route_[i - 1].x, route_[i].y - route_[i - 1].y});
+            Vec2 out = Unit({route_[i + 1].x - route_[i].x, route_[i + 1].y - route_[i].y});
+            float turn = std::fabs(AngleRight(in, out));
+            corner = turn > 100 ? 2.5f : turn > 45 ? 5.0f : turn > 15 ? 8.0f : kCruise;
+        }
+        want = std::min(want, std::sqrt(corner * corner + 2 * kBrakeDecel * along));
+        if (i + 1 < route_.size()) along += Dist(route_[i], route_[i + 1]);
+    }
+    want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, toGoal - 0.8f)) + 0.6f);
+    if (std::fabs(err) > 45) want = std::min(want, 3.5f);
+    float clear = ClearAhead(car, v);
+    if (clear < 4) want = 0;
+    else want = std::min(want, std::sqrt(2 * 4.5f * (clear - 4)));
+    if (clear < 6) doing_ = "slowing for something ahead";
+
+    bool gas = v < want - 0.3f;
+    bool brake = v > want + 1.0f && v > 0.5f;
+    Hold(kBrake, brake, hud);
+    Hold(kGas, gas && !brake, hud);
+
+    // Stuck: wanting to move but standing (against a wall, a car): back out.
+    if (std::fabs(v) < 0.3f && (want > 1 || clear < 4)) stuckFor_ += dt;
+    else stuckFor_ = 0;
+    if (stuckFor_ > (clear < 4 ? 2.5f : 2.0f)) {
+        phase_ = Phase::Reverse;
+        reverseFor_ = 0;
+        reverseSteerRight_ = err < 0;
+        lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", p.x, p.y) + "; backing out");
+        stuckFor_ = 0;
+    }
+}
+
+std::string Autoplay::Where() const {
+    std::string s = "level " + std::to_string(levelNo_ >= 0 ? levelNo_ : level_);
+    s += hasGoal_ ? ", " + goalName_ + Fmt(" at (%.1f, %.1f)", goal_.x, goal_.y) : ", no goal yet";
+    s += ", car at " + Fmt("(%.1f, %.1f)", carPos_.x, carPos_.y) + Fmt(" going %.1f m/s, %.1f s left", carSpeed_, timeLeft_);
+    s += ", " + (doing_.empty() ? std::string("starting") : doing_);
+    return s;
+}
+
+}  // namespace playtest

@@ -1,0 +1,110 @@
+#pragma once
+// The autoplay bot: plays a level the way a player does, through the touch screen.
+//
+// Each frame, before the engine runs it, the bot reads the game (which panels are up, the
+// level controller's level and car, the active level object's stop sequence, the store's
+// "isDirtyTexture", the wash stations) and feeds fingers: taps on dialog buttons (the
+// objective's OK, the message panel's OK, the tutorial's skip, a station's pay button) and
+// held fingers on the HUD's pedals and steering buttons, which go through the touch router
+// and the event system like a thumb's. It never writes the HUD's input values.
+//
+// Driving: a route on the road graph to the goal (the current stop, or wash station 0 while
+// the car is dirty), followed by steering towards a point ahead on it; speed is planned
+// for the corners ahead and the stop at the end; ray casts ahead slow the car for anything
+// in the way, and a car that has stood still against something backs out and plans again.
+// At the goal it stands on the handbrake until the stop hands over (gauge, passenger).
+//
+// Verdicts: won when the level-complete panel shows; failed when the level-failed panel
+// shows or nothing has moved the level on for a long while; Where() says what the bot was
+// doing and where. Where stops do not hand over at all (no gauge behind them), the bot
+// counts a stop reached once it has stood in its zone longer than any gauge takes, and
+// wins once every stop of the sequence is reached and no panel follows.
+#include <string>
+#include <vector>
+
+#include "apps/lumo/playtest/road_graph.h"
+#include "engine/core/core.h"
+
+class GamePanel;
+class Lumo_Gameplay;
+
+namespace playtest {
+
+class Autoplay {
+public:
+    enum class Result { Playing, Won, Failed };
+
+    // level >= 0: start that level from the menu; < 0: play whatever level runs.
+    explicit Autoplay(int level);
+    void BeforeFrame();
+    Result GetResult() const { return result_; }
+    std::string Where() const;
+    int Level() const { return levelNo_ >= 0 ? levelNo_ : level_; }
+    const std::string& Verdict() const { return verdict_; }
+    void LiftFingers();
+
+    // Seconds of level time left and coins when the level was won (for the summaries).
+    float TimeLeftAtEnd() const { return timeLeftAtEnd_; }
+    int CoinsAtEnd() const { return coinsAtEnd_; }
+    // True from the first frame the car is driven.
+    bool Driving() const { return phase_ == Phase::Drive || phase_ == Phase::Park || phase_ == Phase::Reverse; }
+
+private:
+    enum class Phase { Menu, Dialog, Drive, Park, Reverse, Wait };
+    enum Finger { kLeft, kRight, kGas, kBrake, kHand, kFingers };
+
+    bool StartLevel();
+    bool HandleDialogs();
+    void Drive(Lumo_Gameplay& gp, GamePanel& hud);
+    bool FindGoal(Lumo_Gameplay& gp, lumo::Vec2& goal, std::string& name);
+    void Hold(Finger f, bool down, GamePanel& hud);
+    void Tap(lumo::GameObject* button);
+    float ClearAhead(lumo::GameObject* car, float speed) const;
+    void Finish(Result r, const std::string& text);
+    bool EnsureGraph();
+
+    int level_;
+    Result result_ = Result::Playing;
+    std::string verdict_;
+    Phase phase_ = Phase::Menu;
+    long frames_ = 0;
+    int tapCooldown_ = 0;
+    int tapUpIn_ = -1;
+    bool fingerDown_[kFingers] = {};
+    int fingerChanged_[kFingers] = {};
+    bool levelStarted_ = false;
+    bool graphBuilt_ = false;
+    RoadGraph graph_;
+
+    // The goal and the route to it.
+    std::string goalName_;
+    lumo::Vec2 goal_{};
+    bool hasGoal_ = false;
+    std::vector<lumo::Vec2> route_;
+    size_t routeIndex_ = 0;
+    int stopIndex_ = 0;          // index in the stop sequence being driven to
+    int reachedOnOwn_ = 0;       // stops counted reached without a hand-over
+    float parkedFor_ = 0;        // level seconds standing in the goal's zone
+    float stuckFor_ = 0;
+    float reverseFor_ = 0;
+    float sinceProgress_ = 0;    // level seconds since the level last moved on
+    float nearestToGoal_ = 1e9f;
+    lumo::Vec2 carPos_{};
+    float carSpeed_ = 0;
+    float lastLevelTime_ = 0;
+    int lastSignature_ = -1;
+    float timeLeftAtEnd_ = 0;
+    int coinsAtEnd_ = 0;
+    float allReachedFor_ = 0;
+    float menuFor_ = 0;
+    bool goalIsStop_ = false;
+    bool handOversSeen_ = false;
+    bool reverseSteerRight_ = false;
+    int lastIndex_ = -1;
+    int stopCount_ = 0;
+    int levelNo_ = -1;
+    float timeLeft_ = 0;
+    std::string doing_;
+};
+
+}  // namespace playtest

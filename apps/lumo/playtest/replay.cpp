@@ -244,6 +244,7 @@ bool ApplyInputLine(const std::string& line, std::string& why) {
 }
 
 bool Replayer::Load(const std::string& path, std::string& why) {
+    *this = Replayer();
     std::ifstream in(path);
     if (!in) return (why = "cannot read " + path), false;
     std::string line;

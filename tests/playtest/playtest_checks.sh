@@ -48,5 +48,19 @@ case "$mode" in
     grep -q '^replay matched' "$tmp/b" || { tail -5 "$tmp/b"; exit 1; }
     diff <(grep '^hash ' "$tmp/a") <(grep '^hash ' "$tmp/b") || { echo "the printed hashes differ"; exit 1; }
     ;;
+  window)
+    # A run in a window (Mesa's offscreen GL, frames as long as drawing takes) replays
+    # headless to the same hashes: the frame times are the recorded ones, and whatever the
+    # drawing reads (interface layouts) is the same state either way.
+    printf 'pref text "Agree to the privacy policy" Agreed\n' | "$lumo" --script - --data-dir "$tmp/store" >/dev/null 2>&1 || exit 1
+    SDL_VIDEODRIVER=offscreen "$lumo" --data-dir "$tmp/store" --record "$tmp/run.txt" --seconds 4 --hash-every 20 \
+      --size 640x360 >"$tmp/a" 2>"$tmp/err"
+    if grep -q 'running headless' "$tmp/err"; then echo "no offscreen GL here; skipped"; exit 77; fi
+    n=$(grep -c '^frame ' "$tmp/run.txt")
+    [ "$(grep '^frame ' "$tmp/run.txt" | cut -d' ' -f3 | sort -u | wc -l)" -gt 3 ] || { echo "the frame times did not vary"; exit 1; }
+    "$lumo" --headless --replay "$tmp/run.txt" --hash-every 20 >"$tmp/b" 2>/dev/null
+    grep -q '^replay matched' "$tmp/b" || { tail -5 "$tmp/b"; exit 1; }
+    diff <(grep '^hash ' "$tmp/a") <(grep '^hash ' "$tmp/b") || { echo "the printed hashes differ ($n frames)"; exit 1; }
+    ;;
   *) echo "unknown mode $mode"; exit 2 ;;
 esac

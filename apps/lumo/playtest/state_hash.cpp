@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui.h"
 
 namespace playtest {
 
@@ -27,6 +28,9 @@ void Vec(std::string& out, const char* tag, lumo::Vec3 v) {
 }
 
 std::string ObjectState(lumo::GameObject* obj) {
+    // Interface layouts are worked out when something reads them (drawing, a ray cast);
+    // reading one here first makes its local position the same whoever read it before.
+    if (auto* rect = obj->GetComponent<lumo::RectTransform>()) rect->AnchoredPosition();
     std::string s = obj->ActiveSelf() ? "on" : "off";
     lumo::Transform* t = obj->transform();
     Vec(s, " p=", t->LocalPosition());

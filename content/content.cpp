@@ -2,10 +2,13 @@
 
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/game_scene.h"
-#include "content/ui/privacy_layouts.h"
 #include "content/scenes/shell_scenes.h"
+#include "content/scenes/standalone_scenes.h"
 #include "content/ui/canvas.h"
+#include "content/ui/reward_layouts.h"
 #include "content/ui/game_layouts.h"
+#include "content/ui/lucky_bag_layouts.h"
+#include "content/ui/privacy_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
@@ -26,6 +29,13 @@ void CreateChannelReceiver() {
     receiver->height = 1080;
 }
 
+// What the boot scene leaves behind for every later scene; made on the way into a scene
+// that a play-test starts in directly.
+void EnsureGameServices() {
+    if (!ClientIdeMessage::Instance()) CreateChannelReceiver();
+    if (!LanguageManager::isLoad) lumo::GameObject::Create("LanguageManager")->AddComponent<LanguageManager>();
+}
+
 }  // namespace
 
 void RegisterAll(const GameOptions& options) {
@@ -37,10 +47,13 @@ void RegisterAll(const GameOptions& options) {
     RegisterCanvas();
     RegisterSounds();
     shell::RegisterFlowLayouts();
+    shell::RegisterRewardLayouts();
+    shell::RegisterLuckyBagLayouts();
     shell::RegisterFlowScenes();
     level::RegisterGameLayouts();
-    level::RegisterGameScene();
+    level::RegisterGameScene(EnsureGameServices);
     shell::RegisterPrivacyScreens();
+    level::RegisterStandaloneScenes(EnsureGameServices);
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         CreateChannelReceiver();

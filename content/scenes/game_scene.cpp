@@ -1,16 +1,20 @@
 #include "content/scenes/game_scene.h"
 
+#include <functional>
 #include <string>
 
 #include "content/city/street_grid.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
+#include "content/scenes/service_stations.h"
+#include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
@@ -22,10 +26,9 @@
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_pick_civilian_point.h"
 #include "game/levels/lumo_stop_handler_script.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
-#include "game/shell/pause_panel.h"
 #include "game/shell/scene_scripts.h"
 #include "game/shell/ui_manager.h"
 
@@ -48,7 +51,7 @@ public:
     }
     void Update() override {
         if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0)
-            UIManager::Instance().ShowPanel<PausePanel>();
+            Lumo_Gameplay::RequestPause();
     }
 };
 
@@ -103,13 +106,20 @@ Lumo_ArrowDirection* BuildArrow(int slot, GameObject* car, lumo::Transform* targ
     return script;
 }
 
+// The radar picture of a stop, by the kind its name gives ("parking 2 pick").
+MapPlace PlaceOf(const std::string& stopName) {
+    if (stopName.find("pick") != std::string::npos) return MapPlace::PickUp;
+    if (stopName.find("drop") != std::string::npos) return MapPlace::DropOff;
+    return MapPlace::Destination;
+}
+
 // A stop: a marked zone on the road with its map marker.
 GameObject* BuildStop(const StopData& stop, lumo::Transform* level) {
     GameObject* obj = GameObject::Create(stop.name, level);
     obj->transform()->SetLocalPosition({stop.at.x, 0, stop.at.y});
     Flat("zone", obj->transform(), {0, 0.07f, 0}, {6, 0.02f, 6}, lumo::Color(1.0f, 0.84f, 0.2f, 1));
     Flat("post", obj->transform(), {0, 1.5f, 0}, {0.25f, 3, 0.25f}, lumo::Color::Hex(0xff7043));
-    obj->AddComponent<MapMarker>();
+    AddMapMarker(obj, PlaceOf(stop.name));
     return obj;
 }
 
@@ -140,7 +150,7 @@ lumo::Button* Wire(lumo::Button* button, Lumo_Gameplay* gameplay, void (*op)(Lum
 
 // The level's own canvas, under the panels: level badge, dirty-car hint, the objective,
 // tutorial and pause dialogs, and the mini-map's root.
-void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
+void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone) {
     GameObject* canvas = lumo::CreateCanvas("LevelCanvas", -10);
     auto* scaler = canvas->GetComponent<lumo::CanvasScaler>();
     scaler->matchWidthOrHeight = 1.0f;  // as the panel canvas
@@ -158,12 +168,12 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     gp->ServiceStationText = {Label(hint->transform(), "ServiceStationText0", "", 38, kTitleWhite, kCenter, {0, 2},
                                     {860, 70})};
     hint->SetActive(false);
-    gp->servStatMarkerForDot = GameObject::Create("servStatMarkerForDot", c);
-    gp->servStatMarkerForDot->AddComponent<MapMarker>()->isActive = false;
+    // A place in the city, not on the canvas: the wash station's marker, shown while the
+    // car is dirty (moved onto station 0 once the stations stand).
+    gp->servStatMarkerForDot = GameObject::Create("servStatMarkerForDot");
+    AddMapMarker(gp->servStatMarkerForDot.Get(), MapPlace::WashStation)->isActive = false;
 
-    GameObject* map = lumo::CreateUIObject("mapCanvasControllerTranform", c);
-    map->AddComponent<MapCanvasController>();
-    gp->mapCanvasControllerTranform = map;
+    gp->mapCanvasControllerTranform = BuildMiniMap(c);
 
     // The objective of the level's first stop, accepted with OK.
     GameObject* objective = Fill(c, "objectiveDialogue");
@@ -199,8 +209,16 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     gp->tutorialDialogueBox = tutorial;
     if (data) gp->tutrialString = AdShow::AdFanYiStrs(data->tutorialZh, data->tutorialEn);
 
-    // The stand-alone pause dialog.
-    GameObject* pause = Fill(c, "PuaseDailogue");
+    // The stand-alone pause dialog. Where the level's pause opens it, it lies on a canvas
+    // of its own over the panels, so it covers and holds the HUD.
+    gp->pauseOpensDialogue = standAlone;
+    lumo::Transform* dialogues = c;
+    if (standAlone) {
+        GameObject* top = lumo::CreateCanvas("LevelDialogueCanvas", 10);
+        top->GetComponent<lumo::CanvasScaler>()->matchWidthOrHeight = 1.0f;
+        dialogues = top->transform();
+    }
+    GameObject* pause = Fill(dialogues, "PuaseDailogue");
     Backdrop(pause->transform());
     lumo::Transform* pcard = Card(pause->transform(), "panel_small", {900, 560}, "暂停", "Paused");
     Wire(CaptionButton(pcard, "ResumeButtonClicked", "btn_green", "icon_play", "继续游戏", "Resume", kCenter, {0, 60},
@@ -215,7 +233,7 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data) {
     gp->PuaseDailogue = pause;
 }
 
-void BuildGameScene() {
+void BuildGameScene(bool standAlone) {
     // Before any level component exists: the per-level components read this.
     LevelRun::EnterLevel();
     auto* script = GameObject::Create("GameScene")->AddComponent<GameScene>();
@@ -238,7 +256,7 @@ void BuildGameScene() {
     GameObject* gpObject = GameObject::Create(Lumo_Gameplay::kObjectName);
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
-    BuildLevelCanvas(gp, levels ? &*levels : nullptr);
+    BuildLevelCanvas(gp, levels ? &*levels : nullptr, standAlone);
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");
@@ -266,14 +284,30 @@ void BuildGameScene() {
         follow->cars.push_back(car->transform());
     }
     gp->Levels.push_back(BuildLevelObject("Levels" + std::to_string(LevelsData::kSlots), levels->passengerStops, nullptr));
+    BuildServicePlaces(gp, camera, *levels);
+    // The dirty car's way to the wash: the marker stands on station 0, where the route
+    // arrow points too.
+    if (GameObject* station = gp->allServiceStations.empty() ? nullptr : gp->allServiceStations.front().Get()) {
+        gp->servStatMarkerForDot->transform()->SetParent(station->transform(), false);
+        gp->servStatMarkerForDot->transform()->SetLocalPosition({0, 0, 0});
+    }
 }
 
 }  // namespace
 
-void RegisterGameScene() {
+void RegisterGameScene(std::function<void()> ensureServices) {
     lumo::SceneManager::Register("GameScene", -1, [] {
         lumo::BuildScope scope;
-        BuildGameScene();
+        BuildGameScene(false);
+    });
+    lumo::SceneManager::Register("Lumo_Gamepaly", -1, [ensureServices] {
+        if (ensureServices) ensureServices();
+        // The stand-alone level selection hands the level over in "CurrentLevelNumber";
+        // the shell's selected level follows it, so the controller and the per-level
+        // components play the same slot.
+        BrawnManager::Instance().tempLevelId = lumo::Prefs::GetInt(LevelRun::kCurrentLevelKey, 0);
+        lumo::BuildScope scope;
+        BuildGameScene(true);
     });
 }
 

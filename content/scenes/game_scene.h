@@ -12,8 +12,14 @@
 // For tools and play-testing scripts: the message "ShowPanel" to "GamePlay" with a panel
 // name ("WinPanel", "LostPanel", "PausePanel", "MsgPanel") shows that panel; Escape opens
 // the pause panel while the game runs.
+#include <functional>
+
 namespace content::level {
 
-void RegisterGameScene();
+// "GameScene", and "Lumo_Gamepaly": the same level entered on the stored
+// "CurrentLevelNumber", whose pause (HUD button, Escape) opens the level's own pause
+// dialog with home and next. ensureServices runs first in the latter (see
+// standalone_scenes.h).
+void RegisterGameScene(std::function<void()> ensureServices = nullptr);
 
 }  // namespace content::level

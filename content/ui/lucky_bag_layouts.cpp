@@ -14,6 +14,10 @@ namespace content::shell {
 
 namespace {
 
+// Darker than a dialog's backdrop: the event takes the whole screen, the menu or the
+// level beneath only shows through.
+constexpr lumo::Color kEventDim{0.02f, 0.03f, 0.08f, 0.8f};
+
 // A slider drawn as the loading bar: track, fill, no handle; the player never drags it.
 lumo::Slider* ProgressBar(lumo::Transform* parent, const std::string& name, lumo::Vec2 pos, lumo::Vec2 size) {
     lumo::Image* track = PictureNode(parent, name, "bar_track", kCenter, pos, size);
@@ -45,7 +49,7 @@ lumo::GameObject* Variant(lumo::Transform* parent, const std::string& name, cons
 void RegisterLuckyBagLayouts() {
     RegisterPanelLayout<FDPanel>([](FDPanel& p) {
         lumo::Transform* form = p.formTransForm.Get();
-        Backdrop(form);
+        Backdrop(form)->color = kEventDim;
         p.FdTypeObj = {Variant(form, "FdTypeObj0", "fd_bag"), Variant(form, "FdTypeObj1", "fd_chest"),
                        Variant(form, "FdTypeObj2", "fd_balloon"), Variant(form, "FdTypeObj3", "fd_shake")};
         p.fdContext = Label(form, "fdContext", "", 52, kTitleWhite, kCenter, {0, -130}, {1400, 80});
@@ -58,7 +62,7 @@ void RegisterLuckyBagLayouts() {
 
     RegisterPanelLayout<FDYPanel>([](FDYPanel& p) {
         lumo::Transform* form = p.formTransForm.Get();
-        Backdrop(form);
+        Backdrop(form)->color = kEventDim;
         // The opening screen: the bag rocking, its invitation and the two ways in.
         lumo::GameObject* open = Fill(form, "OpenForm");
         lumo::GameObject* item = Node(open->transform(), "fdItem", kCenter, {0, 120}, {380, 380});

@@ -72,8 +72,8 @@ void RegisterResultLayouts() {
     RegisterPanelLayout<TipsPanel>([](TipsPanel& p) {
         lumo::Transform* card = Dialog(p, "恭喜获得", "Reward");
         p.sprites = {Picture("coin"), Picture("brawn")};
-        p.image = PictureNode(card, "image", "coin", kCenter, {0, 60}, {128, 128});
-        p.countText = Label(card, "countText", "0", 72, kCaptionDark, kCenter, {0, -70}, {600, 90});
+        p.image = PictureNode(card, "image", "coin", kCenter, {0, 72}, {128, 128});
+        p.countText = Label(card, "countText", "0", 72, kCaptionDark, kCenter, {0, -48}, {600, 90});
         p.getBtn = CaptionButton(card, "getBtn", "btn_green", "", "领取", "Collect", kBottom, {0, 105}, {400, 140}, 56);
     });
 

@@ -17,8 +17,10 @@ const char* const kPictures[] = {
     "icon_pause", "icon_play", "icon_home", "icon_restart", "icon_next", "icon_close", "icon_arrow_left",
     "icon_arrow_right", "icon_video", "icon_unlock", "icon_clock",
     "bg_menu", "bg_start", "bg_loading",
+    "wheel", "wheel_pointer", "day_tile", "day_tile_big", "day_today", "check", "gift_pack",
     "age_8", "age_12", "age_16", "age_18",
     "fd_bag", "fd_bag_small", "fd_chest", "fd_balloon", "fd_shake",
+    "radar_frame", "radar_arrow", "marker_wash", "marker_pick", "marker_drop", "marker_destination",
 };
 
 lumo::Text* MakeText(lumo::Transform* parent, const std::string& name, int fontSize, lumo::Color color,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/assets/assets.h"
 #include "engine/core/engine_state.h"
@@ -43,16 +44,9 @@ struct EngineAccess {
 namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;
 
-// Engine::Guard without the std::function: the per-component calls of a frame stay cheap.
 template <class Fn>
 void Call(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + ": " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + ": unknown error");
-    }
+    Engine::GuardCall(what, std::forward<Fn>(fn));
 }
 
 void RunHooks(Phase phase, float arg) {
@@ -316,6 +310,7 @@ void Engine::PostMessage(std::string objectName, std::string method, std::string
 void Engine::SetInboxObserver(InboxObserver observer) { State().inboxObserver = std::move(observer); }
 
 void Engine::Guard(const char* what, const std::function<void()>& fn) { Call(what, fn); }
+void Engine::LogGuarded(const char* what, const char* error) { Log::Error(std::string(what) + ": " + error); }
 
 long Engine::FrameCount() { return State().frame; }
 bool Engine::InFrame() { return State().inFrame; }

@@ -9,6 +9,7 @@
 //   5 Start, then Update                          10 destroy queue, then pending scene load
 // The engine modules (input, ui, physics, render, audio) plug in through phase hooks, so
 // core knows none of them.
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -47,8 +48,20 @@ public:
     static void SetInboxObserver(InboxObserver observer);
 
     // Runs fn and turns an escaping exception into one error line, as the frame loop
-    // does for every component callback.
+    // does for every component callback. GuardCall is the same without a std::function,
+    // for the per-component calls of a frame.
     static void Guard(const char* what, const std::function<void()>& fn);
+    template <class Fn>
+    static void GuardCall(const char* what, Fn&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogGuarded(what, e.what());
+        } catch (...) {
+            LogGuarded(what, "unknown error");
+        }
+    }
+    static void LogGuarded(const char* what, const char* error);
 
     static long FrameCount();
     static bool InFrame();

@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace lumo::physics_detail {
@@ -78,13 +79,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 // The frame loop's guard, without a std::function per call.
 template <class Fn>
 void Call(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + ": " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + ": unknown error");
-    }
+    Engine::GuardCall(what, std::forward<Fn>(fn));
 }
 
 GameObject* BodyObjectOf(const ColliderState* s) {

@@ -36,7 +36,7 @@
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers) X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers) \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer) X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage) \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer) X(PFNGLREADBUFFERPROC, ReadBuffer)                  \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish) X(PFNGLFLUSHPROC, Flush)
 
 namespace lumo::gl {
 

@@ -350,6 +350,9 @@ void GlRenderer::Sweep() {
 
 void GlRenderer::RenderFrame() {
     if (!ready_) return;
+    // The last frame was never swapped: wait for it here, or the driver queues frame after
+    // frame (see the header).
+    if (unshown_) Finish();
     EnsureTarget(std::max(1, Screen::Width()), std::max(1, Screen::Height()));
     BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     Viewport(0, 0, width_, height_);
@@ -361,6 +364,7 @@ void GlRenderer::RenderFrame() {
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : Camera::AllCameras()) DrawCamera(cam);
     DrawCanvases();
+    unshown_ = true;
     if (++frames_ % 300 == 0) Sweep();
 }
 
@@ -511,6 +515,7 @@ void GlRenderer::BlitToWindow(int w, int h) {
     Clear(GL_COLOR_BUFFER_BIT);
     BlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, w == width_ && h == height_ ? GL_NEAREST : GL_LINEAR);
     BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    unshown_ = false;  // the window swaps it next, which bounds the queue
 }
 
 }  // namespace lumo

@@ -8,6 +8,12 @@
 //
 // GPU copies of textures and meshes are cached by object and dropped when the object
 // dies; nothing in the scene model holds GL names.
+//
+// Frames drawn and never shown (screenshots, rendered play-testing scripts) must still be
+// finished: only a swap bounds how far the driver may queue ahead, and Mesa's software
+// renderer otherwise kept every frame's commands and buffers (about 1.6 MB a frame at
+// 1920x1080). A frame not handed to the window is waited for before the next one is
+// drawn; a shown one is left to the swap, so a real GPU keeps working in parallel.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,6 +83,7 @@ private:
     unsigned particleVao_ = 0, particleVbo_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0;
     long frames_ = 0;
+    bool unshown_ = false;  // the last frame was drawn but not blitted to the window
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<float> particleVerts_;

@@ -1,6 +1,7 @@
 #pragma once
 // engine/platform: what the app needs from the machine: the data folder, the system
-// language, and the headless main loop. The desktop window lives in engine/platform/window.h.
+// language, opening an address, and the headless main loop. The desktop window lives in
+// engine/platform/window.h.
 #include <functional>
 #include <string>
 
@@ -13,6 +14,11 @@ std::string DefaultDataDir(const std::string& appName);
 // name Chinese: zh, zh_CN, zh_SG, zh_TW, zh_HK, with or without encoding suffixes.
 bool SystemLanguageIsChinese();
 bool LocaleNameIsChinese(const std::string& locale);
+
+// Opens an address in the system's browser or store app. Only a visible desktop window
+// hands it to the system; headless, hidden and offscreen runs (tests, scripts) write
+// "open URL: <address>" to the log instead. False when nothing was opened.
+bool OpenURL(const std::string& url);
 
 // Runs fixed frames of frameSeconds until seconds of real time have passed (seconds < 0:
 // until stop() returns true). perFrame runs before each frame; returning false stops.

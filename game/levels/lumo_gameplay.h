@@ -49,6 +49,13 @@ public:
     float currentLevelTime = 300;
     bool isTimeEnded = false;
     bool failbool = false;
+    // Set where the scene is built: the level's pause (HUD button, Escape) opens the
+    // stand-alone pause dialog instead of the shell's pause panel (the stand-alone scene
+    // set, whose home and next lead to its own menus).
+    bool pauseOpensDialogue = false;
+
+    // The level's pause, from the HUD or the keyboard: the scene's way (see above).
+    static void RequestPause();
 
     // "MM:SS" of the countdown: minutes taken modulo 60, both parts truncated toward zero
     // and keeping the sign of time (-3.2 s reads "00:-03").

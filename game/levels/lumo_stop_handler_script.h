@@ -3,9 +3,9 @@
 // played. The level controller reads the stops (their map markers) and writes currentIndex
 // when it resumes a level after a wash or a mode switch.
 //
-// This is the part the level controller relies on. Announcing each stop's objective, the
-// route arrow and the hand-overs come with the route guidance, which builds on these
-// fields; until then a level's stops stand in the city without announcing themselves.
+// This is the part the level controller and the wash stations rely on. Announcing the
+// first stop when the sequence starts, the route arrow and the hand-overs come with the
+// route guidance, which builds on these fields.
 #include <string>
 #include <vector>
 
@@ -20,5 +20,11 @@ public:
 
     // The stop at index, or null with an error line when the index is outside the list.
     lumo::GameObject* Stop(int index) const;
+
+    // Shows stop index alone and announces its objective in MsgPanel with time stopped
+    // (the wash starts the sequence over here).
+    void ActivateCurrentStop(int index);
+    // Completes the level: 325 coins, the next stand-alone level unlocked, WinPanel.
+    void showGameOver();
     bool WantsUpdate() const override { return false; }
 };

@@ -1,5 +1,7 @@
 #include "game/rewards/lucky_bag.h"
 
+#include <algorithm>
+
 #include "engine/assets/assets.h"
 #include "engine/core/random.h"
 #include "engine/time/time.h"
@@ -133,9 +135,15 @@ lumo::Routine FDPanel::showBtns() {
 }
 
 lumo::Routine FDPanel::ReduceProgress() {
+    // One tap is lost per second of real time. A wait of 0.1 s ends on the first frame
+    // after it (0.117 s at 60 frames a second), so the step takes off the time that really
+    // passed; a fixed 0.1 would decay a seventh too slowly and let one tap a second win.
+    double last = lumo::Time::RealtimeSinceStartup();
     while (btnNum < float(btnMax)) {
         co_await lumo::WaitForSecondsRealtime{kDecayStep};
-        btnNum -= kDecayStep;
+        double now = lumo::Time::RealtimeSinceStartup();
+        btnNum -= float(now - last);
+        last = now;
         if (btnNum < 0) btnNum = 0;
         SetSlider(btnNum / float(btnMax));
     }
@@ -290,8 +298,16 @@ void RainAnime::Untrack(lumo::GameObject* obj) {
     std::erase_if(buttons, [obj](const lumo::Ref<lumo::GameObject>& b) { return !b || b.Get() == obj; });
 }
 
+// Waits until `deadline` on the real-time clock. The rain's spawns and its countdown keep
+// to a schedule from their start, so frame lengths never add up into drift (a wait ends on
+// the first frame after it).
+lumo::WaitForSecondsRealtime Until(double deadline) {
+    return lumo::WaitForSecondsRealtime{float(std::max(0.0, deadline - lumo::Time::RealtimeSinceStartup()))};
+}
+
 lumo::Routine RainAnime::BtnDownRain() {
     lumo::Ref<RainAnime> self(this);
+    double next = lumo::Time::RealtimeSinceStartup();
     while (time > 0) {
         if (lumo::GameObject* btn = InitBtn()) {
             float d = lumo::Random::Range(minDownSpeed, maxDownSpeed);
@@ -307,11 +323,13 @@ lumo::Routine RainAnime::BtnDownRain() {
                 });
         }
         ++index;
-        co_await lumo::WaitForSecondsRealtime{createSpeed};
+        next += createSpeed;
+        co_await Until(next);
     }
 }
 
 lumo::Routine RainAnime::BtnRain() {
+    double next = lumo::Time::RealtimeSinceStartup();
     while (time > 0) {
         if (lumo::GameObject* btn = InitBtn()) {
             float d = lumo::Random::Range(minDownSpeed, maxDownSpeed);
@@ -327,11 +345,13 @@ lumo::Routine RainAnime::BtnRain() {
                 });
         }
         ++index;
-        co_await lumo::WaitForSecondsRealtime{createSpeed};
+        next += createSpeed;
+        co_await Until(next);
     }
 }
 
 lumo::Routine RainAnime::TimeDown() {
+    double next = lumo::Time::RealtimeSinceStartup();
     while (time > 0) {
         --time;
         const int shown = time;
@@ -340,7 +360,8 @@ lumo::Routine RainAnime::TimeDown() {
             if (lumo::Text* t = text.Get()) t->SetText(std::to_string(v));
         }).SetUpdate(true);
         if (lumo::Text* t = timeText.Get()) t->SetText(std::to_string(shown));
-        co_await lumo::WaitForSecondsRealtime{1.0f};
+        next += 1.0;
+        co_await Until(next);
     }
     if (time == 0) {
         Log::Info("红包雨结束");

@@ -5,9 +5,10 @@
 // Reward and shop panels call ChangeCoins / ChangeBrawn after they change the profile.
 //
 // Its background may be customised by the channel ("CustomizeImg" 3): the picture fades in
-// over a second; without one the background fades to opaque black. The menu's screens
-// that a build does not have yet (settings, rewards, sign-in, wheel, pack) keep their
-// buttons; a click then logs one line and shows nothing.
+// over a second; without one the background fades to opaque black. The reward screens
+// (coins, brawns, pack, sign-in, wheel) live in the rewards library and are opened by
+// name; a screen a build does not have yet keeps its button, and a click then logs one
+// line and shows nothing.
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "content/city/street_grid.h"
 #include "content/data_file.h"
 #include "content/levels/level_data.h"
+#include "content/levels/service_data.h"
 #include "engine/assets/assets.h"
 
 namespace content {
@@ -75,6 +76,54 @@ TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
         EXPECT_FALSE(read) << c.field;
         std::string file = c.isGrid ? kStreetGridFile : kLevelsFile;
         EXPECT_EQ(why.rfind(file + ": " + c.field + ":", 0), 0u) << why;
+    }
+}
+
+// The service places: read whole, on the grid's roads, and refused whole for a bad value.
+TEST_F(LevelDataTest, TheServicePlacesStandOnRoadsAndABadOneRefusesTheFile) {
+    std::string error;
+    auto grid = LoadStreetGrid(error);
+    auto services = LoadServices(error);
+    ASSERT_TRUE(grid && services) << error;
+    auto onRoad = [&](lumo::Vec2 p) {
+        for (int i = 0; i <= grid->blocksX; ++i)
+            if (std::abs(p.x - grid->RoadLineX(i)) < grid->roadWidth * 0.5f && std::abs(p.y) < grid->HalfZ()) return true;
+        for (int j = 0; j <= grid->blocksZ; ++j)
+            if (std::abs(p.y - grid->RoadLineZ(j)) < grid->roadWidth * 0.5f && std::abs(p.x) < grid->HalfX()) return true;
+        return false;
+    };
+    ASSERT_GE(services->washStations.size(), 1u);
+    for (const auto& w : services->washStations) {
+        EXPECT_TRUE(onRoad(w.at));
+        EXPECT_TRUE(onRoad({w.exit.x, w.exit.y}));
+    }
+    for (const auto& t : services->tyreStops) EXPECT_TRUE(onRoad(t.at) && onRoad(t.parkingLot));
+    for (const auto* zones : {&services->dirtZones, &services->dustZones, &services->water})
+        for (const auto& z : *zones) EXPECT_TRUE(onRoad(z.at));
+    EXPECT_FALSE(services->dirtZones.empty() || services->dustZones.empty() || services->water.empty());
+
+    auto file = ReadJsonFile(kServicesFile, error);
+    ASSERT_TRUE(file) << error;
+    struct Case {
+        std::function<void(json&)> spoil;
+        std::string field;
+    };
+    const Case cases[] = {
+        {[](json& j) { j["washStations"] = json::array(); }, "washStations"},
+        {[](json& j) { j["washStations"][0]["exit"] = json::array({1, 2}); }, "washStations[0].exit"},
+        {[](json& j) { j["washStations"][1]["heading"] = "north"; }, "washStations[1].heading"},
+        {[](json& j) { j["fuelStations"][0]["washStation"] = 7; }, "fuelStations[0].washStation"},
+        {[](json& j) { j["tyreStops"][0].erase("parkingLot"); }, "tyreStops[0].parkingLot"},
+        {[](json& j) { j["dirtZones"][0]["size"] = json::array({0, 5}); }, "dirtZones[0].size"},
+        {[](json& j) { j["water"][0]["at"][1] = 5000; }, "water[0].at"},
+        {[](json& j) { j["dustZones"] = 3; }, "dustZones"},
+    };
+    for (const Case& c : cases) {
+        json j = *file;
+        c.spoil(j);
+        std::string why;
+        EXPECT_FALSE(ParseServices(j, kServicesFile, why)) << c.field;
+        EXPECT_EQ(why.rfind(std::string(kServicesFile) + ": " + c.field + ":", 0), 0u) << why;
     }
 }
 

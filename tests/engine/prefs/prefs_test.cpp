@@ -1,11 +1,16 @@
 // The preference store: kinds, damaged files, and saves that survive the process being
 // killed at any moment.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -131,13 +136,100 @@ TEST_F(PrefsTest, DamagedFileGivesDefaultsAndOneLogLine) {
     }
 }
 
+// A file that is there but cannot be read is not a first run: saving defaults over it
+// would lose the player's progress. (Tests run as root, which reads any file whatever its
+// mode, so the faults are a folder in the file's place and a process out of file handles.)
+TEST_F(PrefsTest, FileThatCannotBeReadIsLoggedAndNeverSavedOver) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;     // puts the unreadable thing in place
+        std::function<void()> open;     // opens the store the way that fails
+        std::string error;
+    };
+    auto outOfHandles = [this] {
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        int lowest = ::open("/dev/null", O_RDONLY);
+        ASSERT_GE(lowest, 0);
+        ::close(lowest);
+        rlimit tight = saved;
+        tight.rlim_cur = rlim_t(lowest);  // every further open fails with EMFILE
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        Reopen(dir_);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    };
+    const Case cases[] = {
+        {"a folder in place of the file", [this] { fs::create_directory(File()); std::ofstream(File() + "/keep") << "x"; },
+         [this] { Reopen(dir_); }, std::strerror(EISDIR)},
+        {"out of file handles", [this] { Write(R"({"version": 1, "values": {"coins": {"int": 500}}})"); },
+         outOfHandles, std::strerror(EMFILE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File());
+        c.make();
+        auto before = fs::is_directory(File()) ? std::string("folder") : Read();
+        LogCapture cap;
+        c.open();
+        EXPECT_EQ(cap.Count("Cannot read preference file " + File() + " (" + c.error + ")"), 1);
+        EXPECT_TRUE(Prefs::Keys().empty());  // the game goes on with defaults
+        Prefs::SetInt("coins", 1);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(cap.Count("Not saving over preference file"), 1);  // once, not on every change
+        EXPECT_EQ(Prefs::GetInt("coins"), 1);
+        EXPECT_EQ(fs::is_directory(File()) ? std::string("folder") : Read(), before);
+        EXPECT_FALSE(fs::exists(File() + ".damaged"));
+        EXPECT_FALSE(fs::exists(File() + ".tmp"));
+    }
+    // Once the file reads again, the store is back to normal.
+    Reopen(dir_);
+    EXPECT_EQ(Prefs::GetInt("coins"), 500);
+    Prefs::SetInt("coins", 2);
+    EXPECT_TRUE(Prefs::Save());
+}
+
+TEST_F(PrefsTest, DamagedFilesKeepEveryEarlierCopyAndAFailedMoveIsNoMove) {
+    Write("first damage");
+    Reopen(dir_);
+    Write("second damage");
+    LogCapture cap;
+    Reopen(dir_);
+    EXPECT_TRUE(cap.Contains("moved to " + File() + ".damaged.1"));
+    std::string first, second;
+    ReadFile(File() + ".damaged", first);
+    ReadFile(File() + ".damaged.1", second);
+    EXPECT_EQ(first, "first damage");
+    EXPECT_EQ(second, "second damage");
+
+    // A folder deep enough that prefs.json opens but prefs.json.damaged is past the
+    // longest path the system takes: the move fails, the file stays, nothing saves over it.
+    std::string deep = dir_;
+    while (deep.size() + 1 + 200 + std::string("/prefs.json").size() < 4090) deep += "/" + std::string(200, 'd');
+    deep += "/" + std::string(4090 - deep.size() - 1 - std::string("/prefs.json").size(), 'e');
+    ASSERT_TRUE(fs::create_directories(deep));
+    std::string path = deep + "/prefs.json";
+    ASSERT_EQ(path.size(), 4090u);
+    std::ofstream(path) << "damaged";
+    cap.Clear();
+    Reopen(deep);
+    ASSERT_EQ(cap.Lines().size(), 1u);
+    EXPECT_NE(cap.Lines()[0].find("is damaged (not JSON) and could not be moved to"), std::string::npos) << cap.Lines()[0];
+    EXPECT_NE(cap.Lines()[0].find(std::strerror(ENAMETOOLONG)), std::string::npos) << cap.Lines()[0];
+    EXPECT_FALSE(Prefs::Save());
+    std::string kept;
+    ReadFile(path, kept);
+    EXPECT_EQ(kept, "damaged");
+}
+
 TEST_F(PrefsTest, FailedSaveIsReportedAndMemoryKeepsTheValues) {
     std::ofstream(dir_ + "/file") << "x";
     LogCapture cap;
     Prefs::Open(dir_ + "/file/sub");  // cannot be a folder
     Prefs::SetInt("coins", 5);
     EXPECT_FALSE(Prefs::Save());
-    EXPECT_TRUE(cap.Contains("Cannot write"));
+    EXPECT_TRUE(cap.Contains(std::string("Cannot write preference file ") + dir_ + "/file/sub/prefs.json.tmp (" +
+                             std::strerror(ENOTDIR) + ")"));
     EXPECT_EQ(Prefs::GetInt("coins"), 5);
 
     Prefs::Clear();

@@ -238,6 +238,50 @@ TEST_F(EventsTest, DragInAScrollViewMovesContentAndCancelsTheClick) {
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 1e-5f);
 }
 
+// Widgets keep only weak handles to the objects they name: once those are freed the
+// widgets fall back to their own rect or do nothing, instead of touching freed memory.
+TEST_F(EventsTest, WidgetsOutliveTheObjectsTheyName) {
+    GameObject* view = Box("view", {0, 0, 400, 400});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* viewport = CreateUIObject("viewport", view->transform());
+    GameObject* content = CreateUIObject("content", viewport->transform());
+    GetRect(content)->SetSizeDelta({400, 1000});
+    scroll->viewport = GetRect(viewport);
+    scroll->content = GetRect(content);
+
+    GameObject* volume = Box("volume", {500, 0, 400, 40});
+    auto* slider = volume->AddComponent<Slider>();
+    GameObject* fill = CreateUIObject("fill", volume->transform());
+    GameObject* handle = CreateUIObject("handle", volume->transform());
+    slider->fillRect = GetRect(fill);
+    slider->handleRect = GetRect(handle);
+    auto* own = volume->GetComponent<Image>();
+    GameObject* cover = Box("cover", {500, 0, 400, 40});
+    slider->targetGraphic = cover->AddComponent<Image>();
+
+    GameObject::Destroy(content);
+    GameObject::Destroy(viewport);
+    GameObject::Destroy(fill);
+    GameObject::Destroy(handle);
+    GameObject::Destroy(cover);
+    Frames(1);
+
+    EXPECT_FALSE(scroll->content);
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_EQ(scroll->VerticalNormalizedPosition(), 0.0f);
+    Input::TouchDown(0, {200, 100});  // a drag over the view with nothing to move
+    Frames(1);
+    Input::TouchMove(0, {200, 300});
+    Frames(1);
+    Input::TouchUp(0);
+    Frames(1);
+
+    slider->SetValue(0.5f);
+    Tap({800, 20});  // the slider's own rect stands in for the fill area
+    EXPECT_NEAR(slider->Value(), 0.75f, 1e-5f);
+    EXPECT_EQ(slider->TintTarget(), own);
+}
+
 TEST_F(EventsTest, SliderFollowsThePointerAndNotifiesOnChange) {
     GameObject* go = Box("volume", {100, 100, 400, 40});
     auto* slider = go->AddComponent<Slider>();

@@ -1,6 +1,6 @@
 #include "engine/prefs/prefs.h"
 #include "game/levels/lumo_stop_handler_script.h"
-#include "game/levels/map_marker.h"
+#include "game/levels/minimap.h"
 #include "tests/game/levels/level_fixture.h"
 
 namespace level_test {

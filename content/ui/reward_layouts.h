@@ -1,0 +1,9 @@
+#pragma once
+// Layouts of the reward screens, registered as "UI/" + panel type name: GetCoinsPanel,
+// BrawnPanel, PackPanel, SignPanel and TurnPanel. They use the shell's pictures
+// (shell_style.h), which RegisterFlowLayouts registers.
+namespace content::shell {
+
+void RegisterRewardLayouts();
+
+}  // namespace content::shell

@@ -1,0 +1,64 @@
+#pragma once
+// The car-service game's own small scene set, beside the shell's menus:
+//
+//   "Lumo_MainMenu"        Lumo_MainMenuManager: level selection, quit, rate us
+//   "Lumo_LevelSelection"  Lumo_LevelSelectionManager: ten level buttons with locks
+//   "Lumo_Gamepaly"        the level, on the slot stored in "CurrentLevelNumber"
+//
+// The level selection unlocks the first "TotalLevelUnlocked" buttons (1 on a fresh
+// installation); a click stores the button's index minus one as "CurrentLevelNumber" (the
+// first button is slot 0, the tutorial level) and loads the level scene behind the
+// loading screen.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/ui/ui.h"
+
+// Where "rate us" leads: the store page of the app's own package. Both parts are settings
+// of the main menu (set where the scene is built); these are the defaults.
+struct StorePage {
+    static constexpr const char* kDefaultPrefix = "https://play.google.com/store/apps/details?id=";
+    static constexpr const char* kDefaultPackage = "city.lumo.app";
+};
+
+class Lumo_MainMenuManager : public lumo::Component {
+public:
+    static constexpr const char* kLevelSelectionScene = "Lumo_LevelSelection";
+
+    std::string storePagePrefix = StorePage::kDefaultPrefix;
+    std::string packageIdentifier = StorePage::kDefaultPackage;
+
+    // The address RateUs opens.
+    std::string StorePageUrl() const { return storePagePrefix + packageIdentifier; }
+
+    void LevelSelection();
+    void Quit();
+    void RateUs();
+
+    void Start() override;
+};
+
+class Lumo_LevelSelectionManager : public lumo::Component {
+public:
+    static constexpr const char* kUnlockedKey = "TotalLevelUnlocked";
+    static constexpr const char* kLevelKey = "CurrentLevelNumber";
+    static constexpr const char* kLevelScene = "Lumo_Gamepaly";
+    static constexpr const char* kMenuScene = "Lumo_MainMenu";
+
+    std::vector<lumo::Ref<lumo::GameObject>> lockImages;    // per button, its lock
+    std::vector<lumo::Ref<lumo::Button>> levelSlidesButtons;  // in level order
+    lumo::Ref<lumo::GameObject> loadingScreen;
+    int totalUnlockedLevel = 0;
+
+    // index: 1 to 10, as each button passes it.
+    void LevelClicked(int index);
+    void Home();
+    void InactiveAllButtons();
+    void CheckUnlockedLevels();
+
+    void Start() override;
+
+private:
+    void SetInteractable(size_t index, bool on);
+};

@@ -1,0 +1,39 @@
+#include "game/rewards/reward_table.h"
+
+#include "engine/core/core.h"
+#include "game/shell/brawn_manager.h"
+
+namespace rewards {
+
+std::optional<Prize> PrizeById(int id) {
+    if (id < 1 || id > kPrizeCount) return std::nullopt;
+    Prize p;
+    p.id = id;
+    if (id % 2 == 1) {
+        p.kind = PrizeKind::Coins;
+        p.amount = 100 * (id + 1) / 2;
+        p.tipsType = 1;
+        p.text = "奖励" + std::to_string(p.amount) + "金币";
+    } else {
+        p.kind = PrizeKind::Brawns;
+        p.amount = id / 2;
+        p.tipsType = 2;
+        p.text = "奖励" + std::to_string(p.amount) + "体力";
+    }
+    return p;
+}
+
+bool GrantPrize(int id) {
+    std::optional<Prize> prize = PrizeById(id);
+    if (!prize) {
+        lumo::Log::Error("奖励编号超出范围: " + std::to_string(id));
+        return false;
+    }
+    BrawnManager& bm = BrawnManager::Instance();
+    if (prize->kind == PrizeKind::Coins) bm.AddCoins(prize->amount);
+    else bm.AddBrawns(prize->amount);
+    lumo::Log::Info(prize->text);
+    return true;
+}
+
+}  // namespace rewards

@@ -1,0 +1,80 @@
+// "Lumo_Gamepaly": the game scene entered on the stored level slot, whose pause opens the
+// level's own dialog with its ways back to the stand-alone menus; and the level's radar.
+#include "content/scenes/standalone_scenes.h"
+#include "engine/prefs/prefs.h"
+#include "game/levels/lumo_stop_handler_script.h"
+#include "game/levels/minimap.h"
+#include "tests/game/levels/level_fixture.h"
+
+namespace level_test {
+namespace {
+
+class StandaloneLevelTest : public LevelTest {
+protected:
+    Lumo_Gameplay* EnterStandalone(int slot) {
+        content::level::RegisterStandaloneScenes(nullptr);
+        profile().tempLevelId = 7;  // whatever the shell chose last must not count
+        lumo::Prefs::SetInt("CurrentLevelNumber", slot);
+        lumo::SceneManager::LoadScene("Lumo_Gamepaly");
+        Frames(2);
+        lumo::GameObject* obj = lumo::GameObject::Find(Lumo_Gameplay::kObjectName);
+        return obj ? obj->GetComponent<Lumo_Gameplay>() : nullptr;
+    }
+    void OpenHud() {
+        Click("okButtonClicked");
+        Frames(1);
+        ASSERT_TRUE(Active("GamePanel"));
+    }
+};
+
+TEST_F(StandaloneLevelTest, PlaysTheStoredSlotAndItsPauseLeadsToTheOwnMenus) {
+    struct Case { const char* button; const char* scene; const char* placement; };
+    for (Case c : {Case{"Home", "Lumo_MainMenu", "106"}, Case{"NextLevel", "Lumo_LevelSelection", "108"}}) {
+        SCOPED_TRACE(c.button);
+        Lumo_Gameplay* gp = EnterStandalone(4);
+        ASSERT_NE(gp, nullptr);
+        EXPECT_EQ(gp->currentLevel, 4);
+        EXPECT_TRUE(Active("CurrentLevelVehicle4"));
+        OpenHud();
+        Click("GamePanel/pauseBtn");
+        EXPECT_TRUE(Active("PuaseDailogue"));
+        EXPECT_EQ(ui().Find("PausePanel"), nullptr) << "not the shell's pause panel";
+        EXPECT_EQ(lumo::Time::TimeScale(), 0.0f);
+        transport->ClearSent();
+        Click(std::string("PuaseDailogue/") + c.button);
+        EXPECT_EQ(Sent("ADShowNative", c.placement), 1);
+        Frames(2);
+        EXPECT_EQ(lumo::SceneManager::ActiveSceneName(), c.scene);
+        EXPECT_EQ(lumo::Time::TimeScale(), 1.0f);
+    }
+}
+
+TEST_F(StandaloneLevelTest, GameScenePauseStaysTheShellsPanel) {
+    Lumo_Gameplay* gp = Enter(2);
+    ASSERT_NE(gp, nullptr);
+    EXPECT_FALSE(gp->pauseOpensDialogue);
+    OpenHud();
+    Click("GamePanel/pauseBtn");
+    EXPECT_NE(ui().Find("PausePanel"), nullptr);
+    EXPECT_FALSE(Active("PuaseDailogue"));
+}
+
+TEST_F(StandaloneLevelTest, RadarShowsTheLevelsStopAndTheWashStationOnceTheCarIsDirty) {
+    Lumo_Gameplay* gp = Enter(1);
+    ASSERT_NE(gp, nullptr);
+    OpenHud();
+    auto* stop = lumo::FindObjectOfType<Lumo_StopHandlerScript>()->Stop(0)->GetComponent<MapMarker>();
+    auto* wash = gp->servStatMarkerForDot->GetComponent<MapMarker>();
+    ASSERT_NE(stop, nullptr);
+    ASSERT_NE(wash, nullptr);
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_NE(stop->markerSprite, nullptr);
+    EXPECT_FALSE(wash->isVisible());
+    lumo::Prefs::SetInt("isDirtyTexture", 0);
+    Frames(2);
+    EXPECT_TRUE(wash->isVisible());
+    EXPECT_NE(wash->markerSprite, stop->markerSprite) << "each kind of place has its own picture";
+}
+
+}  // namespace
+}  // namespace level_test

@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/city/city_builder.h"
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/game_scene.h"
 #include "content/scenes/shell_scenes.h"
@@ -44,6 +45,7 @@ void RegisterAll(const GameOptions& options) {
     InstallChannelLayer(options.channel, options.video);
     LanguageManager::SetLanguageOverride(options.lang);  // --lang en|zh beats the system language
     RegisterSandbox();
+    city::RegisterCityScene();
     RegisterCanvas();
     RegisterSounds();
     shell::RegisterFlowLayouts();

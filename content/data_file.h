@@ -1,7 +1,7 @@
 #pragma once
 // Reading the designers' JSON files under content/. A file is taken whole or refused
 // whole: the first bad field stops the read and the error names the file and the field
-// ("content/city/street_grid.json: blockSize: must be a number from 4 to 200").
+// ("content/levels/levels.json: levels[3].timeLeft: must be a number from 1 to 3600").
 #include <optional>
 #include <string>
 #include <vector>

@@ -32,6 +32,7 @@ std::string UsageText() {
            "                          class (libjvm from JAVA_HOME, classes from CLASSPATH)\n"
            "  --video ok|fail|never   how simulated rewarded videos end (default ok)\n"
            "  --lang en|zh            language instead of the system language\n"
+           "  --stats                 window: print the frame time and draw counts every second\n"
            "  --record FILE           write everything that enters the game, frame by frame\n"
            "  --replay FILE           play a recorded run back (headless, or in a window\n"
            "                          without --headless); exits 1 where its state differs\n"
@@ -90,6 +91,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--channel") { if (!value(o.channel)) return false; }
         else if (a == "--script") { if (!value(o.script)) return false; o.headless = true; }
         else if (a == "--render") o.render = true;
+        else if (a == "--stats") o.stats = true;
         else if (a == "--record") { if (!value(o.record)) return false; }
         else if (a == "--replay") { if (!value(o.replay)) return false; }
         else if (a == "--hash-every" || a == "--level") {
@@ -104,7 +106,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
             (level ? o.level : o.hashEvery) = int(n);
         }
         else if (a == "--autoplay") o.autoplay = true;
-
         else if (a == "--first-start") o.firstStart = true;
         else { err = "unknown option " + a; return false; }
     }

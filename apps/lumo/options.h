@@ -29,6 +29,7 @@ struct Options {
     int hashEvery = 0;             // print a state hash every N frames
     bool autoplay = false;         // the bot plays
     int level = -1;                // the level the bot starts (-1: level 1, or what runs)
+    bool stats = false;            // window: print frame time and draw counts once a second
 };
 
 // Returns false with a message for unknown options and bad values.

@@ -17,6 +17,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_backend.h"
 #include "engine/time/time.h"
 #include "game/bridge/channel_simulator.h"
 
@@ -49,6 +50,10 @@ int RunInteractive(const Options& opt) {
     bool running = true;
     // Quitting through the simulated distributor's exit closes the window.
     if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink([&running] { running = false; });
+    // --stats: per second, the frames shown, the mean frame interval and the mean time the
+    // frame's own work took (update, draw, present); work under 16.7 ms holds 60 fps.
+    int statFrames = 0;
+    double statWork = 0, statWorst = 0, statSince = 0;
     while (running) {
         if (!lumo::Window::PollEvents()) break;
         Uint64 now = SDL_GetPerformanceCounter();
@@ -62,6 +67,21 @@ int RunInteractive(const Options& opt) {
             else playtest::StartAutoplay(-1);
         }
         lumo::Window::Present();
+        if (opt.stats) {
+            double work = double(SDL_GetPerformanceCounter() - now) / double(freq);
+            ++statFrames;
+            statWork += work;
+            statWorst = std::max(statWorst, work);
+            statSince += dt;
+            if (statSince >= 1.0) {
+                const lumo::RenderStats& rs = lumo::LastRenderStats();
+                std::fprintf(stderr, "stats: %.1f fps, frame %.2f ms, work %.2f ms (worst %.2f), %d draws, %d culled, %d triangles\n",
+                             statFrames / statSince, statSince * 1000.0 / statFrames, statWork * 1000.0 / statFrames,
+                             statWorst * 1000.0, rs.drawCalls, rs.culled, rs.triangles);
+                statFrames = 0;
+                statWork = statWorst = statSince = 0;
+            }
+        }
         if (opt.seconds >= 0 && lumo::Time::UnscaledTime() >= opt.seconds) running = false;
         // Without vsync (software GL often has none) keep to about 60 frames a second.
         double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);

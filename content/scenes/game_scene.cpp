@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "content/city/street_grid.h"
+#include "content/city/city_builder.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
 #include "content/scenes/service_stations.h"
@@ -60,15 +60,6 @@ GameObject* Flat(const std::string& name, lumo::Transform* parent, Vec3 pos, Vec
     go->transform()->SetLocalPosition(pos);
     go->transform()->SetLocalScale(size);
     return go;
-}
-
-void BuildLight() {
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetEulerAngles({50, -35, 0});
-    auto* light = sun->AddComponent<lumo::Light>();
-    light->color = lumo::Color::Hex(0xfff4e0);
-    light->intensity = 0.85f;
-    lumo::RenderSettings::SetAmbientLight(lumo::Color(0.45f, 0.48f, 0.55f));
 }
 
 // A car on the engine's vehicle, driven by the HUD; built inactive (the controller
@@ -239,17 +230,16 @@ void BuildGameScene(bool standAlone) {
     auto* script = GameObject::Create("GameScene")->AddComponent<GameScene>();
     // The event system lives on the persistent canvas.
     script->gameEventSystem = lumo::EventSystem::Current();
-    BuildLight();
-
-    std::string error;
-    if (auto grid = LoadStreetGrid(error)) {
-        BuildStreetGrid(*grid);
-    } else {
-        lumo::Log::Error(error);
-        GameObject* ground = GameObject::Create("GroundCollider");
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<lumo::BoxCollider>()->SetSize({400, 1, 400});
+    // The city with its light and traffic (content/city); the working service stations
+    // below stand at its station places. A city whose data is refused is not built at all:
+    // the player goes back to the menu rather than into half a city.
+    content::city::CityOptions city;
+    city.stationBuildings = false;
+    if (!content::city::BuildCity(nullptr, city)) {
+        lumo::SceneManager::LoadScene("MenuScene");
+        return;
     }
+    std::string error;
     auto levels = LoadLevels(error);
     if (!levels) lumo::Log::Error(error);
 

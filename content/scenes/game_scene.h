@@ -1,5 +1,5 @@
 #pragma once
-// "GameScene": the level. The street grid (content/city), the ten level slots and the
+// "GameScene": the level. The city with its traffic (content/city), the ten level slots and the
 // passenger-mode level (content/levels), the driving camera, the level's own canvas with
 // the stand-alone dialogs, and the object "GamePlay" with the level controller.
 //

@@ -43,13 +43,15 @@ in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTex;
+uniform int uTextured;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 oColor;
 void main() {
-    vec4 c = texture(uTex, vUv) * uColor * vColor;
+    // Plain colours skip the texture fetch: the software rasteriser pays for each one.
+    vec4 c = (uTextured == 1 ? texture(uTex, vUv) : vec4(1.0)) * uColor * vColor;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         float lambert = max(dot(n, -uLightDir), 0.0);
@@ -329,6 +331,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshBuffers(const std::shared_ptr<Mesh>& m) {
         BindVertexArray(0);
         g.count = int(idx.size());
         g.version = m->Version();
+        g.bounds = m->GetBounds();
     }
     return &g;
 }
@@ -362,6 +365,8 @@ void GlRenderer::RenderFrame() {
     ClearColor(0, 0, 0, 1);
     ClearDepth(1.0);
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderStats& stats = detail::MutableRenderStats();
+    stats = {};
     for (Camera* cam : Camera::AllCameras()) DrawCamera(cam);
     DrawCanvases();
     unshown_ = true;
@@ -404,16 +409,50 @@ void GlRenderer::DrawCamera(Camera* cam) {
     Uniform3f(UniformAt(meshProgram_, "uAmbient"), amb.r, amb.g, amb.b);
     GLint uMvp = UniformAt(meshProgram_, "uMvp"), uNormal = UniformAt(meshProgram_, "uNormal"), uColor = UniformAt(meshProgram_, "uColor");
     GLint uLit = UniformAt(meshProgram_, "uLit"), uUv = UniformAt(meshProgram_, "uUvTransform");
+    GLint uTextured = UniformAt(meshProgram_, "uTextured");
 
     static const std::shared_ptr<Material> kDefault = std::make_shared<Material>();
     std::vector<Transparent>& transparent = transparent_;
     transparent.clear();
     Vec3 camPos = cam->transform()->Position();
+    RenderStats& stats = detail::MutableRenderStats();
+    const float minAngular = 1.5f * 2.0f * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad) / float(std::max(1, h));
+    // Frustum planes of vp (rows combined), for culling whole meshes by their world box.
+    float planes[6][4];
+    for (int i = 0; i < 6; ++i) {
+        int row = i / 2;
+        float sign = i % 2 == 0 ? 1.0f : -1.0f;
+        for (int c = 0; c < 4; ++c) planes[i][c] = vp.At(3, c) + sign * vp.At(row, c);
+    }
+    auto visible = [&](const Bounds& local, const Mat4& model) {
+        // The local box's world-space box: centre moved, extents through |rotation*scale|.
+        Vec3 c = model.MultiplyPoint(local.center), e = local.extents;
+        Vec3 we{std::fabs(model.At(0, 0)) * e.x + std::fabs(model.At(0, 1)) * e.y + std::fabs(model.At(0, 2)) * e.z,
+                std::fabs(model.At(1, 0)) * e.x + std::fabs(model.At(1, 1)) * e.y + std::fabs(model.At(1, 2)) * e.z,
+                std::fabs(model.At(2, 0)) * e.x + std::fabs(model.At(2, 1)) * e.y + std::fabs(model.At(2, 2)) * e.z};
+        for (const auto& pl : planes) {
+            float d = pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3];
+            float r = std::fabs(pl[0]) * we.x + std::fabs(pl[1]) * we.y + std::fabs(pl[2]) * we.z;
+            if (d + r < 0) return false;
+        }
+        // Far and small: under about a pixel and a half on screen, not worth a draw.
+        if (!cam->orthographic) {
+            float dist = Vec3::Distance(c, camPos), radius = we.Length();
+            if (dist > radius && radius < dist * minAngular) return false;
+        }
+        return true;
+    };
     auto draw = [&](MeshRenderer* mr) {
         GpuMesh* g = MeshBuffers(mr->mesh);
         if (!g || g->count == 0) return;
         const std::shared_ptr<Material>& mat = mr->DrawnMaterial() ? mr->DrawnMaterial() : kDefault;
         Mat4 model = mr->transform()->LocalToWorldMatrix();
+        if (!visible(g->bounds, model)) {
+            ++stats.culled;
+            return;
+        }
+        ++stats.drawCalls;
+        stats.triangles += g->count / 3;
         Mat4 mvp = vp * model;
         Mat4 inv = model.Inverse();
         float nm[9];
@@ -425,11 +464,16 @@ void GlRenderer::DrawCamera(Camera* cam) {
         Uniform4f(uColor, col.r, col.g, col.b, col.a);
         Uniform1i(uLit, mat->GetShader()->IsLit() ? 1 : 0);
         Uniform4f(uUv, mat->mainTextureScale.x, mat->mainTextureScale.y, mat->mainTextureOffset.x, mat->mainTextureOffset.y);
+        Uniform1i(uTextured, mat->mainTexture ? 1 : 0);
         BindTexture(GL_TEXTURE_2D, TextureId(mat->mainTexture));
         BindVertexArray(g->vao);
         DrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
     };
     SetBlend(Shader::Blend::Opaque);
+    // Opaque meshes nearest first, so the depth test spares the fill of what lies behind
+    // (the software rasteriser pays for every shaded pixel).
+    std::vector<Transparent>& opaque = opaque_;
+    opaque.clear();
     for (MeshRenderer* mr : MeshRenderer::All()) {
         if (!mr->IsActiveAndEnabled() || mr->gameObject()->IsDestroying() || !mr->mesh) continue;
         if (!(cam->cullingMask & (1 << (mr->gameObject()->layer() & 31)))) continue;
@@ -438,8 +482,13 @@ void GlRenderer::DrawCamera(Camera* cam) {
             transparent.push_back({mr, Vec3::Distance(mr->transform()->Position(), camPos)});
             continue;
         }
-        draw(mr);
+        GpuMesh* g = MeshBuffers(mr->mesh);
+        if (!g) continue;
+        Vec3 centre = mr->transform()->LocalToWorldMatrix().MultiplyPoint(g->bounds.center);
+        opaque.push_back({mr, (centre - camPos).SqrLength()});
     }
+    std::sort(opaque.begin(), opaque.end(), [](const Transparent& a, const Transparent& b) { return a.dist < b.dist; });
+    for (const Transparent& it : opaque) draw(it.r);
     std::sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) { return a.dist > b.dist; });
     DepthMask(GL_FALSE);
     for (const Transparent& it : transparent) {
@@ -483,6 +532,7 @@ void GlRenderer::DrawParticles(ParticleSystem* ps, Camera* cam, const float* vie
     Uniform1i(UniformAt(meshProgram_, "uLit"), mat && mat->GetShader()->IsLit() ? 1 : 0);
     Uniform4f(UniformAt(meshProgram_, "uUvTransform"), 1, 1, 0, 0);
     Uniform1i(UniformAt(meshProgram_, "uVertexColor"), 1);
+    Uniform1i(UniformAt(meshProgram_, "uTextured"), 1);
     BindTexture(GL_TEXTURE_2D, TextureId(mat && mat->mainTexture ? mat->mainTexture : particleTexture_));
     BindVertexArray(particleVao_);
     BindBuffer(GL_ARRAY_BUFFER, particleVbo_);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/screen.h"
+#include "engine/render/mesh.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/texture.h"
 
@@ -54,7 +55,7 @@ public:
 
 private:
     struct GpuTexture { std::weak_ptr<Texture> ref; unsigned id = 0; int version = -1; };
-    struct GpuMesh { std::weak_ptr<Mesh> ref; unsigned vao = 0, vbo = 0, ibo = 0; int version = -1; int count = 0; };
+    struct GpuMesh { std::weak_ptr<Mesh> ref; unsigned vao = 0, vbo = 0, ibo = 0; int version = -1; int count = 0; Bounds bounds; };
     struct Glyph { int x = 0, y = 0, w = 0, h = 0, offsetX = 0, offsetY = 0; };
     struct UiVertexGl { float x, y, u, v, r, g, b, a; };
 
@@ -89,6 +90,7 @@ private:
     std::vector<float> particleVerts_;
     struct Transparent { MeshRenderer* r; float dist; };
     std::vector<Transparent> transparent_;  // reused each frame, drawn back to front
+    std::vector<Transparent> opaque_;       // reused each frame, drawn front to back
 
     // Canvas batching: consecutive quads with the same texture go out in one draw.
     std::vector<UiVertexGl> uiVerts_;

@@ -8,4 +8,5 @@
 #include "engine/render/mesh_renderer.h"   // MeshRenderer, CreatePrimitive
 #include "engine/render/particle_system.h" // ParticleSystem: CPU particles
 #include "engine/render/render_backend.h"  // RenderBackend seam (null or GL)
+#include "engine/render/static_batch.h"    // StaticBatcher: static geometry merged per material
 #include "engine/render/texture.h"         // Texture, Sprite

@@ -21,8 +21,13 @@ void SetRenderBackend(RenderBackend* b) {
 }
 RenderBackend* GetRenderBackend() { return g_backend; }
 long RenderedFrameCount() { return g_rendered; }
+const RenderStats& LastRenderStats() { return detail::MutableRenderStats(); }
 
 namespace detail {
+RenderStats& MutableRenderStats() {
+    static RenderStats stats;
+    return stats;
+}
 void EnsureRenderHooks() {
     static bool done = false;
     if (done) return;

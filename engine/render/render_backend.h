@@ -21,9 +21,19 @@ RenderBackend* GetRenderBackend();
 // Frames the render phase has passed to a real back end (0 when headless).
 long RenderedFrameCount();
 
+// What the back end drew in its last frame: meshes drawn, meshes skipped because they lay
+// outside the view, triangles sent. All zero headless.
+struct RenderStats {
+    int drawCalls = 0;
+    int culled = 0;
+    int triangles = 0;
+};
+const RenderStats& LastRenderStats();
+
 namespace detail {
 // Registers the animation and render phase hooks once; called when render components wake.
 void EnsureRenderHooks();
+RenderStats& MutableRenderStats();  // written by the back end while it draws
 }  // namespace detail
 
 }  // namespace lumo

@@ -271,6 +271,39 @@ TEST_F(GlRenderTest, CamerasDrawByDepthIntoTheirViewportsWithLighting) {
     ExpectColor(At(*frame, {s.x, s.y}), {0.2f, 0.2f, 0.2f}, 0.03f, "ambient only");
 }
 
+TEST_F(GlRenderTest, StaticBatchesDrawOncePerMaterialAndWhatIsOutOfViewIsSkipped) {
+    Camera* cam = MakeCamera(Color(0, 0, 0));
+    cam->transform()->SetPosition({0, 0, -10});
+    RenderSettings::SetAmbientLight(Color(1, 1, 1));
+    auto red = Material::Create(Color(1, 0, 0), "Unlit/Color");
+    auto blue = Material::Create(Color(0, 0, 1), "Unlit/Color");
+    GameObject* town = GameObject::Create("Town");
+    for (int i = 0; i < 40; ++i) {
+        GameObject* c = CreatePrimitive(PrimitiveType::Cube, "Box", town->transform(), i % 2 ? red : blue);
+        c->transform()->SetPosition({-3.9f + 0.2f * float(i), i % 2 ? 1.0f : -1.0f, 0});
+        c->transform()->SetLocalScale({0.15f, 0.5f, 0.15f});
+    }
+    StaticBatcher batcher;
+    batcher.AddRenderers(town);
+    EXPECT_EQ(batcher.PieceCount(), 40);
+    EXPECT_EQ(batcher.Build(town->transform(), "Batch"), 2);
+    // Behind the camera, and far too small to cover a pixel: neither is drawn.
+    CreatePrimitive(PrimitiveType::Cube, "Behind")->transform()->SetPosition({0, 0, -30});
+    GameObject* speck = CreatePrimitive(PrimitiveType::Cube, "Speck");
+    speck->transform()->SetPosition({0, 0, 600});
+    speck->transform()->SetLocalScale({0.05f, 0.05f, 0.05f});
+    Frames(1);  // the merged boxes' own renderers are gone at the end of the frame
+    EXPECT_EQ(MeshRenderer::All().size(), 4u);
+    auto frame = CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(LastRenderStats().drawCalls, 2);
+    EXPECT_EQ(LastRenderStats().culled, 2);
+    // The merged boxes stand where the originals stood.
+    Vec3 r = cam->WorldToScreenPoint({-3.7f, 1.0f, -0.075f}), b = cam->WorldToScreenPoint({-3.9f, -1.0f, -0.075f});
+    ExpectColor(At(*frame, {r.x, r.y}), {1, 0, 0}, 0.02f, "a red box, top row");
+    ExpectColor(At(*frame, {b.x, b.y}), {0, 0, 1}, 0.02f, "a blue box, bottom row");
+}
+
 TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
     MakeCamera(Color(0, 0.5f, 1));
     Frames(1);

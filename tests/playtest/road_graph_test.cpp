@@ -1,5 +1,6 @@
 // The bot's road planner on the shipped street grid's shape.
 #include "apps/lumo/playtest/road_graph.h"
+#include "game/levels/traffic/road_network.h"
 
 #include <gtest/gtest.h>
 
@@ -10,44 +11,64 @@ namespace {
 using lumo::Vec2;
 using playtest::RoadGraph;
 
-content::StreetGrid Grid() {
-    content::StreetGrid g;  // 4 x 4 blocks of 40 m, roads 12 m wide: road lines at -104, -52, 0, 52, 104
-    g.heights = {10};
-    return g;
+// A 5 x 5 grid of crossings 52 m apart (-104 .. 104), one 3.5 m lane each way.
+traffic::RoadNetwork Grid() {
+    traffic::RoadNetwork net;
+    auto id = [](int i, int j) { return i * 5 + j; };
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) net.nodes.push_back({"n", {float(i - 2) * 52, float(j - 2) * 52}});
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            if (i < 4) net.roads.push_back({"r", id(i, j), id(i + 1, j)});
+            if (j < 4) net.roads.push_back({"r", id(i, j), id(i, j + 1)});
+        }
+    return net;
 }
 
 // Distance from p to the nearest road middle.
 float OffRoad(const RoadGraph& r, Vec2 p) { return r.Nearest(p).distance; }
 
 TEST(RoadGraph, RouteRunsAlongRoadsThroughCrossingsToTheGoal) {
-    RoadGraph r = RoadGraph::FromStreetGrid(Grid());
+    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
     // A car on road x = 0 facing north, to a stop on road z = 52 further east.
     Vec2 from{0, -80}, to{78, 52};
-    auto route = r.Route(from, {0, 1}, to, 2.5f);
+    auto route = r.Route(from, {0, 1}, to);
     ASSERT_GE(route.size(), 4u);
     EXPECT_EQ(route.front().x, from.x);
     EXPECT_EQ(route.back().x, to.x);
     EXPECT_EQ(route.back().y, to.y);
-    // Every point between stays within the road, kept right of its middle.
-    for (size_t i = 1; i + 1 < route.size(); ++i) EXPECT_LT(OffRoad(r, route[i]), 6.0f) << i;
-    // Northbound on x = 0 the right side is east (x > 0).
-    EXPECT_GT(route[1].x, 0.0f);
+    // Every point between stays within the road, in the middle of the right-hand lane.
+    for (size_t i = 1; i + 1 < route.size(); ++i) EXPECT_LT(OffRoad(r, route[i]), 3.5f) << i;
+    // Northbound on x = 0 the right side is east: half a lane over.
+    EXPECT_NEAR(route[1].x, 1.75f, 0.01f);
     // It goes north first, as the car faces, and turns east at z = 52 (no detour south).
     for (const Vec2& p : route) EXPECT_GE(p.y, -81.0f);
 }
 
 TEST(RoadGraph, AGoalBehindTheCarIsReachedByTheShorterWayRoundIncludingTheTurn) {
-    RoadGraph r = RoadGraph::FromStreetGrid(Grid());
+    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
     // Facing north at z = -80 with the goal 20 m behind on the same road: straight back,
     // not round the blocks.
-    auto route = r.Route({0, -80}, {0, 1}, {0, -100}, 2.5f);
+    auto route = r.Route({0, -80}, {0, 1}, {0, -100});
     ASSERT_GE(route.size(), 2u);
-    for (const Vec2& p : route) EXPECT_LT(std::fabs(p.x), 6.0f);
+    for (const Vec2& p : route) EXPECT_LT(std::fabs(p.x), 3.5f);
 }
 
 TEST(RoadGraph, NoRoadsNoRoute) {
     RoadGraph r;
-    EXPECT_TRUE(r.Route({0, 0}, {0, 1}, {10, 10}, 2.5f).empty());
+    EXPECT_TRUE(r.Route({0, 0}, {0, 1}, {10, 10}).empty());
+}
+
+TEST(RoadGraph, TheRouteNamesTheCrossingsItPasses) {
+    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
+    std::vector<int> nodes;
+    auto route = r.Route({0, -80}, {0, 1}, {78, 52}, &nodes);
+    ASSERT_EQ(nodes.size(), route.size());
+    std::vector<int> crossings;
+    for (int n : nodes)
+        if (n >= 0) crossings.push_back(n);
+    // North through (0, -52), (0, 0) to (0, 52), then east to (52, 52): nodes 11, 12, 13, 18.
+    EXPECT_EQ(crossings, (std::vector<int>{11, 12, 13, 18}));
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "apps/lumo/playtest/session.h"
-#include "content/city/street_grid.h"
+#include "content/city/city_builder.h"
+#include "content/city/city_data.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
@@ -16,6 +17,7 @@
 #include "game/levels/level_run.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_stop_handler_script.h"
+#include "game/levels/traffic/traffic_system.h"
 #include "game/shell/brawn_manager.h"
 
 namespace playtest {
@@ -34,7 +36,6 @@ constexpr int kMinFingerFrames = 2;      // a lift is seen a frame late; a new p
 constexpr float kCruise = 12;            // m/s on the straight
 constexpr float kBrakeDecel = 3.5f;      // m/s^2 the speed plan allows
 constexpr float kParkRadius = 1.6f;      // metres from the goal's middle to stand
-constexpr float kKeepRight = 2.5f;       // metres right of the road's middle
 constexpr float kNoHandOverSeconds = 12; // longer than any gauge and passenger walk
 constexpr float kNoProgressSeconds = 45;
 constexpr float kMenuSettleSeconds = 1.5f;
@@ -68,8 +69,17 @@ bool Autoplay::EnsureGraph() {
     if (graphBuilt_) return !graph_.Empty();
     graphBuilt_ = true;
     std::string error;
-    if (auto grid = content::LoadStreetGrid(error)) graph_ = RoadGraph::FromStreetGrid(*grid);
-    else lumo::Log::Error("autoplay: no roads to plan on: " + error);
+    if (auto city = content::city::LoadCity(content::city::CityFolder(), &error)) {
+        traffic::RoadNetwork net = content::city::ToRoadNetwork(*city);
+        graph_ = RoadGraph::FromRoadNetwork(net);
+        crossingHalf_.assign(net.nodes.size(), 0.0f);
+        for (const traffic::Road& road : net.roads)
+            for (int n : {road.from, road.to})
+                crossingHalf_[size_t(n)] = std::max(crossingHalf_[size_t(n)], float(road.lanes) * road.laneWidth);
+        crossingMargin_ = net.crossingMargin;
+    } else {
+        lumo::Log::Error("autoplay: no roads to plan on: " + error);
+    }
     return !graph_.Empty();
 }
 
@@ -283,6 +293,59 @@ float Autoplay::ClearAhead(lumo::GameObject* car, float speed) const {
     return nearest;
 }
 
+traffic::TrafficSystem* Autoplay::Traffic() {
+    if (!traffic_ && frames_ >= trafficSearchAt_) {
+        trafficSearchAt_ = frames_ + 60;
+        if (lumo::GameObject* obj = lumo::GameObject::FindPath("City/Traffic", true))
+            traffic_ = obj->GetComponent<traffic::TrafficSystem>();
+    }
+    return traffic_.Get();
+}
+
+// Metres to the nearest traffic car in the corridor ahead (its rear), or far.
+float Autoplay::TrafficAhead(Vec2 p, Vec2 f, float speed) {
+    traffic::TrafficSystem* t = Traffic();
+    float range = 8 + std::max(0.0f, speed) * 2.0f, nearest = 1e9f;
+    if (!t) return nearest;
+    for (const traffic::TrafficCar& c : t->Sim().Cars()) {
+        Vec2 rel{c.pos.x - p.x, c.pos.y - p.y};
+        float along = rel.x * f.x + rel.y * f.y;
+        float side = std::fabs(rel.x * f.y - rel.y * f.x);
+        if (along <= 0 || along > range || side > 2.4f) continue;
+        // One coming the other way in its own lane is no obstacle.
+        if (c.dir.x * f.x + c.dir.y * f.y < -0.5f && side > 1.2f) continue;
+        nearest = std::min(nearest, along - 2.2f);
+    }
+    return nearest;
+}
+
+// Metres to the stop line of the next crossing on the route whose light is not green for
+// the car's approach, or far; a car already at or past the line goes on.
+float Autoplay::RedLightAhead(Vec2 p, float speed) {
+    traffic::TrafficSystem* t = Traffic();
+    if (!t) return 1e9f;
+    float along = 0;
+    Vec2 at = p;
+    for (size_t i = routeIndex_ + 1; i < route_.size() && along < 60; ++i) {
+        along += Dist(at, route_[i]);
+        at = route_[i];
+        int node = i < routeNodes_.size() ? routeNodes_[i] : -1;
+        if (node < 0 || size_t(node) >= crossingHalf_.size()) continue;
+        const traffic::TrafficLight* light = t->Sim().LightAt(node);
+        if (!light) continue;
+        Vec2 in = Unit({route_[i].x - route_[i - 1].x, route_[i].y - route_[i - 1].y});
+        int group = std::fabs(in.y) >= std::fabs(in.x) ? 0 : 1;
+        float line = along - crossingHalf_[size_t(node)] - crossingMargin_;
+        traffic::Signal s = light->StateOf(group);
+        if (s == traffic::Signal::Green) return 1e9f;
+        // Amber with no room to stop: carry on through.
+        if (s == traffic::Signal::Amber && line < speed * speed / (2 * kBrakeDecel) + 1) return 1e9f;
+        if (line < -1.0f) return 1e9f;  // in the crossing already
+        return std::max(0.0f, line);
+    }
+    return 1e9f;
+}
+
 void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     float dt = lumo::Time::DeltaTime();
     if (gp.currentLevel < 0 || gp.currentLevel >= int(gp.CurrentLevelVehicle.size())) return;
@@ -401,9 +464,12 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         }
     }
     if (route_.empty()) {
-        route_ = graph_.Route(p, f, goal_, kKeepRight);
+        route_ = graph_.Route(p, f, goal_, &routeNodes_);
         routeIndex_ = 0;
-        if (route_.empty()) route_ = {p, goal_};
+        if (route_.empty()) {
+            route_ = {p, goal_};
+            routeNodes_ = {-1, -1};
+        }
     }
 
     // Steering: towards a point a little way along the route.
@@ -453,7 +519,12 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     }
     want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, toGoal - 0.8f)) + 0.6f);
     if (std::fabs(err) > 45) want = std::min(want, 3.5f);
-    float clear = ClearAhead(car, v);
+    float clear = std::min(ClearAhead(car, v), TrafficAhead(p, f, v));
+    float light = RedLightAhead(p, v);
+    if (light < 1e8f) {
+        want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, light - 1.0f)));
+        if (light < 25) doing_ = "waiting at a red light";
+    }
     if (clear < 4) want = 0;
     else want = std::min(want, std::sqrt(2 * 4.5f * (clear - 4)));
     if (clear < 6) doing_ = "slowing for something ahead";
@@ -464,7 +535,7 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     Hold(kGas, gas && !brake, hud);
 
     // Stuck: wanting to move but standing (against a wall, a car): back out.
-    if (std::fabs(v) < 0.3f && (want > 1 || clear < 4)) stuckFor_ += dt;
+    if (std::fabs(v) < 0.3f && light > 1e8f && (want > 1 || clear < 4)) stuckFor_ += dt;
     else stuckFor_ = 0;
     if (stuckFor_ > (clear < 4 ? 2.5f : 2.0f)) {
         phase_ = Phase::Reverse;

@@ -26,6 +26,9 @@
 #include "engine/core/core.h"
 
 class GamePanel;
+namespace traffic {
+class TrafficSystem;
+}
 class Lumo_Gameplay;
 
 namespace playtest {
@@ -62,6 +65,9 @@ private:
     float ClearAhead(lumo::GameObject* car, float speed) const;
     void Finish(Result r, const std::string& text);
     bool EnsureGraph();
+    traffic::TrafficSystem* Traffic();
+    float TrafficAhead(lumo::Vec2 p, lumo::Vec2 f, float speed);
+    float RedLightAhead(lumo::Vec2 p, float speed);
 
     int level_;
     Result result_ = Result::Playing;
@@ -81,6 +87,11 @@ private:
     lumo::Vec2 goal_{};
     bool hasGoal_ = false;
     std::vector<lumo::Vec2> route_;
+    std::vector<int> routeNodes_;     // per waypoint: its crossing, or -1
+    std::vector<float> crossingHalf_; // per crossing: half its width across
+    float crossingMargin_ = 3;
+    lumo::Ref<traffic::TrafficSystem> traffic_;
+    long trafficSearchAt_ = 0;
     size_t routeIndex_ = 0;
     int stopIndex_ = 0;          // index in the stop sequence being driven to
     int reachedOnOwn_ = 0;       // stops counted reached without a hand-over

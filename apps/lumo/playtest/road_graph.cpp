@@ -26,8 +26,8 @@ int RoadGraph::AddNode(Vec2 pos) {
     return int(nodes_.size()) - 1;
 }
 
-void RoadGraph::AddEdge(int a, int b, float halfWidth) {
-    edges_.push_back({a, b, halfWidth});
+void RoadGraph::AddEdge(int a, int b, float halfWidth, float laneWidth) {
+    edges_.push_back({a, b, halfWidth, laneWidth});
     adjacent_[size_t(a)].push_back(int(edges_.size()) - 1);
     adjacent_[size_t(b)].push_back(int(edges_.size()) - 1);
 }
@@ -47,13 +47,18 @@ RoadGraph::Place RoadGraph::Nearest(Vec2 p) const {
     return best;
 }
 
-std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, float keepRight) const {
+std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector<int>* nodeIds) const {
     std::vector<Vec2> out;
+    if (nodeIds) nodeIds->clear();
     if (edges_.empty()) return out;
     Place start = Nearest(from), goal = Nearest(to);
     std::vector<Vec2> centre;  // the route along the roads' middles
+    std::vector<int> centreNodes;
+    std::vector<float> lane;   // per centre point: the lane offset of the way out of it
     if (start.edge == goal.edge) {
         centre = {start.point, goal.point};
+        centreNodes = {-1, -1};
+        lane = {edges_[size_t(start.edge)].laneWidth * 0.5f, edges_[size_t(start.edge)].laneWidth * 0.5f};
     } else {
         // Dijkstra over the crossings, seeded with the two ends of the car's road.
         size_t n = nodes_.size();
@@ -93,17 +98,27 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, float keepR
             if (c < best) best = c, last = node;
         }
         if (last < 0 || best == std::numeric_limits<float>::max()) return out;
-        std::vector<Vec2> nodes;
-        for (int v = last; v >= 0; v = prev[size_t(v)]) nodes.push_back(nodes_[size_t(v)]);
+        std::vector<int> nodes;
+        for (int v = last; v >= 0; v = prev[size_t(v)]) nodes.push_back(v);
         std::reverse(nodes.begin(), nodes.end());
         centre.push_back(start.point);
-        for (Vec2 p : nodes) centre.push_back(p);
+        centreNodes.push_back(-1);
+        lane.push_back(edges_[size_t(start.edge)].laneWidth * 0.5f);
+        for (int v : nodes) {
+            centre.push_back(nodes_[size_t(v)]);
+            centreNodes.push_back(v);
+            lane.push_back(lane.back());
+        }
         centre.push_back(goal.point);
+        centreNodes.push_back(-1);
+        lane.push_back(edges_[size_t(goal.edge)].laneWidth * 0.5f);
     }
     // Keep right: each point moves right of the way it is driven (at a crossing, of the
     // mean of the ways in and out), so the corners stay inside the lanes.
     out.push_back(from);
+    if (nodeIds) nodeIds->push_back(-1);
     for (size_t i = 0; i < centre.size(); ++i) {
+        float keepRight = lane[i];
         Vec2 in = i > 0 ? Unit({centre[i].x - centre[i - 1].x, centre[i].y - centre[i - 1].y}) : Vec2{0, 0};
         Vec2 outDir = i + 1 < centre.size() ? Unit({centre[i + 1].x - centre[i].x, centre[i + 1].y - centre[i].y}) : in;
         if (i == 0) in = outDir;
@@ -112,22 +127,23 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, float keepR
         bool last = i + 1 == centre.size();
         float k = last ? 0 : keepRight / cosHalf;
         Vec2 p{centre[i].x + r.x * k, centre[i].y + r.y * k};
-        if (Dist(p, out.back()) > 0.5f) out.push_back(p);
+        if (Dist(p, out.back()) > 0.5f) {
+            out.push_back(p);
+            if (nodeIds) nodeIds->push_back(centreNodes[i]);
+        }
     }
-    if (Dist(to, out.back()) > 0.3f) out.push_back(to);
+    if (Dist(to, out.back()) > 0.3f) {
+        out.push_back(to);
+        if (nodeIds) nodeIds->push_back(-1);
+    }
     return out;
 }
 
-RoadGraph RoadGraph::FromStreetGrid(const content::StreetGrid& g) {
+RoadGraph RoadGraph::FromRoadNetwork(const traffic::RoadNetwork& net) {
     RoadGraph r;
-    auto id = [&](int i, int j) { return i * (g.blocksZ + 1) + j; };
-    for (int i = 0; i <= g.blocksX; ++i)
-        for (int j = 0; j <= g.blocksZ; ++j) r.AddNode({g.RoadLineX(i), g.RoadLineZ(j)});
-    for (int i = 0; i <= g.blocksX; ++i)
-        for (int j = 0; j <= g.blocksZ; ++j) {
-            if (i < g.blocksX) r.AddEdge(id(i, j), id(i + 1, j), g.roadWidth * 0.5f);
-            if (j < g.blocksZ) r.AddEdge(id(i, j), id(i, j + 1), g.roadWidth * 0.5f);
-        }
+    for (const traffic::RoadNode& n : net.nodes) r.AddNode(n.pos);
+    for (const traffic::Road& road : net.roads)
+        r.AddEdge(road.from, road.to, float(road.lanes) * road.laneWidth, road.laneWidth);
     return r;
 }
 

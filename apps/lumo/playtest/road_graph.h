@@ -1,20 +1,22 @@
 #pragma once
 // The roads as the bot plans on them: crossings (nodes with a plan position) joined by
-// two-way roads (edges with a half width). Built from the street grid today; any road data
-// with crossings and roads between them (a city's lane graph) fills it the same way.
+// two-way roads (edges with a half width and the lane width). Built from the city's road
+// network, the one the traffic's lane graph comes from; any road data with crossings and
+// roads between them fills it the same way.
 //
 // Plan coordinates: x east, z north, metres; cars drive on the right.
 #include <vector>
 
-#include "content/city/street_grid.h"
 #include "engine/core/math.h"
+#include "game/levels/traffic/road_network.h"
 
 namespace playtest {
 
 class RoadGraph {
 public:
     int AddNode(lumo::Vec2 pos);
-    void AddEdge(int a, int b, float halfWidth);
+    // laneWidth: the lane next to the middle, whose centre the bot keeps to.
+    void AddEdge(int a, int b, float halfWidth, float laneWidth);
     int NodeCount() const { return int(nodes_.size()); }
     bool Empty() const { return edges_.empty(); }
 
@@ -29,16 +31,18 @@ public:
 
     // Waypoints from a car at `from` facing `heading` (unit) to `to`: the crossings of the
     // shortest road route (a start that needs a turn back costs a little more), each held
-    // `keepRight` metres to the right of the road's middle, then the road point by `to`
-    // and `to` itself. Empty when there are no roads.
-    std::vector<lumo::Vec2> Route(lumo::Vec2 from, lumo::Vec2 heading, lumo::Vec2 to, float keepRight) const;
+    // in the middle of the right-hand lane next to the road's middle, then the road point
+    // by `to` and `to` itself. Empty when there are no roads. nodes (optional) receives,
+    // per waypoint, the crossing it stands for or -1.
+    std::vector<lumo::Vec2> Route(lumo::Vec2 from, lumo::Vec2 heading, lumo::Vec2 to, std::vector<int>* nodes = nullptr) const;
+    lumo::Vec2 NodePos(int node) const { return nodes_[size_t(node)]; }
 
-    static RoadGraph FromStreetGrid(const content::StreetGrid& grid);
+    static RoadGraph FromRoadNetwork(const traffic::RoadNetwork& net);
 
 private:
     struct Edge {
         int a, b;
-        float halfWidth;
+        float halfWidth, laneWidth;
     };
     std::vector<lumo::Vec2> nodes_;
     std::vector<Edge> edges_;

@@ -1,0 +1,216 @@
+#include "game/levels/traffic/traffic_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/time/game_time.h"
+
+namespace traffic {
+
+using lumo::Vec2;
+using lumo::Vec3;
+
+namespace {
+
+lumo::Quat YawOf(Vec2 dir) { return lumo::Quat::AngleAxis(std::atan2(dir.x, dir.y) * lumo::kRad2Deg, {0, 1, 0}); }
+
+Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+
+// Separating-axis test of two rectangles on the ground.
+bool RectsOverlap(Vec2 ca, Vec2 da, float la, float wa, Vec2 cb, Vec2 db, float lb, float wb) {
+    Vec2 axes[4] = {da, {da.y, -da.x}, db, {db.y, -db.x}};
+    Vec2 d = cb - ca;
+    for (Vec2 ax : axes) {
+        auto reach = [&](Vec2 dir, float l, float w) {
+            return l * std::fabs(Vec2::Dot(dir, ax)) + w * std::fabs(Vec2::Dot({dir.y, -dir.x}, ax));
+        };
+        if (std::fabs(Vec2::Dot(d, ax)) > reach(da, la, wa) + reach(db, lb, wb)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TouchesCar(const TrafficCar& car, const TrafficSettings& k, const Obstacle& other) {
+    const float margin = 0.12f;
+    return RectsOverlap(car.pos, car.dir, k.carLength * 0.5f + margin, k.carWidth * 0.5f + margin, other.pos, other.dir,
+                        other.halfLength, other.halfWidth);
+}
+
+void TrafficSystem::Setup(const RoadNetwork& net, const TrafficSettings& settings, uint64_t seed, const CarBuilder& builder) {
+    sim_.Setup(net, settings, seed);
+    sim_.SpawnAll();
+    cars_.clear();
+    for (size_t i = 0; i < sim_.Cars().size(); ++i) {
+        const TrafficCar& c = sim_.Cars()[i];
+        lumo::GameObject* car = lumo::GameObject::Create("TrafficCar" + std::to_string(i), transform());
+        car->SetLayer(settings.carLayer);
+        car->SetTag("Traffic");
+        car->transform()->SetPosition({c.pos.x, 0, c.pos.y});
+        car->transform()->SetRotation(YawOf(c.dir));
+        auto* body = car->AddComponent<lumo::Rigidbody>();
+        body->SetMass(1100);
+        body->SetIsKinematic(true);
+        body->SetAngularDrag(0.5f);
+        auto* box = car->AddComponent<lumo::BoxCollider>();
+        box->SetSize({settings.carWidth, 1.3f, settings.carLength});
+        box->SetCenter({0, 0.8f, 0});
+        if (builder) builder(car, int(i));
+        cars_.push_back({car, body, 0, 0});
+    }
+    obstacles_.reserve(cars_.size() + 2);
+}
+
+void TrafficSystem::AddSignalLamp(int node, int group, lumo::MeshRenderer* lamp, Vec3 red, Vec3 amber, Vec3 green) {
+    const TrafficLight* light = sim_.LightAt(node);
+    if (!light || !lamp) return;
+    lamps_.push_back({int(light - sim_.Lights().data()), group, lamp, {red, amber, green}});
+    ShowLamps(true);
+}
+
+void TrafficSystem::SetSignalMaterials(std::shared_ptr<lumo::Material> red, std::shared_ptr<lumo::Material> amber,
+                                       std::shared_ptr<lumo::Material> green) {
+    signalMaterials_[0] = std::move(red);
+    signalMaterials_[1] = std::move(amber);
+    signalMaterials_[2] = std::move(green);
+    ShowLamps(true);
+}
+
+lumo::GameObject* TrafficSystem::CarObject(int index) const {
+    if (index < 0 || index >= int(cars_.size())) return nullptr;
+    return cars_[size_t(index)].object.Get();
+}
+
+void TrafficSystem::ShowLamps(bool all) {
+    const std::vector<int>& changed = sim_.ChangedLights();
+    if (!all && changed.empty()) return;
+    for (Lamp& l : lamps_) {
+        if (!all && std::find(changed.begin(), changed.end(), l.light) == changed.end()) continue;
+        Signal s = sim_.Lights()[size_t(l.light)].StateOf(l.group);
+        int k = s == Signal::Red ? 0 : s == Signal::Amber ? 1 : 2;
+        l.renderer->transform()->SetLocalPosition(l.spots[k]);
+        if (signalMaterials_[k]) l.renderer->SetSharedMaterial(signalMaterials_[k]);
+    }
+}
+
+void TrafficSystem::FindPlayer() {
+    if (player_ && player_->ActiveInHierarchy()) return;
+    playerBody_ = nullptr;
+    player_.Reset();
+    // A level switches its cars on and off; look again now and then, not every step.
+    if (--playerSearchIn_ > 0) return;
+    playerSearchIn_ = 25;
+    if (lumo::GameObject* p = lumo::GameObject::FindWithTag("Player")) {
+        player_ = p;
+        playerBody_ = p->GetComponent<lumo::Rigidbody>();
+    }
+}
+
+void TrafficSystem::GatherObstacles() {
+    obstacles_.clear();
+    if (lumo::GameObject* p = player_.Get()) {
+        Obstacle o;
+        o.pos = Flat(p->transform()->Position());
+        o.dir = Flat(p->transform()->Forward()).Normalized();
+        if (o.dir.x == 0 && o.dir.y == 0) o.dir = {0, 1};
+        o.vel = playerBody_ ? Flat(playerBody_->Velocity()) : Vec2{};
+        obstacles_.push_back(o);
+    }
+    for (size_t i = 0; i < cars_.size(); ++i) {
+        if (sim_.Cars()[i].driving || !cars_[i].object) continue;
+        Obstacle o;
+        lumo::Transform* t = cars_[i].object->transform();
+        o.pos = Flat(t->Position());
+        o.dir = Flat(t->Forward()).Normalized();
+        if (o.dir.x == 0 && o.dir.y == 0) o.dir = {0, 1};
+        o.vel = Flat(cars_[i].body->Velocity());
+        o.halfLength = sim_.Settings().carLength * 0.5f;
+        o.halfWidth = sim_.Settings().carWidth * 0.5f;
+        obstacles_.push_back(o);
+    }
+}
+
+bool TrafficSystem::IsSeen(Vec2 pos) const {
+    lumo::Camera* cam = lumo::Camera::Main();
+    if (!cam) return false;
+    Vec3 eye = cam->transform()->Position();
+    Vec3 to = Vec3{pos.x, 1.0f, pos.y} - eye;
+    float dist = to.Length();
+    if (dist < 20) return true;
+    if (dist > 200) return false;
+    return Vec3::Dot(to / dist, cam->transform()->Forward()) > 0.45f;
+}
+
+void TrafficSystem::Crash(int index, const Obstacle& by) {
+    TrafficCar& c = sim_.Cars()[size_t(index)];
+    Vec2 v = c.dir * c.speed;
+    sim_.Release(index);
+    CarBody& cb = cars_[size_t(index)];
+    cb.body->SetIsKinematic(false);
+    // Its own way and a share of the blow: the contact itself follows in the next steps.
+    Vec2 push = by.vel * 0.3f;
+    cb.body->SetVelocity({v.x + push.x, 0, v.y + push.y});
+    cb.restFor = cb.crashedFor = 0;
+}
+
+bool TrafficSystem::Respawn(int index, bool mustBeUnseen) {
+    CarBody& cb = cars_[size_t(index)];
+    if (!cb.object) return false;
+    lumo::Transform* t = cb.object->transform();
+    if (mustBeUnseen && IsSeen(Flat(t->Position()))) return false;
+    int seg = 0;
+    float s = 0;
+    if (!sim_.FindFreeSpot([this](Vec2 p) { return !IsSeen(p); }, 15.0f, &seg, &s)) return false;
+    cb.body->SetIsKinematic(true);
+    sim_.Place(index, seg, s);
+    const TrafficCar& c = sim_.Cars()[size_t(index)];
+    t->SetPosition({c.pos.x, 0, c.pos.y});
+    t->SetRotation(YawOf(c.dir));
+    cb.restFor = cb.crashedFor = 0;
+    ++respawns_;
+    return true;
+}
+
+void TrafficSystem::FixedUpdate() {
+    const float dt = lumo::Time::FixedDeltaTime();
+    FindPlayer();
+    GatherObstacles();
+    sim_.Step(dt, obstacles_);
+    ShowLamps(false);
+    const TrafficSettings& k = sim_.Settings();
+    for (size_t i = 0; i < cars_.size(); ++i) {
+        CarBody& cb = cars_[i];
+        if (!cb.object) continue;
+        TrafficCar& c = sim_.Cars()[i];
+        if (c.driving) {
+            bool hit = false;
+            for (const Obstacle& o : obstacles_)
+                if (TouchesCar(c, k, o)) {
+                    Crash(int(i), o);
+                    hit = true;
+                    break;
+                }
+            if (hit) continue;
+            if (c.stoppedFor > k.stuckSeconds && Respawn(int(i), c.stoppedFor < k.stuckSeconds * 2.5f)) continue;
+            cb.body->MovePosition({c.pos.x, 0, c.pos.y});
+            cb.body->MoveRotation(YawOf(c.dir));
+            continue;
+        }
+        cb.crashedFor += dt;
+        lumo::Transform* t = cb.object->transform();
+        if (t->Position().y < -2.0f) {  // in the water
+            Respawn(int(i), false);
+            continue;
+        }
+        bool still = cb.body->Velocity().Length() < 0.4f && cb.body->AngularVelocity().Length() < 0.5f;
+        bool onItsSide = t->Up().y < 0.5f;
+        cb.restFor = still || onItsSide ? cb.restFor + dt : 0.0f;
+        if (cb.restFor > 2.5f) Respawn(int(i), cb.crashedFor < 12.0f);
+    }
+}
+
+}  // namespace traffic

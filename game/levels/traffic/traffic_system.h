@@ -1,0 +1,89 @@
+#pragma once
+// The road traffic of a scene: the simulation's cars as bodies on the physics world, and
+// the lamps of its traffic lights.
+//
+// A driving car is a kinematic body moved along its lane every physics step, so it pushes
+// whatever it meets and never drifts. When a dynamic car (the player's, or a car that has
+// already crashed) touches it, it becomes a dynamic body with its own speed and the crash
+// plays out in the physics. A crashed car that has come to rest, lies on its side or fell
+// into the water, and a driving car that has stood still far longer than any red light,
+// is put back on a free lane where the camera does not see it; it only vanishes unseen,
+// unless it has waited too long for that.
+//
+// Lifetime: Setup() builds the cars as children of this object; they live and die with it.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/render/material.h"
+#include "game/levels/traffic/traffic_sim.h"
+
+namespace lumo {
+class MeshRenderer;
+class Rigidbody;
+}  // namespace lumo
+
+namespace traffic {
+
+class TrafficSystem : public lumo::Component {
+public:
+    // Adds the look of traffic car `index` under its object (the body and collider are
+    // already there; the car faces +z with its wheels on y = 0).
+    using CarBuilder = std::function<void(lumo::GameObject* car, int index)>;
+
+    void Setup(const RoadNetwork& net, const TrafficSettings& settings, uint64_t seed, const CarBuilder& builder);
+
+    // A lamp that shows the light of a crossing for one signal group: it moves to the
+    // red, amber or green spot (local positions) and takes that colour's material.
+    void AddSignalLamp(int node, int group, lumo::MeshRenderer* lamp, lumo::Vec3 red, lumo::Vec3 amber, lumo::Vec3 green);
+    void SetSignalMaterials(std::shared_ptr<lumo::Material> red, std::shared_ptr<lumo::Material> amber,
+                            std::shared_ptr<lumo::Material> green);
+
+    TrafficSim& Sim() { return sim_; }
+    const TrafficSim& Sim() const { return sim_; }
+    lumo::GameObject* CarObject(int index) const;
+    bool IsCrashed(int index) const { return !sim_.Cars()[size_t(index)].driving; }
+    // Cars put back on the lanes so far (crashed or stuck).
+    int Respawns() const { return respawns_; }
+
+    void FixedUpdate() override;
+    void Update() override {}
+    bool WantsUpdate() const override { return true; }
+
+private:
+    struct CarBody {
+        lumo::Ref<lumo::GameObject> object;
+        lumo::Rigidbody* body = nullptr;
+        float restFor = 0;     // crashed: seconds lying still or on its side
+        float crashedFor = 0;  // crashed: seconds since the crash
+    };
+    struct Lamp {
+        int light, group;
+        lumo::MeshRenderer* renderer;
+        lumo::Vec3 spots[3];  // red, amber, green
+    };
+    void FindPlayer();
+    void GatherObstacles();
+    void ShowLamps(bool all);
+    void Crash(int index, const Obstacle& by);
+    bool Respawn(int index, bool mustBeUnseen);
+    bool IsSeen(lumo::Vec2 pos) const;
+
+    TrafficSim sim_;
+    std::vector<CarBody> cars_;
+    std::vector<Lamp> lamps_;
+    std::shared_ptr<lumo::Material> signalMaterials_[3];
+    std::vector<Obstacle> obstacles_;  // reused every step
+    lumo::Ref<lumo::GameObject> player_;
+    lumo::Rigidbody* playerBody_ = nullptr;
+    int playerSearchIn_ = 0;
+    int respawns_ = 0;
+};
+
+// Whether a dynamic car touches a driving traffic car. Until the physics reports contact
+// events, the two footprints overlapping (with a hand's breadth of margin) stands in for
+// the collision.
+bool TouchesCar(const TrafficCar& car, const TrafficSettings& settings, const Obstacle& other);
+
+}  // namespace traffic

@@ -45,13 +45,19 @@ TEST(RoadGraph, RouteRunsAlongRoadsThroughCrossingsToTheGoal) {
     for (const Vec2& p : route) EXPECT_GE(p.y, -81.0f);
 }
 
-TEST(RoadGraph, AGoalBehindTheCarIsReachedByTheShorterWayRoundIncludingTheTurn) {
+TEST(RoadGraph, AGoalBehindTheCarIsReachedRoundABlockNotByTurningOnTheStreet) {
     RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
-    // Facing north at z = -80 with the goal 20 m behind on the same road: straight back,
-    // not round the blocks.
-    auto route = r.Route({0, -80}, {0, 1}, {0, -100});
-    ASSERT_GE(route.size(), 2u);
-    for (const Vec2& p : route) EXPECT_LT(std::fabs(p.x), 3.5f);
+    // Facing north at z = -80 with the goal 20 m behind on the same road: on to the next
+    // crossing, round a block, and back down the road southbound; no turn at a crossing.
+    std::vector<int> nodes;
+    auto route = r.Route({0, -80}, {0, 1}, {0, -100}, &nodes);
+    ASSERT_GE(route.size(), 5u);
+    EXPECT_GT(route[1].y, -80.0f);  // forward first
+    for (size_t i = 2; i < nodes.size(); ++i)
+        if (nodes[i] >= 0 && nodes[i - 2] >= 0) { EXPECT_NE(nodes[i], nodes[i - 2]) << "turned back at a crossing"; }
+    // The last leg runs south in the southbound lane (west of the middle).
+    EXPECT_LT(route[route.size() - 3].x, 0.0f);
+    EXPECT_EQ(route.back().y, -100.0f);
 }
 
 TEST(RoadGraph, NoRoadsNoRoute) {

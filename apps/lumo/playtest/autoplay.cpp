@@ -37,8 +37,10 @@ constexpr float kCruise = 12;            // m/s on the straight
 constexpr float kBrakeDecel = 3.5f;      // m/s^2 the speed plan allows
 constexpr float kParkRadius = 1.6f;      // metres from the goal's middle to stand
 constexpr float kNoHandOverSeconds = 12; // longer than any gauge and passenger walk
-constexpr float kNoProgressSeconds = 45;
+constexpr float kNoProgressSeconds = 60;
 constexpr float kMenuSettleSeconds = 1.5f;
+constexpr int kWaterLayer = 4;          // the harbour's trigger
+constexpr float kBayApproach = 18;       // metres before a wash bay's middle where the drive in starts
 
 float Dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
@@ -156,7 +158,6 @@ bool Autoplay::StartLevel() {
 // Dialogs that stand between the bot and the road; true while one is up.
 bool Autoplay::HandleDialogs() {
     if (lumo::GameObject* msg = Obj("MsgPanel"); Active(msg)) {
-        handOversSeen_ = true;
         Tap(Obj("MsgPanel/okBtm"));
         return true;
     }
@@ -238,9 +239,14 @@ void Autoplay::BeforeFrame() {
 
 bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
     goalIsStop_ = false;
+    hasApproach_ = false;
     if (lumo::Prefs::GetInt("isDirtyTexture", 1) == 0 && !gp.allServiceStations.empty()) {
         if (lumo::GameObject* station = gp.allServiceStations.front().Get()) {
-            goal = Flat(station->transform()->Position());
+            // A drive-through bay: in at its entrance along its heading, to its middle.
+            lumo::Transform* t = station->transform();
+            goal = Flat(t->Position());
+            approach_ = Flat(t->TransformPoint({0, 0, -kBayApproach}));
+            hasApproach_ = true;
             name = "wash station " + station->name();
             return true;
         }
@@ -250,8 +256,9 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
     auto* seq = level ? level->GetComponent<Lumo_StopHandlerScript>() : nullptr;
     if (!seq || seq->SequenceViseStops.empty()) return false;
     int count = int(seq->SequenceViseStops.size());
+    // A stop that handed over moves the index on (a wash only sets it back to 0).
     if (seq->currentIndex != lastIndex_) {
-        if (lastIndex_ >= 0) handOversSeen_ = true;
+        if (lastIndex_ >= 0 && seq->currentIndex > lastIndex_) handOversSeen_ = true;
         lastIndex_ = seq->currentIndex;
     }
     // The sequence shows the stop being played and hides the rest; where it shows them all
@@ -277,9 +284,13 @@ float Autoplay::ClearAhead(lumo::GameObject* car, float speed) const {
     f.y = 0;
     float range = 6 + std::max(0.0f, speed) * 1.6f;
     float nearest = range;
-    for (float deg : {-10.0f, 0.0f, 10.0f}) {
-        Vec3 dir = lumo::Quat::Euler({0, deg, 0}) * f;
-        Vec3 origin = t->Position() + f * 2.8f + Vec3{0, 0.7f, 0};
+    // Three rays straight ahead across the car's width: angled ones would find the lamps
+    // and trees beside the road.
+    Vec3 side = t->Right();
+    side.y = 0;
+    for (float off : {-0.8f, 0.0f, 0.8f}) {
+        Vec3 dir = f;
+        Vec3 origin = t->Position() + f * 2.8f + side * off + Vec3{0, 0.7f, 0};
         lumo::RaycastHit hit;
         if (!lumo::Physics::Raycast(origin, dir, &hit, range, lumo::LayerMask::kDefaultRaycastLayers,
                                     lumo::QueryTriggerInteraction::Ignore))
@@ -288,7 +299,10 @@ float Autoplay::ClearAhead(lumo::GameObject* car, float speed) const {
         bool own = false;
         for (lumo::Transform* p = ht; p; p = p->Parent())
             if (p == t) own = true;
-        if (!own) nearest = std::min(nearest, hit.distance);
+        if (!own && hit.distance < nearest) {
+            nearest = hit.distance;
+            seen_ = ht ? ht->gameObject()->name() : "";
+        }
     }
     return nearest;
 }
@@ -395,7 +409,8 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         nearestToGoal_ = toGoal;
         sinceProgress_ = 0;
     }
-    sinceProgress_ += dt;
+    // Waiting at a light or behind traffic is no lack of progress.
+    if (!waitingInLine_) sinceProgress_ += dt;
 
     // Parked in the zone: stand on the handbrake until the stop hands over.
     if (toGoal < kParkRadius || (phase_ == Phase::Park && toGoal < kParkRadius + 1.5f)) {
@@ -434,7 +449,10 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         bool right = reverseSteerRight_;
         Hold(right ? kLeft : kRight, false, hud);
         Hold(right ? kRight : kLeft, true, hud);
-        if (reverseFor_ > 1.6f) {
+        // Never back into the harbour, nor into what stands behind.
+        Vec3 back = car->transform()->Position() - car->transform()->Forward() * 4.0f + Vec3{0, 0.7f, 0};
+        bool water = lumo::Physics::CheckSphere(back, 1.5f, 1u << kWaterLayer, lumo::QueryTriggerInteraction::Collide);
+        if (reverseFor_ > 1.6f || water) {
             phase_ = Phase::Drive;
             route_.clear();
             stuckFor_ = 0;
@@ -464,7 +482,11 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         }
     }
     if (route_.empty()) {
-        route_ = graph_.Route(p, f, goal_, &routeNodes_);
+        route_ = graph_.Route(p, f, hasApproach_ ? approach_ : goal_, &routeNodes_);
+        if (hasApproach_ && !route_.empty()) {
+            route_.push_back(goal_);
+            routeNodes_.push_back(-1);
+        }
         routeIndex_ = 0;
         if (route_.empty()) {
             route_ = {p, goal_};
@@ -473,7 +495,7 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     }
 
     // Steering: towards a point a little way along the route.
-    float look = std::clamp(4.0f + 0.6f * std::fabs(v), 5.0f, 12.0f);
+    float look = std::clamp(3.0f + 0.6f * std::fabs(v), 4.0f, 12.0f);
     Vec2 carrot = route_.back();
     {
         Vec2 a = route_[routeIndex_];
@@ -512,14 +534,15 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
             Vec2 in = Unit({route_[i].x - route_[i - 1].x, route_[i].y - route_[i - 1].y});
             Vec2 out = Unit({route_[i + 1].x - route_[i].x, route_[i + 1].y - route_[i].y});
             float turn = std::fabs(AngleRight(in, out));
-            corner = turn > 100 ? 2.5f : turn > 45 ? 5.0f : turn > 15 ? 8.0f : kCruise;
+            corner = turn > 100 ? 2.5f : turn > 45 ? 4.0f : turn > 15 ? 7.0f : kCruise;
         }
         want = std::min(want, std::sqrt(corner * corner + 2 * kBrakeDecel * along));
         if (i + 1 < route_.size()) along += Dist(route_[i], route_[i + 1]);
     }
     want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, toGoal - 0.8f)) + 0.6f);
     if (std::fabs(err) > 45) want = std::min(want, 3.5f);
-    float clear = std::min(ClearAhead(car, v), TrafficAhead(p, f, v));
+    float cars = TrafficAhead(p, f, v);
+    float clear = std::min(ClearAhead(car, v), cars);
     float light = RedLightAhead(p, v);
     if (light < 1e8f) {
         want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, light - 1.0f)));
@@ -527,8 +550,10 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     }
     if (clear < 4) want = 0;
     else want = std::min(want, std::sqrt(2 * 4.5f * (clear - 4)));
-    if (clear < 6) doing_ = "slowing for something ahead";
+    if (clear < 6) doing_ = "slowing for " + (cars <= clear + 0.01f ? std::string("a car") : seen_) + " ahead";
 
+    waitingInLine_ = (light < 25 && std::fabs(v) < 1) || cars < 10;
+    if (cars < 10 && cars <= clear + 0.01f) doing_ = "behind a car";
     bool gas = v < want - 0.3f;
     bool brake = v > want + 1.0f && v > 0.5f;
     Hold(kBrake, brake, hud);
@@ -541,7 +566,7 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         phase_ = Phase::Reverse;
         reverseFor_ = 0;
         reverseSteerRight_ = err < 0;
-        lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", p.x, p.y) + "; backing out");
+        lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", p.x, p.y) + Fmt(" with %.1f s left; backing out", gp.currentLevelTime, 0));
         stuckFor_ = 0;
     }
 }

@@ -85,6 +85,8 @@ private:
     // The goal and the route to it.
     std::string goalName_;
     lumo::Vec2 goal_{};
+    lumo::Vec2 approach_{};           // where the straight drive into a bay starts
+    bool hasApproach_ = false;
     bool hasGoal_ = false;
     std::vector<lumo::Vec2> route_;
     std::vector<int> routeNodes_;     // per waypoint: its crossing, or -1
@@ -116,6 +118,8 @@ private:
     int levelNo_ = -1;
     float timeLeft_ = 0;
     std::string doing_;
+    mutable std::string seen_;        // what the last ray cast ahead hit
+    bool waitingInLine_ = false;
 };
 
 }  // namespace playtest

@@ -16,8 +16,9 @@ Vec2 Unit(Vec2 v) {
     float l = std::hypot(v.x, v.y);
     return l > 1e-6f ? Vec2{v.x / l, v.y / l} : Vec2{0, 0};
 }
-// A turn back at the start of a route: about what the manoeuvre costs in metres.
-constexpr float kTurnBackCost = 25;
+// Turning back at the start of a route: a street is too narrow to turn on, so this is
+// what going round a block instead would cost, in metres.
+constexpr float kTurnBackCost = 150;
 }  // namespace
 
 int RoadGraph::AddNode(Vec2 pos) {
@@ -55,64 +56,85 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector
     std::vector<Vec2> centre;  // the route along the roads' middles
     std::vector<int> centreNodes;
     std::vector<float> lane;   // per centre point: the lane offset of the way out of it
-    if (start.edge == goal.edge) {
-        centre = {start.point, goal.point};
-        centreNodes = {-1, -1};
-        lane = {edges_[size_t(start.edge)].laneWidth * 0.5f, edges_[size_t(start.edge)].laneWidth * 0.5f};
-    } else {
-        // Dijkstra over the crossings, seeded with the two ends of the car's road.
-        size_t n = nodes_.size();
-        std::vector<float> cost(n, std::numeric_limits<float>::max());
-        std::vector<int> prev(n, -1);
-        using Item = std::pair<float, int>;
-        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-        const Edge& se = edges_[size_t(start.edge)];
-        for (int node : {se.a, se.b}) {
-            Vec2 d{nodes_[size_t(node)].x - from.x, nodes_[size_t(node)].y - from.y};
-            float c = Dist(start.point, nodes_[size_t(node)]);
-            if (d.x * heading.x + d.y * heading.y < 0) c += kTurnBackCost;
-            if (c < cost[size_t(node)]) {
-                cost[size_t(node)] = c;
-                open.push({c, node});
-            }
+    // Shortest way over directed roads (state: a road driven towards one of its ends), with
+    // no turning back at a crossing unless it is a dead end: a car cannot turn on a street.
+    // The start may face either way; driving off backwards costs a turn.
+    const Edge& se = edges_[size_t(start.edge)];
+    const Edge& ge = edges_[size_t(goal.edge)];
+    auto arrive = [&](int st) { const Edge& e = edges_[size_t(st / 2)]; return st % 2 == 0 ? e.b : e.a; };
+    auto behind = [&](Vec2 target) {
+        Vec2 d{target.x - from.x, target.y - from.y};
+        return d.x * heading.x + d.y * heading.y < 0;
+    };
+    size_t states = edges_.size() * 2;
+    const float kNone = std::numeric_limits<float>::max();
+    std::vector<float> cost(states, kNone);
+    std::vector<int> prev(states, -1);
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    float bestDirect = kNone;
+    for (int dir = 0; dir < 2; ++dir) {
+        int st = start.edge * 2 + dir;
+        Vec2 end = nodes_[size_t(arrive(st))];
+        float c = Dist(start.point, end) + (behind(end) ? kTurnBackCost : 0);
+        cost[size_t(st)] = c;
+        open.push({c, st});
+        // The goal on the start's own road, on the way in this direction.
+        if (start.edge == goal.edge) {
+            bool towardsB = dir == 0;
+            bool ahead = towardsB ? goal.t >= start.t : goal.t <= start.t;
+            if (ahead) bestDirect = std::min(bestDirect, Dist(start.point, goal.point) + (behind(goal.point) ? kTurnBackCost : 0));
         }
-        while (!open.empty()) {
-            auto [c, node] = open.top();
-            open.pop();
-            if (c > cost[size_t(node)]) continue;
-            for (int e : adjacent_[size_t(node)]) {
-                int other = edges_[size_t(e)].a == node ? edges_[size_t(e)].b : edges_[size_t(e)].a;
-                float nc = c + Dist(nodes_[size_t(node)], nodes_[size_t(other)]);
-                if (nc < cost[size_t(other)]) {
-                    cost[size_t(other)] = nc;
-                    prev[size_t(other)] = node;
-                    open.push({nc, other});
-                }
-            }
-        }
-        const Edge& ge = edges_[size_t(goal.edge)];
-        int last = -1;
-        float best = std::numeric_limits<float>::max();
-        for (int node : {ge.a, ge.b}) {
-            float c = cost[size_t(node)] + Dist(nodes_[size_t(node)], goal.point);
-            if (c < best) best = c, last = node;
-        }
-        if (last < 0 || best == std::numeric_limits<float>::max()) return out;
-        std::vector<int> nodes;
-        for (int v = last; v >= 0; v = prev[size_t(v)]) nodes.push_back(v);
-        std::reverse(nodes.begin(), nodes.end());
-        centre.push_back(start.point);
-        centreNodes.push_back(-1);
-        lane.push_back(edges_[size_t(start.edge)].laneWidth * 0.5f);
-        for (int v : nodes) {
-            centre.push_back(nodes_[size_t(v)]);
-            centreNodes.push_back(v);
-            lane.push_back(lane.back());
-        }
-        centre.push_back(goal.point);
-        centreNodes.push_back(-1);
-        lane.push_back(edges_[size_t(goal.edge)].laneWidth * 0.5f);
     }
+    while (!open.empty()) {
+        auto [c, st] = open.top();
+        open.pop();
+        if (c > cost[size_t(st)]) continue;
+        int node = arrive(st);
+        bool deadEnd = adjacent_[size_t(node)].size() <= 1;
+        for (int e : adjacent_[size_t(node)]) {
+            if (e == st / 2 && !deadEnd) continue;
+            int next = e * 2 + (edges_[size_t(e)].a == node ? 0 : 1);
+            float nc = c + Dist(nodes_[size_t(edges_[size_t(e)].a)], nodes_[size_t(edges_[size_t(e)].b)]);
+            if (nc < cost[size_t(next)]) {
+                cost[size_t(next)] = nc;
+                prev[size_t(next)] = st;
+                open.push({nc, next});
+            }
+        }
+    }
+    // Onto the goal's road from either end, coming from another road (or a dead end).
+    int lastState = -1;
+    float best = bestDirect;
+    for (size_t st = 0; st < states; ++st) {
+        if (cost[st] == kNone) continue;
+        int node = arrive(int(st));
+        if (node != ge.a && node != ge.b) continue;
+        bool deadEnd = adjacent_[size_t(node)].size() <= 1;
+        if (int(st) / 2 == goal.edge && !deadEnd) continue;
+        float c = cost[st] + Dist(nodes_[size_t(node)], goal.point);
+        if (c < best) best = c, lastState = int(st);
+    }
+    (void)se;
+    if (best == kNone) return out;
+    centre.push_back(start.point);
+    centreNodes.push_back(-1);
+    lane.push_back(edges_[size_t(start.edge)].laneWidth * 0.5f);
+    if (lastState >= 0) {
+        std::vector<int> chain;
+        for (int st = lastState; st >= 0; st = prev[size_t(st)]) chain.push_back(st);
+        std::reverse(chain.begin(), chain.end());
+        for (int st : chain) {
+            int node = arrive(st);
+            centre.push_back(nodes_[size_t(node)]);
+            centreNodes.push_back(node);
+            lane.push_back(edges_[size_t(st / 2)].laneWidth * 0.5f);
+        }
+    }
+    centre.push_back(goal.point);
+    centreNodes.push_back(-1);
+    lane.push_back(edges_[size_t(goal.edge)].laneWidth * 0.5f);
+
     // Keep right: each point moves right of the way it is driven (at a crossing, of the
     // mean of the ways in and out), so the corners stay inside the lanes.
     out.push_back(from);

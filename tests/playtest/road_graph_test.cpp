@@ -52,7 +52,7 @@ TEST(RoadGraph, AGoalBehindTheCarIsReachedRoundABlockNotByTurningOnTheStreet) {
     std::vector<int> nodes;
     auto route = r.Route({0, -80}, {0, 1}, {0, -100}, &nodes);
     ASSERT_GE(route.size(), 5u);
-    EXPECT_GT(route[1].y, -80.0f);  // forward first
+    EXPECT_GT(route[2].y, -80.0f);  // forward first, to the crossing ahead
     for (size_t i = 2; i < nodes.size(); ++i)
         if (nodes[i] >= 0 && nodes[i - 2] >= 0) { EXPECT_NE(nodes[i], nodes[i - 2]) << "turned back at a crossing"; }
     // The last leg runs south in the southbound lane (west of the middle).

@@ -16,9 +16,9 @@ Vec2 Unit(Vec2 v) {
     float l = std::hypot(v.x, v.y);
     return l > 1e-6f ? Vec2{v.x / l, v.y / l} : Vec2{0, 0};
 }
-// Turning back at the start of a route: a street is too narrow to turn on, so this is
-// what going round a block instead would cost, in metres.
-constexpr float kTurnBackCost = 150;
+// Turning back at the start of a route, in metres: a street is too narrow to turn on, so
+// any way round the blocks is better; only a car with no other way turns.
+constexpr float kTurnBackCost = 1000;
 }  // namespace
 
 int RoadGraph::AddNode(Vec2 pos) {

@@ -19,6 +19,7 @@
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/levels/traffic/traffic_system.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/ui_manager.h"
 
 namespace playtest {
 
@@ -55,7 +56,6 @@ float AngleRight(Vec2 a, Vec2 b) {
 }
 
 bool Active(lumo::GameObject* o) { return o && o->ActiveInHierarchy(); }
-lumo::GameObject* Obj(const char* path) { return lumo::GameObject::FindPath(path, true); }
 
 std::string Fmt(const char* f, double a, double b) {
     char buf[64];
@@ -128,6 +128,30 @@ void Autoplay::Hold(Finger f, bool down, GamePanel& hud) {
     fingerChanged_[f] = 0;
 }
 
+// The objects the bot watches, found by path and kept while they live; a missing one is
+// looked for again a third of a second later, not every frame.
+lumo::GameObject* Autoplay::Obj(Watch w) {
+    static const char* const kPaths[kWatches] = {"MainPanel", "MsgPanel", "tutorialDialogueBox", "objectiveDialogue",
+                                                 "WinPanel", "LostPanel", "GamePanel", "GamePlay"};
+    // Panels come and go with the panel manager, which knows them by name.
+    static const std::string kPanels[kWatches] = {"MainPanel", "MsgPanel", "", "", "WinPanel", "LostPanel", "GamePanel", ""};
+    if (!kPanels[w].empty()) {
+        BasePanel* panel = UIManager::Instance().Find(kPanels[w]);
+        return panel ? panel->gameObject() : nullptr;
+    }
+    Watched& slot = watched_[w];
+    if (lumo::GameObject* o = slot.ref.Get()) return o;
+    if (frames_ < slot.retryAt) return nullptr;
+    slot.retryAt = frames_ + 30;
+    slot.ref = lumo::GameObject::FindPath(kPaths[w], true);
+    return slot.ref.Get();
+}
+
+void Autoplay::Tap(const std::string& path) {
+    if (tapCooldown_ > 0 || tapUpIn_ > 0) return;
+    Tap(lumo::GameObject::FindPath(path, true));
+}
+
 void Autoplay::Tap(lumo::GameObject* button) {
     if (tapCooldown_ > 0 || tapUpIn_ > 0 || !Active(button)) return;
     lumo::RectTransform* rect = lumo::GetRect(button);
@@ -140,7 +164,7 @@ void Autoplay::Tap(lumo::GameObject* button) {
 // The menu: once it has settled, the level run starts the bot's level (a line of the
 // recording, so a replay starts it the same way).
 bool Autoplay::StartLevel() {
-    if (lumo::SceneManager::ActiveSceneName() != "MenuScene" || !Active(Obj("MainPanel"))) {
+    if (lumo::SceneManager::ActiveSceneName() != "MenuScene" || !Active(Obj(kMainPanel))) {
         menuFor_ = 0;
         return false;
     }
@@ -157,27 +181,29 @@ bool Autoplay::StartLevel() {
 
 // Dialogs that stand between the bot and the road; true while one is up.
 bool Autoplay::HandleDialogs() {
-    if (lumo::GameObject* msg = Obj("MsgPanel"); Active(msg)) {
-        Tap(Obj("MsgPanel/okBtm"));
+    if (Active(Obj(kMsgPanel))) {
+        Tap("MsgPanel/okBtm");
         return true;
     }
-    if (Active(Obj("tutorialDialogueBox"))) {
-        Tap(Obj("tutorialDialogueBox/SkipTutrial"));
+    if (Active(Obj(kTutorial))) {
+        Tap("tutorialDialogueBox/SkipTutrial");
         return true;
     }
-    if (Active(Obj("objectiveDialogue"))) {
-        Tap(Obj("objectiveDialogue/okButtonClicked"));
+    if (Active(Obj(kObjective))) {
+        Tap("objectiveDialogue/okButtonClicked");
         return true;
     }
     // A wash station's bill: pay (the control bound to the paid wash).
-    if (lumo::GameObject* bill = Obj("billConfirmationPanel"); Active(bill)) {
-        for (const char* name : {"CarServiceAnimation", "ActivServiceStation"})
-            if (lumo::GameObject* pay = lumo::GameObject::FindPath(std::string("billConfirmationPanel/") + name, true)) {
-                Tap(pay);
-                break;
-            }
-        doing_ = "paying at the wash";
-        return true;
+    // A wash station's bill: pay (the control bound to the paid wash). A bill stops time,
+    // so the stations are only looked at while it stands still.
+    if (lumo::Time::TimeScale() == 0 && gp_) {
+        for (size_t i = 0; i < gp_->allServiceStations.size(); ++i) {
+            std::string at = "ServiceStation" + std::to_string(i) + "/billConfirmationPanel";
+            if (!Active(lumo::GameObject::FindPath(at, true))) continue;
+            Tap(at + "/CarServiceAnimation");
+            doing_ = "paying at the wash";
+            return true;
+        }
     }
     return false;
 }
@@ -202,24 +228,25 @@ void Autoplay::BeforeFrame() {
         LiftFingers();
         return;
     }
-    auto* gpObj = lumo::GameObject::Find(Lumo_Gameplay::kObjectName, true);
+    lumo::GameObject* gpObj = Obj(kGamePlay);
     Lumo_Gameplay* gp = gpObj ? gpObj->GetComponent<Lumo_Gameplay>() : nullptr;
+    gp_ = gp;
     if (!gp) return;
     levelNo_ = gp->currentLevel;
     timeLeft_ = gp->currentLevelTime;
-    if (Active(Obj("WinPanel"))) {
+    if (Active(Obj(kWinPanel))) {
         timeLeftAtEnd_ = gp->currentLevelTime;
         coinsAtEnd_ = BrawnManager::Instance().Coins();
         Finish(Result::Won, "level " + std::to_string(gp->currentLevel) + " complete, " +
                                 Fmt("%.1f s left, %.0f coins", gp->currentLevelTime, coinsAtEnd_));
         return;
     }
-    if (Active(Obj("LostPanel"))) {
+    if (Active(Obj(kLostPanel))) {
         Finish(Result::Failed, "the level failed: " + Where());
         return;
     }
     if (HandleDialogs()) {
-        if (doing_.empty() || phase_ == Phase::Drive) doing_ = "accepting a dialog";
+        if (!doing_ || phase_ == Phase::Drive) doing_ = "accepting a dialog";
         for (int f = 0; f < kFingers; ++f)
             if (fingerDown_[f]) {
                 lumo::Input::TouchUp(kFingerBase + f);
@@ -228,7 +255,7 @@ void Autoplay::BeforeFrame() {
             }
         return;
     }
-    lumo::GameObject* hudObj = Obj("GamePanel");
+    lumo::GameObject* hudObj = Obj(kGamePanel);
     GamePanel* hud = Active(hudObj) ? hudObj->GetComponent<GamePanel>() : nullptr;
     if (!hud) {
         doing_ = "waiting for the driving controls";
@@ -301,7 +328,7 @@ float Autoplay::ClearAhead(lumo::GameObject* car, float speed) const {
             if (p == t) own = true;
         if (!own && hit.distance < nearest) {
             nearest = hit.distance;
-            seen_ = ht ? ht->gameObject()->name() : "";
+            seen_ = ht ? ht->gameObject() : nullptr;
         }
     }
     return nearest;
@@ -550,7 +577,7 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     }
     if (clear < 4) want = 0;
     else want = std::min(want, std::sqrt(2 * 4.5f * (clear - 4)));
-    if (clear < 6) doing_ = "slowing for " + (cars <= clear + 0.01f ? std::string("a car") : seen_) + " ahead";
+    if (clear < 6) doing_ = cars <= clear + 0.01f ? "slowing for a car ahead" : "slowing for what the rays see ahead";
 
     waitingInLine_ = (light < 25 && std::fabs(v) < 1) || cars < 10;
     if (cars < 10 && cars <= clear + 0.01f) doing_ = "behind a car";
@@ -575,7 +602,10 @@ std::string Autoplay::Where() const {
     std::string s = "level " + std::to_string(levelNo_ >= 0 ? levelNo_ : level_);
     s += hasGoal_ ? ", " + goalName_ + Fmt(" at (%.1f, %.1f)", goal_.x, goal_.y) : ", no goal yet";
     s += ", car at " + Fmt("(%.1f, %.1f)", carPos_.x, carPos_.y) + Fmt(" going %.1f m/s, %.1f s left", carSpeed_, timeLeft_);
-    s += ", " + (doing_.empty() ? std::string("starting") : doing_);
+    s += ", ";
+    s += doing_ ? doing_ : "starting";
+    if (lumo::GameObject* o = seen_.Get(); o && doing_ && std::string(doing_).find("rays") != std::string::npos)
+        s += " (" + o->name() + ")";
     return s;
 }
 

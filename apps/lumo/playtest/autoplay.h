@@ -61,7 +61,14 @@ private:
     void Drive(Lumo_Gameplay& gp, GamePanel& hud);
     bool FindGoal(Lumo_Gameplay& gp, lumo::Vec2& goal, std::string& name);
     void Hold(Finger f, bool down, GamePanel& hud);
+    enum Watch { kMainPanel, kMsgPanel, kTutorial, kObjective, kWinPanel, kLostPanel, kGamePanel, kGamePlay, kWatches };
+    struct Watched {
+        lumo::Ref<lumo::GameObject> ref;
+        long retryAt = 0;
+    };
+    lumo::GameObject* Obj(Watch w);
     void Tap(lumo::GameObject* button);
+    void Tap(const std::string& path);
     float ClearAhead(lumo::GameObject* car, float speed) const;
     void Finish(Result r, const std::string& text);
     bool EnsureGraph();
@@ -117,8 +124,10 @@ private:
     int stopCount_ = 0;
     int levelNo_ = -1;
     float timeLeft_ = 0;
-    std::string doing_;
-    mutable std::string seen_;        // what the last ray cast ahead hit
+    const char* doing_ = nullptr;     // what the bot is doing, for Where()
+    Watched watched_[kWatches];
+    Lumo_Gameplay* gp_ = nullptr;     // this frame's level controller
+    mutable lumo::Ref<lumo::GameObject> seen_;  // what the last ray cast ahead hit
     bool waitingInLine_ = false;
 };
 

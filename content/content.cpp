@@ -15,6 +15,7 @@
 #include "engine/core/core.h"
 #include "game/bridge/channel_layer.h"
 #include "game/bridge/client_ide_message.h"
+#include "game/shell/focus_pause.h"
 #include "game/shell/language_manager.h"
 #include "game/shell/scene_scripts.h"
 
@@ -44,6 +45,7 @@ void RegisterAll(const GameOptions& options) {
     // unless the channel setting asks for the Java one.
     InstallChannelLayer(options.channel, options.video);
     LanguageManager::SetLanguageOverride(options.lang);  // --lang en|zh beats the system language
+    FocusPause::Install();  // switching away pauses the level and the sound
     RegisterSandbox();
     city::RegisterCityScene();
     RegisterCanvas();

@@ -26,7 +26,9 @@ std::string UsageText() {
            "  --resources DIR         folder holding content/ and assets/\n"
            "  --seed N                seed of the random source (default 1)\n"
            "  --clock \"Y-M-D h:m:s\"   start the wall clock at this local time\n"
-           "  --size WxH              screen size in pixels (default 1920x1080)\n"
+           "  --size WxH              screen size in pixels (default 1920x1080; a window\n"
+           "                          comes back at its last size unless this is given)\n"
+           "  --fullscreen            open the window fullscreen (F11 switches)\n"
            "  --channel NAME          channel simulator configuration (default test), or\n"
            "                          jni:CLASS for the Java channel layer behind that player\n"
            "                          class (libjvm from JAVA_HOME, classes from CLASSPATH)\n"
@@ -75,6 +77,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
                 err = "bad --size: " + v; return false;
             }
             o.width = w; o.height = h;
+            o.sizeGiven = true;
         } else if (a == "--clock") {
             if (!value(o.clock)) return false;
             if (!lumo::DateTime::Parse(o.clock)) { err = "bad --clock (want \"YYYY-MM-DD HH:MM:SS\"): " + o.clock; return false; }
@@ -91,6 +94,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--channel") { if (!value(o.channel)) return false; }
         else if (a == "--script") { if (!value(o.script)) return false; o.headless = true; }
         else if (a == "--render") o.render = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--stats") o.stats = true;
         else if (a == "--record") { if (!value(o.record)) return false; }
         else if (a == "--replay") { if (!value(o.replay)) return false; }

@@ -20,6 +20,8 @@ struct Options {
     std::string lang;              // en, zh, or empty for the system language
     std::string clock;             // "YYYY-MM-DD HH:MM:SS": fixed start of the wall clock
     int width = 1920, height = 1080;
+    bool sizeGiven = false;        // --size; else the window comes back at its last size
+    bool fullscreen = false;       // --fullscreen
     std::string script;            // headless play-testing script ("-" = standard input)
     bool render = false;
     bool firstStart = false;       // scripts: the fresh store is a first installation (no consent)

@@ -25,6 +25,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
@@ -264,6 +265,12 @@ private:
         if (cmd == "hold") return Hold(tail, why);
         if (cmd == "mark") return Mark(tail, why);
         if (cmd == "key") return KeyCommand(tail, why);
+        if (cmd == "pad") return PadCommand(tail, why);
+        if (cmd == "focus") {
+            if (tail != "lost" && tail != "gained") return Bad(why, "focus lost or focus gained");
+            lumo::Application::SetFocused(tail == "gained");
+            return true;
+        }
         if (cmd == "reply") {
             std::string arg;
             auto w = Split(tail, 1, arg);
@@ -386,6 +393,32 @@ private:
         return true;
     }
 
+    // The harness's pad, as if plugged in: `pad down|up|tap BUTTON`, `pad axis AXIS VALUE`.
+    bool PadCommand(const std::string& tail, std::string& why) {
+        std::string rest;
+        auto w = Split(tail, 2, rest);
+        if (w.size() == 2 && w[0] == "axis") {
+            lumo::GamepadAxis axis = lumo::Input::GamepadAxisFromName(w[1]);
+            double v;
+            if (axis == lumo::GamepadAxis::Count) return Bad(why, "unknown pad axis '" + w[1] + "'");
+            if (!ParseDouble(rest, v)) return Bad(why, "pad axis AXIS VALUE");
+            lumo::Input::GamepadAxisChanged(kHarnessPad, axis, float(v));
+            return true;
+        }
+        if (w.size() != 2 || !rest.empty()) return Bad(why, "pad down|up|tap BUTTON or pad axis AXIS VALUE");
+        lumo::GamepadButton button = lumo::Input::GamepadButtonFromName(w[1]);
+        if (button == lumo::GamepadButton::Count) return Bad(why, "unknown pad button '" + w[1] + "'");
+        if (w[0] == "down" || w[0] == "up") {
+            lumo::Input::GamepadButtonChanged(kHarnessPad, button, w[0] == "down");
+        } else if (w[0] == "tap") {
+            lumo::Input::GamepadButtonChanged(kHarnessPad, button, true);
+            Frame();
+            lumo::Input::GamepadButtonChanged(kHarnessPad, button, false);
+            Frame();
+        } else return Bad(why, "pad down, up or tap");
+        return true;
+    }
+
     bool PrefCommand(const std::string& tail, std::string& why) {
         std::string rest, value;
         auto w = Split(tail, 1, rest);
@@ -468,6 +501,17 @@ private:
             std::string key, extra;
             if (!SplitKey(rest, key, extra) || !extra.empty()) return Bad(why, "expect nopref KEY");
             if (lumo::Prefs::HasKey(key)) return Bad(why, "found a stored " + lumo::Prefs::KindOf(key) + " under " + key);
+            return true;
+        }
+        if (what == "focus") {
+            lumo::Selectable* f = lumo::Navigation::Focused();
+            lumo::GameObject* at = f ? f->gameObject() : nullptr;
+            std::string found = at ? "found the focus on " + at->name() : "found no focus";
+            if (rest == "none") return at ? Bad(why, found) : true;
+            lumo::GameObject* obj = Find(rest);
+            if (!obj) return Bad(why, "found no object at " + rest);
+            if (at != obj) return Bad(why, found);
+            if (!lumo::Navigation::FocusVisible()) return Bad(why, "found the focus there but hidden");
             return true;
         }
         if (what == "scene") {
@@ -636,6 +680,7 @@ private:
 
     // The harness's taps use a finger id that a script's own touches are unlikely to use.
     static constexpr int kHarnessFinger = 9;
+    static constexpr int kHarnessPad = 90;
     const Options& opt_;
     std::vector<std::string> logs_;
     size_t logCursor_ = 0;

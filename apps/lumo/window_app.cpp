@@ -25,6 +25,28 @@ namespace lumo_app {
 
 namespace {
 
+// The window's last size (window units), so it opens again as the player left it.
+constexpr const char* kWidthKey = "WindowWidth";
+constexpr const char* kHeightKey = "WindowHeight";
+constexpr int kSmallestWindow = 16, kLargestWindow = 16384;
+
+bool StoredWindowSize(int& width, int& height) {
+    int w = lumo::Prefs::GetInt(kWidthKey, 0), h = lumo::Prefs::GetInt(kHeightKey, 0);
+    if (w < kSmallestWindow || h < kSmallestWindow || w > kLargestWindow || h > kLargestWindow) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// Into memory only when it changed; the store is written at exit and on focus loss.
+void RememberWindowSize() {
+    int w = 0, h = 0;
+    lumo::Window::WindowedSize(w, h);
+    if (w < kSmallestWindow || h < kSmallestWindow) return;
+    if (lumo::Prefs::GetInt(kWidthKey, 0) != w) lumo::Prefs::SetInt(kWidthKey, w);
+    if (lumo::Prefs::GetInt(kHeightKey, 0) != h) lumo::Prefs::SetInt(kHeightKey, h);
+}
+
 // Screenshot runs step fixed frames so the picture is the same on every machine.
 int RunScreenshot(const Options& opt) {
     double seconds = opt.seconds >= 0 ? opt.seconds : 0.5;
@@ -82,6 +104,7 @@ int RunInteractive(const Options& opt) {
                 statWork = statWorst = statSince = 0;
             }
         }
+        RememberWindowSize();
         if (opt.seconds >= 0 && lumo::Time::UnscaledTime() >= opt.seconds) running = false;
         // Without vsync (software GL often has none) keep to about 60 frames a second.
         double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
@@ -90,6 +113,7 @@ int RunInteractive(const Options& opt) {
     if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink(nullptr);
     EndPlaytest();
     lumo::AudioSystem::CloseDevice();
+    RememberWindowSize();
     lumo::Window::Close();
     lumo::Prefs::Save();
     return 0;
@@ -156,8 +180,14 @@ int RunWindowApp(const Options& opt) {
     lumo::WindowOptions w;
     w.width = opt.width;
     w.height = opt.height;
+    // A screenshot is made at the size asked for, whatever the player last used.
+    if (!opt.sizeGiven && !screenshot && StoredWindowSize(w.width, w.height)) {
+        // The screen size before the window opens follows the window too.
+        lumo::Screen::SetSize(w.width, w.height);
+    }
     w.hidden = screenshot;
     w.resizable = !screenshot;
+    w.fullscreen = opt.fullscreen && !screenshot;
     std::string why;
     if (!lumo::Window::Open(w, &why)) {
         if (screenshot) {

@@ -2,6 +2,9 @@
 
 #include "content/data_file.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace content {
 
 using nlohmann::json;
@@ -10,9 +13,26 @@ namespace {
 
 constexpr float kWorld = 1000;  // metres from the centre a position may lie
 
-void ReadStops(FieldReader& r, const json& parent, const std::string& where, std::vector<StopData>& out) {
+bool InCity(float x, float z) { return std::abs(x) <= kWorld && std::abs(z) <= kWorld; }
+
+// [x, z] or [x, z, heading] within the city.
+bool ReadPlace(FieldReader& r, const json& parent, const std::string& where, const char* key, size_t count,
+               std::vector<float>& out) {
+    if (!r.Numbers(parent, where, key, count, out)) return false;
+    if (!InCity(out[0], out[1]))
+        return r.Fail(Field(where, key), "lies outside the city");
+    return true;
+}
+
+bool InZone(lumo::Vec2 p, float margin) {
+    return std::abs(p.x) < kStopZoneHalf.x + margin && std::abs(p.y) < kStopZoneHalf.y + margin;
+}
+
+void ReadStops(FieldReader& r, const json& parent, const std::string& where, bool destinationsOnly,
+               const city::CityData& city, std::vector<StopData>& out) {
     const json* stops = r.Array(parent, where, "stops", 1, 64);
     if (!stops) return;
+    int pickUps = 0;
     for (size_t i = 0; i < stops->size() && r.Ok(); ++i) {
         std::string at = Field(where, "stops[" + std::to_string(i) + "]");
         const json& s = (*stops)[i];
@@ -23,10 +43,53 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, std
         StopData stop;
         auto name = s.find("name");
         r.Text(name == s.end() ? json() : *name, Field(at, "name"), stop.name);
-        std::vector<float> xz;
-        if (r.Numbers(s, at, "at", 2, xz)) {
-            if (std::abs(xz[0]) > kWorld || std::abs(xz[1]) > kWorld) r.Fail(Field(at, "at"), "lies outside the city");
-            stop.at = {xz[0], xz[1]};
+        auto kind = s.find("kind");
+        std::string kindName;
+        if (!r.Text(kind == s.end() ? json() : *kind, Field(at, "kind"), kindName)) return;
+        if (kindName == "destination") stop.kind = StopData::Kind::Destination;
+        else if (kindName == "pickUp") stop.kind = StopData::Kind::PickUp;
+        else if (kindName == "dropOff") stop.kind = StopData::Kind::DropOff;
+        else {
+            r.Fail(Field(at, "kind"), "must be \"destination\", \"pickUp\" or \"dropOff\"");
+            return;
+        }
+        if (destinationsOnly && stop.kind != StopData::Kind::Destination) {
+            r.Fail(Field(at, "kind"), "must be \"destination\" here (this level object has no car of its own)");
+            return;
+        }
+        std::vector<float> v;
+        if (stop.kind == StopData::Kind::Destination && s.contains("place")) {
+            // A destination of the city, by name: it stands in the place's bay, facing its way.
+            if (!r.Text(s["place"], Field(at, "place"), stop.place)) return;
+            const city::Place* p = city.FindPlace(stop.place);
+            if (!p || p->kind != city::PlaceKind::Destination) {
+                r.Fail(Field(at, "place"), "\"" + stop.place + "\" is not a destination of the city");
+                return;
+            }
+            stop.at = {p->x, p->z};
+            stop.heading = p->yaw;
+        } else if (stop.kind == StopData::Kind::Destination && ReadPlace(r, s, at, "at", 2, v)) {
+            stop.at = {v[0], v[1]};
+            if (s.contains("heading")) r.Number(s, at, "heading", -360, 360, stop.heading);
+        }
+        if (s.contains("carAt") && ReadPlace(r, s, at, "carAt", 3, v)) {
+            stop.hasCarAt = true;
+            stop.carAt = {v[0], v[1], v[2]};
+        }
+        if (stop.kind == StopData::Kind::PickUp && ++pickUps > 1) {
+            r.Fail(Field(at, "kind"), "a level has at most one pick-up");
+            return;
+        }
+        if (stop.kind == StopData::Kind::DropOff) {
+            if (!r.Int(s, at, "pickUp", 0, int(i) - 1, stop.pickUp)) return;
+            if (out[size_t(stop.pickUp)].kind != StopData::Kind::PickUp) {
+                r.Fail(Field(at, "pickUp"), "must be the index of a pick-up stop before it");
+                return;
+            }
+            if (i + 1 != stops->size()) {
+                r.Fail(Field(at, "kind"), "a drop-off takes the car off the street, so it must be the last stop");
+                return;
+            }
         }
         if (const json* objective = r.Object(s, at, "objective")) {
             auto en = objective->find("en"), zh = objective->find("zh");
@@ -34,6 +97,71 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, std
             r.Text(zh == objective->end() ? json() : *zh, Field(at, "objective.zh"), stop.objectiveZh);
         }
         out.push_back(stop);
+    }
+}
+
+// The ten pick-up and drop locations are the city's places PickUp0..9 and DropOff0..9 (the
+// city refuses a file without them). What the stops need of them is checked here, naming the
+// city's file and the place's field.
+bool ReadLocations(const city::CityData& city, LevelsData& d, std::string& error) {
+    auto fail = [&](const city::Place* p, const char* key, const std::string& why) {
+        size_t index = size_t(p - city.places.data());
+        error = std::string(kCityPlacesFile) + ": places[" + std::to_string(index) + "]." + key + ": " + why;
+        return false;
+    };
+    for (int i = 0; i < kStopLocations; ++i) {
+        const city::Place* pick = city.FindPlace("PickUp" + std::to_string(i));
+        const city::Place* drop = city.FindPlace("DropOff" + std::to_string(i));
+        if (!pick || !drop) {
+            error = std::string(kCityPlacesFile) + ": places: needs PickUp" + std::to_string(i) + " and DropOff" +
+                    std::to_string(i);
+            return false;
+        }
+        for (const city::Place* p : {pick, drop})
+            if (!InCity(p->x, p->z)) return fail(p, "x", "lies outside the city");
+        PickUpLocation loc;
+        loc.at = {pick->x, pick->z, pick->yaw};
+        loc.passenger = pick->spawn;
+        // The passenger boards on entering the zone: standing in it, it would board at once.
+        if (InZone(loc.passenger, 0.5f)) return fail(pick, "spawn", "must stand outside the stop's zone");
+        loc.walkTo = pick->walk;
+        if (!InZone(loc.walkTo, 0)) return fail(pick, "walk", "must lie inside the stop's zone");
+        loc.camera = pick->camera;
+        if (loc.camera.y < 0.5f || loc.camera.y > 50) return fail(pick, "camera", "needs a height from 0.5 to 50");
+        d.pickUpLocations.push_back(loc);
+        d.dropLocations.push_back({drop->x, drop->z, drop->yaw});
+    }
+    return true;
+}
+
+// The car models: a name, the body's size, the windows' colour and how it drives.
+void ReadCars(FieldReader& r, const json& j, std::vector<CarModel>& out) {
+    const json* cars = r.Array(j, "", "cars", 1, 32);
+    if (!cars) return;
+    for (size_t i = 0; i < cars->size() && r.Ok(); ++i) {
+        std::string where = "cars[" + std::to_string(i) + "]";
+        const json& c = (*cars)[i];
+        if (!c.is_object()) {
+            r.Fail(where, "must be an object");
+            return;
+        }
+        CarModel m;
+        auto name = c.find("name");
+        if (!r.Text(name == c.end() ? json() : *name, Field(where, "name"), m.name)) return;
+        for (const CarModel& other : out)
+            if (other.name == m.name) {
+                r.Fail(Field(where, "name"), "\"" + m.name + "\" is named twice");
+                return;
+            }
+        r.Number(c, where, "length", 3, 8, m.style.length);
+        r.Number(c, where, "width", 1.4f, 2.6f, m.style.width);
+        r.Number(c, where, "height", 1.0f, 3.2f, m.style.height);
+        auto cabin = c.find("cabin");
+        r.Colour(cabin == c.end() ? json() : *cabin, Field(where, "cabin"), m.style.cabin);
+        r.Number(c, where, "mass", 500, 5000, m.mass);
+        r.Number(c, where, "topSpeed", 40, 250, m.topSpeedKmh);
+        r.Number(c, where, "steer", 15, 50, m.steerAngle);
+        out.push_back(m);
     }
 }
 
@@ -48,10 +176,13 @@ void ReadLines(FieldReader& r, const json& tutorial, const char* key, std::vecto
 
 }  // namespace
 
-std::optional<LevelsData> ParseLevels(const json& j, const std::string& file, std::string& error) {
+std::optional<LevelsData> ParseLevels(const json& j, const std::string& file, const city::CityData& city,
+                                      std::string& error) {
     error.clear();
     FieldReader r(file, error);
     LevelsData d;
+    std::vector<CarModel> cars;
+    ReadCars(r, j, cars);
     if (const json* levels = r.Array(j, "", "levels", LevelsData::kSlots, LevelsData::kSlots)) {
         for (size_t i = 0; i < levels->size() && r.Ok(); ++i) {
             std::string where = "levels[" + std::to_string(i) + "]";
@@ -64,31 +195,40 @@ std::optional<LevelsData> ParseLevels(const json& j, const std::string& file, st
             r.Number(l, where, "timeLeft", 1, 3600, level.timeLeft);
             auto paint = l.find("paint");
             r.Colour(paint == l.end() ? json() : *paint, Field(where, "paint"), level.paint);
+            auto car = l.find("car");
+            std::string model;
+            if (r.Text(car == l.end() ? json() : *car, Field(where, "car"), model)) {
+                auto known = std::find_if(cars.begin(), cars.end(), [&](const CarModel& m) { return m.name == model; });
+                if (known == cars.end()) r.Fail(Field(where, "car"), "\"" + model + "\" is not one of the cars");
+                else level.car = *known;
+                level.car.style.body = level.paint;
+            }
             std::vector<float> spawn;
             if (r.Numbers(l, where, "spawn", 3, spawn)) {
                 if (std::abs(spawn[0]) > kWorld || std::abs(spawn[1]) > kWorld)
                     r.Fail(Field(where, "spawn"), "lies outside the city");
                 level.spawn = {spawn[0], spawn[1], spawn[2]};
             }
-            ReadStops(r, l, where, level.stops);
+            ReadStops(r, l, where, false, city, level.stops);
             d.levels.push_back(level);
         }
     }
-    if (const json* passengers = r.Object(j, "", "passengerMode")) ReadStops(r, *passengers, "passengerMode", d.passengerStops);
+    if (const json* passengers = r.Object(j, "", "passengerMode"))
+        ReadStops(r, *passengers, "passengerMode", true, city, d.passengerStops);
     if (const json* tutorial = r.Object(j, "", "tutorial")) {
         ReadLines(r, *tutorial, "en", d.tutorialEn);
         ReadLines(r, *tutorial, "zh", d.tutorialZh);
         if (r.Ok() && d.tutorialEn.size() != d.tutorialZh.size())
             r.Fail("tutorial", "needs as many Chinese lines as English ones");
     }
-    if (!r.Ok()) return std::nullopt;
+    if (!r.Ok() || !ReadLocations(city, d, error)) return std::nullopt;
     return d;
 }
 
-std::optional<LevelsData> LoadLevels(std::string& error) {
+std::optional<LevelsData> LoadLevels(const city::CityData& city, std::string& error) {
     auto j = ReadJsonFile(kLevelsFile, error);
     if (!j) return std::nullopt;
-    return ParseLevels(*j, kLevelsFile, error);
+    return ParseLevels(*j, kLevelsFile, city, error);
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/levels/service_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/data_file.h"
@@ -10,20 +11,11 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kWorld = 1000;  // metres from the centre a position may lie
 constexpr size_t kMaxPlaces = 32;
 
 std::string Item(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
-bool Point(FieldReader& r, const json& parent, const std::string& where, const char* key, lumo::Vec2& out) {
-    std::vector<float> xz;
-    if (!r.Numbers(parent, where, key, 2, xz)) return false;
-    if (std::abs(xz[0]) > kWorld || std::abs(xz[1]) > kWorld) return r.Fail(Field(where, key), "lies outside the city");
-    out = {xz[0], xz[1]};
-    return true;
-}
-
-// The list's entries, each an object handed to read; an optional list may be missing.
+// The list's entries, each an object handed to read.
 template <class T, class F>
 void ReadList(FieldReader& r, const json& j, const char* key, size_t minSize, std::vector<T>& out, F read) {
     if (!r.Ok()) return;
@@ -42,53 +34,80 @@ void ReadList(FieldReader& r, const json& j, const char* key, size_t minSize, st
     }
 }
 
-void ReadZones(FieldReader& r, const json& j, const char* key, std::vector<ZoneData>& out) {
-    ReadList(r, j, key, 0, out, [&](const json& e, const std::string& where, ZoneData& z) {
-        Point(r, e, where, "at", z.at);
-        std::vector<float> size;
-        if (r.Numbers(e, where, "size", 2, size)) {
-            if (size[0] < 1 || size[1] < 1 || size[0] > 200 || size[1] > 200)
-                r.Fail(Field(where, "size"), "must be from 1 to 200 metres each way");
-            z.size = {size[0], size[1]};
-        }
-    });
+// The city's place named by the entry's field, of the kind wanted.
+const city::Place* PlaceField(FieldReader& r, const city::CityData& city, const json& e, const std::string& where,
+                              const char* key, city::PlaceKind kind, const char* what) {
+    auto v = e.find(key);
+    std::string name;
+    if (!r.Text(v == e.end() ? json() : *v, Field(where, key), name)) return nullptr;
+    const city::Place* p = city.FindPlace(name);
+    if (!p || p->kind != kind) {
+        r.Fail(Field(where, key), "\"" + name + "\" is not " + what + " of the city");
+        return nullptr;
+    }
+    return p;
+}
+
+std::vector<ZoneData> Zones(const city::CityData& city, city::PlaceKind kind) {
+    std::vector<ZoneData> out;
+    for (const city::Place* p : city.PlacesOf(kind)) out.push_back({{p->x, p->z}, {p->w, p->d}, p->yaw});
+    return out;
 }
 
 }  // namespace
 
-std::optional<ServicesData> ParseServices(const json& j, const std::string& file, std::string& error) {
+std::optional<ServicesData> ParseServices(const json& j, const std::string& file, const city::CityData& city,
+                                          std::string& error) {
     error.clear();
     FieldReader r(file, error);
     ServicesData d;
+    std::vector<std::string> washNames;
     ReadList(r, j, "washStations", 1, d.washStations, [&](const json& e, const std::string& where, WashStationData& w) {
-        Point(r, e, where, "at", w.at);
-        r.Number(e, where, "heading", -360, 360, w.heading);
-        std::vector<float> exit;
-        if (r.Numbers(e, where, "exit", 3, exit)) {
-            if (std::abs(exit[0]) > kWorld || std::abs(exit[1]) > kWorld) r.Fail(Field(where, "exit"), "lies outside the city");
-            w.exit = {exit[0], exit[1], exit[2]};
+        const city::Place* p = PlaceField(r, city, e, where, "place", city::PlaceKind::Wash, "a wash station");
+        if (!p) return;
+        for (const std::string& other : washNames)
+            if (other == p->name) {
+                r.Fail(Field(where, "place"), "\"" + p->name + "\" is listed twice");
+                return;
+            }
+        washNames.push_back(p->name);
+        float ahead = 0;
+        if (!r.Number(e, where, "exitAhead", 8, 40, ahead)) return;
+        w.at = {p->x, p->z};
+        w.heading = p->yaw;
+        // Out of the bay's far end, facing on.
+        float rad = p->yaw * 3.14159265f / 180.0f;
+        w.exit = {p->x + std::sin(rad) * ahead, p->z + std::cos(rad) * ahead, p->yaw};
+    });
+    // Every fuel station of the city resets the wash station it belongs to, which must work.
+    for (const city::Place* p : city.PlacesOf(city::PlaceKind::Fuel)) {
+        if (!r.Ok()) break;
+        auto it = std::find(washNames.begin(), washNames.end(), p->wash);
+        if (it == washNames.end()) {
+            r.Fail("washStations", "must list \"" + p->wash + "\", the wash station of the city's " + p->name);
+            break;
         }
-    });
-    ReadList(r, j, "fuelStations", 0, d.fuelStations, [&](const json& e, const std::string& where, FuelStationData& f) {
-        Point(r, e, where, "at", f.at);
-        r.Number(e, where, "heading", -360, 360, f.heading);
-        r.Int(e, where, "washStation", 0, int(d.washStations.size()) - 1, f.washStation);
-    });
+        d.fuelStations.push_back({{p->x, p->z}, p->yaw, int(it - washNames.begin())});
+    }
     ReadList(r, j, "tyreStops", 0, d.tyreStops, [&](const json& e, const std::string& where, TyreStopData& t) {
-        Point(r, e, where, "at", t.at);
-        Point(r, e, where, "parkingLot", t.parkingLot);
+        const city::Place* p = PlaceField(r, city, e, where, "place", city::PlaceKind::Tyre, "a tyre stop");
+        const city::Place* lot =
+            p ? PlaceField(r, city, e, where, "parkingLot", city::PlaceKind::Destination, "a destination") : nullptr;
+        if (!lot) return;
+        t.at = {p->x, p->z};
+        t.parkingLot = {lot->x, lot->z};
     });
-    ReadZones(r, j, "dirtZones", d.dirtZones);
-    ReadZones(r, j, "dustZones", d.dustZones);
-    ReadZones(r, j, "water", d.water);
     if (!r.Ok()) return std::nullopt;
+    d.dirtZones = Zones(city, city::PlaceKind::Dirt);
+    d.dustZones = Zones(city, city::PlaceKind::Dust);
+    d.water = Zones(city, city::PlaceKind::Water);
     return d;
 }
 
-std::optional<ServicesData> LoadServices(std::string& error) {
+std::optional<ServicesData> LoadServices(const city::CityData& city, std::string& error) {
     auto j = ReadJsonFile(kServicesFile, error);
     if (!j) return std::nullopt;
-    return ParseServices(*j, kServicesFile, error);
+    return ParseServices(*j, kServicesFile, city, error);
 }
 
 }  // namespace content

@@ -1,14 +1,17 @@
 #pragma once
-// The service places of the city as designers tune them (content/levels/services.json):
-// wash stations with their exits, fuel stations linked to a wash station, tyre stops with
-// their parking lots, dirt zones, dust zones and water. Refused whole, naming the file and
-// the field, like the other city files.
+// The service places of the game scene. Where they stand is the city's (its named places in
+// content/city/places.json); content/levels/services.json adds what a place does not say:
+// which wash stations work and in what order (entry 0 is the one a dirty car is sent to),
+// how far ahead of its bay a washed car comes out, and the tyre stop's parking lot. Fuel
+// stations, dirt and dust zones and water are every such place of the city. Refused whole,
+// naming the file and the field, like the other city files.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "content/city/city_data.h"
 #include "engine/core/core.h"
 
 namespace content {
@@ -32,7 +35,8 @@ struct TyreStopData {
 
 struct ZoneData {
     lumo::Vec2 at;
-    lumo::Vec2 size;  // along x, along z
+    lumo::Vec2 size;   // across (the zone's x) and along (its z), before turning by yaw
+    float yaw = 0;     // degrees clockwise from north
 };
 
 struct ServicesData {
@@ -44,7 +48,8 @@ struct ServicesData {
 
 constexpr const char* kServicesFile = "content/levels/services.json";
 
-std::optional<ServicesData> ParseServices(const nlohmann::json& j, const std::string& file, std::string& error);
-std::optional<ServicesData> LoadServices(std::string& error);
+std::optional<ServicesData> ParseServices(const nlohmann::json& j, const std::string& file, const city::CityData& city,
+                                          std::string& error);
+std::optional<ServicesData> LoadServices(const city::CityData& city, std::string& error);
 
 }  // namespace content

@@ -237,7 +237,7 @@ void BuildCanvas() {
     bandImage->color = Color(0.05f, 0.08f, 0.14f, 0.72f);
     bandImage->raycastTarget = false;
     Label(band->transform(), "Caption", "Lumo City sandbox: drive with W A S D, J is the handbrake", 44, {0, -14});
-    Label(band->transform(), "CaptionZh", "路摩城试驾场：用 W A S D 驾驶，J 是手刹", 44, {0, -80});
+    Label(band->transform(), "CaptionZh", "卢莫城市试驾场：用 W A S D 驾驶，J 是手刹", 44, {0, -80});
 
     // A picture from the game's assets.
     GameObject* coin = Rect(c, "Coin", {0, 1}, {40, -40}, {120, 120});

@@ -6,6 +6,7 @@
 #include "content/city/city_builder.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
+#include "content/scenes/stop_scene.h"
 #include "content/scenes/service_stations.h"
 #include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
@@ -21,6 +22,8 @@
 #include "game/bridge/ad_show.h"
 #include "game/controllers/car_follow_camera.h"
 #include "game/levels/game_panel.h"
+#include "game/levels/lumo_drop_paarking.h"
+#include "game/levels/lumo_dsuty_textures.h"
 #include "game/levels/level_run.h"
 #include "game/levels/lumo_arrow_direction.h"
 #include "game/levels/lumo_gameplay.h"
@@ -29,6 +32,8 @@
 #include "game/levels/minimap.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/focus_pause.h"
+#include "game/shell/pause_panel.h"
 #include "game/shell/scene_scripts.h"
 #include "game/shell/ui_manager.h"
 
@@ -50,7 +55,19 @@ public:
         });
     }
     void Update() override {
-        if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0)
+        // A gamepad's Start pauses and, in the pause, resumes.
+        if (lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::Start)) {
+            auto* pause = dynamic_cast<PausePanel*>(UIManager::Instance().Find("PausePanel"));
+            lumo::GameObject* gp = lumo::GameObject::Find(Lumo_Gameplay::kObjectName);
+            Lumo_Gameplay* gameplay = gp ? gp->GetComponent<Lumo_Gameplay>() : nullptr;
+            if (pause && !pause->IsLeaving()) pause->Resume();
+            else if (gameplay && gameplay->PuaseDailogue && gameplay->PuaseDailogue->ActiveSelf()) gameplay->ResumeButtonClicked();
+            else if (lumo::Time::TimeScale() > 0) Lumo_Gameplay::RequestPause();
+            return;
+        }
+        // An Escape that a screen's back button took (the pause panel's resume, the
+        // tutorial's skip) is not another pause.
+        if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0 && !lumo::Navigation::CancelUsed())
             Lumo_Gameplay::RequestPause();
     }
 };
@@ -65,20 +82,22 @@ GameObject* Flat(const std::string& name, lumo::Transform* parent, Vec3 pos, Vec
 // A car on the engine's vehicle, driven by the HUD; built inactive (the controller
 // activates the level's own).
 GameObject* BuildVehicle(int slot, const LevelData& level) {
-    CarStyle style;
-    style.body = level.paint;
-    GameObject* car = BuildCar("CurrentLevelVehicle" + std::to_string(slot), style);
+    GameObject* car = BuildCar("CurrentLevelVehicle" + std::to_string(slot), level.car.style);
     car->SetTag("Player");
     car->transform()->SetPosition({level.spawn.x, 0.3f, level.spawn.y});
     car->transform()->SetEulerAngles({0, level.spawn.z, 0});
     auto* body = car->AddComponent<lumo::Rigidbody>();
-    body->SetMass(1200);
+    body->SetMass(level.car.mass);
     lumo::Transform* shell = car->transform()->Find("Body");
     auto* box = car->AddComponent<lumo::BoxCollider>();
     box->SetCenter(shell->LocalPosition());
     box->SetSize(shell->LocalScale());
     auto* vehicle = car->AddComponent<lumo::Vehicle>();
     for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
+    lumo::VehicleSettings handling;
+    handling.maxSpeedKmh = level.car.topSpeedKmh;
+    handling.maxSteerAngle = level.car.steerAngle;
+    vehicle->SetSettings(handling);
     vehicle->SetInputSource(GamePanel::DriverInput);
     car->SetActive(false);
     return car;
@@ -97,39 +116,6 @@ Lumo_ArrowDirection* BuildArrow(int slot, GameObject* car, lumo::Transform* targ
     return script;
 }
 
-// The radar picture of a stop, by the kind its name gives ("parking 2 pick").
-MapPlace PlaceOf(const std::string& stopName) {
-    if (stopName.find("pick") != std::string::npos) return MapPlace::PickUp;
-    if (stopName.find("drop") != std::string::npos) return MapPlace::DropOff;
-    return MapPlace::Destination;
-}
-
-// A stop: a marked zone on the road with its map marker.
-GameObject* BuildStop(const StopData& stop, lumo::Transform* level) {
-    GameObject* obj = GameObject::Create(stop.name, level);
-    obj->transform()->SetLocalPosition({stop.at.x, 0, stop.at.y});
-    Flat("zone", obj->transform(), {0, 0.07f, 0}, {6, 0.02f, 6}, lumo::Color(1.0f, 0.84f, 0.2f, 1));
-    Flat("post", obj->transform(), {0, 1.5f, 0}, {0.25f, 3, 0.25f}, lumo::Color::Hex(0xff7043));
-    AddMapMarker(obj, PlaceOf(stop.name));
-    return obj;
-}
-
-// A level object: its stop sequence over its stops, the first stop also as the level's
-// pick-up point for the given car.
-GameObject* BuildLevelObject(const std::string& name, const std::vector<StopData>& stops, GameObject* car) {
-    GameObject* level = GameObject::Create(name);
-    auto* sequence = level->AddComponent<Lumo_StopHandlerScript>();
-    for (size_t i = 0; i < stops.size(); ++i) {
-        GameObject* stop = BuildStop(stops[i], level->transform());
-        sequence->SequenceViseStops.push_back(stop);
-        sequence->ObjectiveString.push_back(stops[i].objectiveEn);
-        sequence->ObjectiveStringCh.push_back(stops[i].objectiveZh);
-        if (i == 0 && car) stop->AddComponent<Lumo_Pick_Civilian_Point>()->currentVehicle = car;
-    }
-    level->SetActive(false);
-    return level;
-}
-
 lumo::Button* Wire(lumo::Button* button, Lumo_Gameplay* gameplay, void (*op)(Lumo_Gameplay&)) {
     lumo::Ref<Lumo_Gameplay> ref(gameplay);
     button->onClick.AddListener([ref, op] {
@@ -141,7 +127,7 @@ lumo::Button* Wire(lumo::Button* button, Lumo_Gameplay* gameplay, void (*op)(Lum
 
 // The level's own canvas, under the panels: level badge, dirty-car hint, the objective,
 // tutorial and pause dialogs, and the mini-map's root.
-void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone) {
+lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone) {
     GameObject* canvas = lumo::CreateCanvas("LevelCanvas", -10);
     auto* scaler = canvas->GetComponent<lumo::CanvasScaler>();
     scaler->matchWidthOrHeight = 1.0f;  // as the panel canvas
@@ -175,9 +161,15 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone
     if (data && slot >= 0 && slot < int(data->levels.size()) && !data->levels[size_t(slot)].stops.empty())
         text = AdShow::AdFanYi(data->levels[size_t(slot)].stops[0].objectiveZh, data->levels[size_t(slot)].stops[0].objectiveEn);
     Label(card, "message", text, 46, kCaptionDark, kCenter, {0, 20}, {760, 220});
-    Wire(CaptionButton(card, "okButtonClicked", "btn_green", "", "确定", "OK", kBottom, {0, 100}, {360, 130}, 56), gp,
-         [](Lumo_Gameplay& g) { g.okButtonClicked(); });
+    lumo::Button* ok = Wire(CaptionButton(card, "okButtonClicked", "btn_green", "", "确定", "OK", kBottom, {0, 100},
+                                          {360, 130}, 56),
+                            gp, [](Lumo_Gameplay& g) { g.okButtonClicked(); });
     gp->objectiveDialogue = objective;
+    // Keys and gamepads: the focus lands on OK. OK is no back button: Escape keeps its way
+    // to the pause panel.
+    objective->AddComponent<lumo::FocusScope>()->defaultFocus = ok;
+    // The stops announce their objectives in the message panel; this dialog waits unused.
+    objective->SetActive(false);
 
     // The tutorial of level 0: the box stops time; closing it (skip, or reading past the
     // last line) goes on like the objective's OK, so the level starts.
@@ -186,16 +178,22 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone
     gp->tutorialText = Label(tcard, "tutorialText", "", 46, kCaptionDark, kCenter, {0, 30}, {1000, 240});
     Wire(RoundButton(tcard, "HitLeftButton", "round_blue", "icon_arrow_left", kBottom, {-420, 110}, 120), gp,
          [](Lumo_Gameplay& g) { g.HitLeftButton(); });
-    Wire(RoundButton(tcard, "HitRightButton", "round_blue", "icon_arrow_right", kBottom, {420, 110}, 120), gp,
-         [](Lumo_Gameplay& g) {
-             g.HitRightButton();
-             if (g.tutorialDialogueBox && !g.tutorialDialogueBox->ActiveSelf()) g.okButtonClicked();
-         });
-    Wire(CaptionButton(tcard, "SkipTutrial", "btn_orange", "", "跳过", "Skip", kBottom, {0, 110}, {320, 120}, 50), gp,
-         [](Lumo_Gameplay& g) {
-             g.SkipTutrial();
-             g.okButtonClicked();
-         });
+    lumo::Button* readOn =
+        Wire(RoundButton(tcard, "HitRightButton", "round_blue", "icon_arrow_right", kBottom, {420, 110}, 120), gp,
+             [](Lumo_Gameplay& g) {
+                 g.HitRightButton();
+                 if (g.tutorialDialogueBox && !g.tutorialDialogueBox->ActiveSelf()) g.okButtonClicked();
+             });
+    lumo::Button* skip = Wire(CaptionButton(tcard, "SkipTutrial", "btn_orange", "", "跳过", "Skip", kBottom, {0, 110},
+                                            {320, 120}, 50),
+                              gp, [](Lumo_Gameplay& g) {
+                                  g.SkipTutrial();
+                                  g.okButtonClicked();
+                              });
+    // Keys and gamepads: the focus starts on reading on; Escape or B skip.
+    auto* tutorialScope = tutorial->AddComponent<lumo::FocusScope>();
+    tutorialScope->defaultFocus = readOn;
+    tutorialScope->cancelTarget = skip;
     tutorial->SetActive(false);
     gp->tutorialDialogueBox = tutorial;
     if (data) gp->tutrialString = AdShow::AdFanYiStrs(data->tutorialZh, data->tutorialEn);
@@ -212,8 +210,13 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone
     GameObject* pause = Fill(dialogues, "PuaseDailogue");
     Backdrop(pause->transform());
     lumo::Transform* pcard = Card(pause->transform(), "panel_small", {900, 560}, "暂停", "Paused");
-    Wire(CaptionButton(pcard, "ResumeButtonClicked", "btn_green", "icon_play", "继续游戏", "Resume", kCenter, {0, 60},
-                       {480, 140}, 54), gp, [](Lumo_Gameplay& g) { g.ResumeButtonClicked(); });
+    lumo::Button* resume = Wire(CaptionButton(pcard, "ResumeButtonClicked", "btn_green", "icon_play", "继续游戏", "Resume",
+                                              kCenter, {0, 60}, {480, 140}, 54),
+                                gp, [](Lumo_Gameplay& g) { g.ResumeButtonClicked(); });
+    // Keys and gamepads: the focus starts on resume, which Escape and B press too.
+    auto* pauseScope = pause->AddComponent<lumo::FocusScope>();
+    pauseScope->defaultFocus = resume;
+    pauseScope->cancelTarget = resume;
     Wire(RoundButton(pcard, "restart", "round_orange", "icon_video", kBottom, {-240, 110}, 120), gp,
          [](Lumo_Gameplay& g) { g.restart(); });
     Wire(RoundButton(pcard, "Home", "round_blue", "icon_home", kBottom, {0, 110}, 120), gp,
@@ -222,6 +225,7 @@ void BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, bool standAlone
          [](Lumo_Gameplay& g) { g.NextLevel(); });
     pause->SetActive(false);
     gp->PuaseDailogue = pause;
+    return c;
 }
 
 void BuildGameScene(bool standAlone) {
@@ -233,20 +237,23 @@ void BuildGameScene(bool standAlone) {
     // The city with its light and traffic (content/city); the working service stations
     // below stand at its station places. A city whose data is refused is not built at all:
     // the player goes back to the menu rather than into half a city.
-    content::city::CityOptions city;
-    city.stationBuildings = false;
-    if (!content::city::BuildCity(nullptr, city)) {
+    content::city::CityOptions options;
+    options.stationBuildings = false;
+    std::string error;
+    auto city = content::city::LoadCity(content::city::CityFolder(), &error);
+    if (!city || !content::city::BuildCity(nullptr, *city, options)) {
+        if (!city) lumo::Log::Error("city refused: " + error);
         lumo::SceneManager::LoadScene("MenuScene");
         return;
     }
-    std::string error;
-    auto levels = LoadLevels(error);
+    // The levels' pick-up, drop-off and destination places are the city's.
+    auto levels = LoadLevels(*city, error);
     if (!levels) lumo::Log::Error(error);
 
     GameObject* gpObject = GameObject::Create(Lumo_Gameplay::kObjectName);
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
-    BuildLevelCanvas(gp, levels ? &*levels : nullptr, standAlone);
+    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, levels ? &*levels : nullptr, standAlone);
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");
@@ -260,32 +267,48 @@ void BuildGameScene(bool standAlone) {
     auto* follow = camera->AddComponent<CarFollowCamera>();
     if (!levels) return;
 
+    StopSceneParts parts = BuildStopSceneParts(gp, levelCanvas, camera);
+    std::vector<GameObject*> levelObjects;
+    std::vector<Lumo_ArrowDirection*> arrows;
     for (int k = 0; k < LevelsData::kSlots; ++k) {
         const LevelData& data = levels->levels[size_t(k)];
         GameObject* car = BuildVehicle(k, data);
-        GameObject* level = BuildLevelObject("Levels" + std::to_string(k), data.stops, car);
-        // The arrow's look-at target stands at the first stop, under its level object.
+        GameObject* level = BuildLevelStops("Levels" + std::to_string(k), data.stops, *levels, car, data.spawn, parts);
+        // The arrow's look-at target, under its level object; the stops move it (or put
+        // their location in its place).
         GameObject* target = GameObject::Create("arrowTarget", level->transform());
-        target->transform()->SetLocalPosition({data.stops[0].at.x, 0, data.stops[0].at.y});
+        target->transform()->SetLocalPosition({data.spawn.x, 0, data.spawn.y + 10});
         gp->CurrentLevelVehicle.push_back(car);
         gp->Levels.push_back(level);
         gp->timeLeft.push_back(data.timeLeft);
-        gp->arrowDirectionScript.push_back(BuildArrow(k, car, target->transform()));
+        arrows.push_back(BuildArrow(k, car, target->transform()));
+        gp->arrowDirectionScript.push_back(arrows.back());
         follow->cars.push_back(car->transform());
+        levelObjects.push_back(level);
     }
-    gp->Levels.push_back(BuildLevelObject("Levels" + std::to_string(LevelsData::kSlots), levels->passengerStops, nullptr));
-    BuildServicePlaces(gp, camera, *levels);
+    levelObjects.push_back(BuildLevelStops("Levels" + std::to_string(LevelsData::kSlots), levels->passengerStops, *levels,
+                                           nullptr, {}, parts));
+    gp->Levels.push_back(levelObjects.back());
+    LinkLevelStops(levelObjects, arrows);
+    BuildServicePlaces(gp, camera, *levels, *city);
     // The dirty car's way to the wash: the marker stands on station 0, where the route
     // arrow points too.
     if (GameObject* station = gp->allServiceStations.empty() ? nullptr : gp->allServiceStations.front().Get()) {
         gp->servStatMarkerForDot->transform()->SetParent(station->transform(), false);
         gp->servStatMarkerForDot->transform()->SetLocalPosition({0, 0, 0});
     }
+    // A drop-off stops the dust zones' effects when it starts.
+    std::vector<lumo::Ref<Lumo_PlayDustParticles>> dust;
+    for (Lumo_PlayDustParticles* zone : lumo::FindObjectsOfType<Lumo_PlayDustParticles>(true)) dust.push_back(zone);
+    for (GameObject* level : levelObjects)
+        for (auto* drop : level->GetComponentsInChildren<Lumo_Drop_paarking>(true)) drop->stopDustParticles = dust;
 }
 
 }  // namespace
 
 void RegisterGameScene(std::function<void()> ensureServices) {
+    // Switching away pauses a level the way its own pause does.
+    FocusPause::SetLevelPause(&Lumo_Gameplay::RequestPause);
     lumo::SceneManager::Register("GameScene", -1, [] {
         lumo::BuildScope scope;
         BuildGameScene(false);

@@ -6,12 +6,12 @@
 // Scene objects are named after the controller's fields; list entries are the field name
 // plus the index (CurrentLevelVehicle3, Levels10 is the passenger-mode level object), and
 // controls bound to an operation are named after it (okButtonClicked, HitRightButton).
-// Each level object carries its stop sequence; stop 0 of slot k is the pick-up point
-// "parking k+1 pick" the HUD binds to.
+// Each level object carries its stop sequence and its stops (content/scenes/stop_scene.h);
+// the pick-up point of slot k is "parking k+1 pick", which the HUD binds to.
 //
 // For tools and play-testing scripts: the message "ShowPanel" to "GamePlay" with a panel
 // name ("WinPanel", "LostPanel", "PausePanel", "MsgPanel") shows that panel; Escape opens
-// the pause panel while the game runs.
+// the pause panel while the game runs, and a gamepad's Start opens it or resumes from it.
 #include <functional>
 
 namespace content::level {

@@ -201,7 +201,7 @@ struct CarParts {
     std::vector<std::shared_ptr<lumo::Texture>> dusty;
     std::vector<std::shared_ptr<lumo::Shader>> shaders;
     std::vector<lumo::Ref<lumo::ParticleSystem>> dust[4];
-    std::vector<Color> paint;
+    std::vector<CarStyle> style;  // the level car's look, for its dummy in the wash
 };
 
 CarParts BuildCarParts(Lumo_Gameplay* gp, const LevelsData& levels) {
@@ -211,7 +211,8 @@ CarParts BuildCarParts(Lumo_Gameplay* gp, const LevelsData& levels) {
         Transform* body = car ? car->transform()->Find("Body") : nullptr;
         auto* renderer = body ? body->gameObject()->GetComponent<lumo::MeshRenderer>() : nullptr;
         if (!renderer) continue;
-        Color paint = k < levels.levels.size() ? levels.levels[k].paint : Color::Hex(0xd83a2e);
+        CarStyle style = k < levels.levels.size() ? levels.levels[k].car.style : CarStyle{};
+        Color paint = style.body;
         parts.bodies.push_back(body->gameObject());
         parts.clean.push_back(renderer->SharedMaterial());
         auto tex = DirtyPaint(paint, int(k));
@@ -221,7 +222,7 @@ CarParts BuildCarParts(Lumo_Gameplay* gp, const LevelsData& levels) {
         parts.dirty.push_back(dirty);
         parts.dusty.push_back(tex);
         parts.shaders.push_back(lumo::Shader::Standard());
-        parts.paint.push_back(paint);
+        parts.style.push_back(style);
         for (int w = 0; w < 4; ++w) {
             Transform* wheel = car->transform()->Find("Wheel" + std::to_string(w));
             Vec3 at = wheel ? wheel->LocalPosition() : Vec3{};
@@ -361,10 +362,8 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
     // The slot's dummy car stands in the bay during the wash.
     GameObject* stand = GameObject::Create("dummyVehicleSpawnPositions", t);
     stand->transform()->SetLocalPosition({0, 0.06f, 0});
-    for (size_t k = 0; k < cars.paint.size(); ++k) {
-        CarStyle style;
-        style.body = cars.paint[k];
-        GameObject* dummy = BuildCar("dummyVehicles" + std::to_string(k), style, t);
+    for (size_t k = 0; k < cars.style.size(); ++k) {
+        GameObject* dummy = BuildCar("dummyVehicles" + std::to_string(k), cars.style[k], t);
         dummy->transform()->SetLocalPosition({0, 0.06f, 0});
         wash->dummyVehicles.push_back(dummy);
         wash->dummyVehiclesRenderers.push_back(dummy->transform()->Find("Body")->gameObject());
@@ -493,7 +492,7 @@ void BuildTyreStop(int index, const TyreStopData& data, Transform* hud) {
 }
 
 GameObject* Zone(const std::string& name, const ZoneData& data) {
-    GameObject* zone = Place(name, nullptr, data.at, 0);
+    GameObject* zone = Place(name, nullptr, data.at, data.yaw);
     Trigger(zone, {0, 1.5f, 0}, {data.size.x, 3, data.size.y});
     return zone;
 }
@@ -533,23 +532,18 @@ void BuildDustZone(int index, const ZoneData& data, const CarParts& cars) {
     zone->AddComponent<Lumo_CubesDustyPlaces>();
 }
 
+// The city draws the harbour; its water fails a level the car drives into.
 void BuildWater(int index, const ZoneData& data) {
     GameObject* zone = Zone("water" + std::to_string(index), data);
-    Transform* t = zone->transform();
-    Box("shore", t, {0, 0.05f, 0}, {data.size.x + 1, 0.03f, data.size.y + 1}, Color::Hex(0xc2b280));
-    Box("surface", t, {0, 0.08f, 0}, {data.size.x, 0.03f, data.size.y}, Color::Hex(0x1565c0));
-    for (int i = 0; i < 6; ++i) {
-        float x = (Hash(i, 11, index) - 0.5f) * data.size.x * 0.7f, z = (Hash(i, 12, index) - 0.5f) * data.size.y * 0.8f;
-        Box("ripple", t, {x, 0.1f, z}, {data.size.x * 0.25f, 0.01f, 0.15f}, Color::Hex(0x90caf9));
-    }
     zone->AddComponent<Lumo_WaterDetector>();
 }
 
 }  // namespace
 
-void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const LevelsData& levels) {
+void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const LevelsData& levels,
+                        const city::CityData& city) {
     std::string error;
-    auto services = LoadServices(error);
+    auto services = LoadServices(city, error);
     if (!services) {
         lumo::Log::Error(error);
         return;

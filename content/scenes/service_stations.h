@@ -1,5 +1,6 @@
 #pragma once
-// The city's service places in the game scene, from content/levels/services.json: wash
+// The city's service places in the game scene, at the city's places, as
+// content/levels/services.json lists them: wash
 // stations (bay, entrance, exit, brushes, showers, gantry, dummy cars, the bill and wash
 // cameras, the bill dialog), fuel stations, tyre stops with their parking lots, dirt
 // zones, dust zones, water, and the floating dirt text; plus each level car's dirty paint
@@ -19,6 +20,7 @@ namespace content::level {
 // Builds the places for the controller's cars (CurrentLevelVehicle, Levels already
 // filled) and adds the stations, their exits and dialogs to the controller's lists. A
 // refused services file is logged and builds nothing.
-void BuildServicePlaces(Lumo_Gameplay* gameplay, lumo::GameObject* driveCamera, const LevelsData& levels);
+void BuildServicePlaces(Lumo_Gameplay* gameplay, lumo::GameObject* driveCamera, const LevelsData& levels,
+                        const city::CityData& city);
 
 }  // namespace content::level

@@ -95,7 +95,7 @@ lumo::Button* LevelTile(lumo::Transform* card, Lumo_LevelSelectionManager* selec
           {160, 120});
     lumo::Image* lock = PictureNode(tile->transform(), "lockImages" + std::to_string(index), "lock_cover", kCenter,
                                     {0, 0}, {176, 186});
-    PictureNode(lock->transform(), "padlock", "lock", kCenter, {0, 6}, {96, 96});
+    PictureNode(lock->transform(), "padlock", "lock", kCenter, {0, 14}, {140, 140});  // over the number
     lumo::Ref<Lumo_LevelSelectionManager> ref(selection);
     tile->onClick.AddListener([ref, level] {
         if (Lumo_LevelSelectionManager* s = ref.Get()) s->LevelClicked(level);

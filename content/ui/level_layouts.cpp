@@ -29,7 +29,7 @@ lumo::Button* LevelTile(lumo::Transform* page, int index, float x) {
     lumo::Image* cover = PictureNode(tile->transform(), "lock", "lock_cover", kCenter, {0, 0}, {230, 244}, true);
     auto* lockButton = cover->gameObject()->AddComponent<lumo::Button>();
     lockButton->targetGraphic = cover;
-    lumo::Image* padlock = PictureNode(cover->transform(), "padlock", "lock", kCenter, {0, 10}, {120, 120});
+    lumo::Image* padlock = PictureNode(cover->transform(), "padlock", "lock", kCenter, {0, 30}, {150, 150});
     lumo::Ref<lumo::Transform> shake(padlock->transform());
     lockButton->onClick.AddListener([shake] {
         lumo::Transform* t = shake.Get();
@@ -67,7 +67,7 @@ void RegisterLevelLayouts() {
                 p.levelButtons.push_back(tile->gameObject());
             }
             Label(page->transform(), "pageNumber", std::to_string(pg + 1) + " / " + std::to_string(kPages), 36,
-                  kCaptionDark, kBottom, {0, 10}, {200, 50});
+                  kCaptionDark, kBottom, {0, 40}, {200, 50});
             page->SetActive(pg == 0);
             p.pages.push_back(page);
         }

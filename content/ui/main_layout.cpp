@@ -21,12 +21,15 @@ lumo::Transform* Counter(lumo::Transform* form, const std::string& name, const s
 }
 
 // A round button with its name under it, inside a node that the channel may switch off.
+// The name hangs under the button itself: the channel switches some buttons off (more
+// games, privacy) rather than their node, and their names must go with them.
 lumo::Button* Entrance(lumo::Transform* parent, const std::string& node, const std::string& name,
                        const std::string& round, const std::string& icon, const std::string& zh, const std::string& en,
                        lumo::Vec2 anchor, lumo::Vec2 pos, float size = 150) {
     lumo::GameObject* holder = Node(parent, node, anchor, pos, {size + 60, size + 60});
     lumo::Button* button = RoundButton(holder->transform(), name, round, icon, kTop, {0, -size / 2}, size);
-    Caption(holder->transform(), "caption", zh, en, 34, kTitleWhite, kBottom, {0, 12}, {size + 70, 50}, Edge::Outline);
+    Caption(button->transform(), "caption", zh, en, 34, kTitleWhite, kBottom, {0, -48}, {size + 70, 50},
+            Edge::Outline);
     return button;
 }
 
@@ -45,9 +48,9 @@ void RegisterMainLayout() {
         p.bgImg = bg->AddComponent<lumo::Image>();
         p.bgImg->raycastTarget = false;
 
-        Caption(form, "title", "卢莫城市", "Lumo City", 140, kTitleWhite, kTop, {0, -230}, {1300, 180},
+        Caption(form, "title", "卢莫城市", "Lumo City", 140, kTitleWhite, kTop, {0, -255}, {1300, 180},
                 Edge::Outline);
-        Caption(form, "subtitle", "城市驾驶大冒险", "A city driving adventure", 50, kTitleWhite, kTop, {0, -345},
+        Caption(form, "subtitle", "城市驾驶大冒险", "A city driving adventure", 50, kTitleWhite, kTop, {0, -368},
                 {1300, 70}, Edge::Outline);
 
         lumo::Transform* coinPill = Counter(form, "coinCounter", "coin", 210);

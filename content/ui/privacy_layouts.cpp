@@ -66,12 +66,12 @@ lumo::GameObject* ConsentView(lumo::Transform* parent, T* owner) {
     lumo::GameObject* view = Fill(parent, "ppView");
     Backdrop(view->transform());
     lumo::Transform* card = Card(view->transform(), "panel_big", {1100, 760}, "用户协议与隐私政策", "Privacy Policy");
-    lumo::Text* intro = Caption(card, "intro", kIntroZh, kIntroEn, 40, kCaptionDark, kCenter, {0, 80}, {900, 300},
+    lumo::Text* intro = Caption(card, "intro", kIntroZh, kIntroEn, 38, kCaptionDark, kCenter, {0, 62}, {900, 300},
                                 Edge::None);
     intro->alignment = lumo::TextAnchor::UpperLeft;
     intro->lineSpacing = 1.15f;
     lumo::Button* link = CaptionButton(card, "showPP", "pill", "", "阅读《隐私政策》", "Read the Privacy Policy",
-                                       kCenter, {0, -110}, {560, 90}, 38);
+                                       kCenter, {0, -122}, {560, 90}, 38);
     Bind(link, owner, &T::showPP);
     lumo::Button* exit = CaptionButton(card, "onExit", "btn_red", "", "不同意并退出", "Decline and quit", kBottom,
                                        {-230, 110}, {400, 130}, 40);
@@ -106,6 +106,15 @@ void BuildDetails(KPPDetails* details, lumo::Transform* root) {
     Backdrop(view->transform());
     // Card sizes are in the view's 1024 × 576 reference units.
     lumo::Transform* card = Card(view->transform(), "panel_big", {800, 500}, "隐私政策", "Privacy Policy");
+    // The card's title is sized for the shell's 1920 × 1080 canvas: here it would be almost
+    // twice as big and hang over the body, so it shrinks to the header band of this card.
+    const std::pair<const char*, float> titleLines[] = {{"titleShadow", -46.0f}, {"title", -44.0f}};
+    for (auto [name, y] : titleLines) {
+        lumo::Transform* line = card->Find(name);
+        if (!line) continue;
+        line->gameObject()->GetComponent<lumo::Text>()->fontSize = 34;
+        lumo::GetRect(line->gameObject())->SetAnchoredPosition({0, y});
+    }
     lumo::GameObject* port = Node(card, "scrollView", kCenter, {0, -35}, {700, 340});
     auto* portImage = port->AddComponent<lumo::Image>();
     portImage->color = lumo::Color(1, 1, 1, 0.35f);  // takes the drags

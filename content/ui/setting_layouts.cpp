@@ -47,6 +47,11 @@ void Answers(lumo::Transform* card, lumo::Ref<lumo::Button>& no, lumo::Ref<lumo:
 void RegisterSettingLayouts() {
     RegisterPanelLayout<SettingPanel>([](SettingPanel& p) {
         lumo::Transform* card = Dialog(p, "panel_big", {1100, 760}, "设置", "Settings");
+        p.card = card->gameObject()->GetComponent<lumo::Image>();
+        p.cardSize = {1100, 760};
+        p.cardPicture = Picture("panel_big");
+        p.emptyCardSize = {1100, 520};  // the header and the buttons' row
+        p.emptyCardPicture = Picture("panel_small");
         p.closeBtn = CloseButton(card);
         AudioRow(card, 170, "音乐", "Music", p.musicOpenBtn, p.musicCloseBtn, "musicOpenBtn",
                  "musicCloseBtn");
@@ -78,10 +83,10 @@ void RegisterSettingLayouts() {
     RegisterPanelLayout<SidebarPanel>([](SidebarPanel& p) {
         lumo::Transform* card = Dialog(p, "panel_small", {900, 560}, "侧边栏", "Sidebar");
         p.closeBtn = CloseButton(card);
-        lumo::Image* badge = PictureNode(card, "badge", "round_orange", kCenter, {-300, 40}, {140, 140});
+        lumo::Image* badge = PictureNode(card, "badge", "round_orange", kCenter, {-320, 40}, {140, 140});
         PictureNode(badge->transform(), "icon", "icon_gift", kCenter, {0, 4}, {80, 80});
         Caption(card, "hint", "从侧边栏进入游戏\n每天领取丰厚奖励!", "Start the game from the sidebar\nfor a daily reward!",
-                40, kCaptionDark, kCenter, {90, 40}, {560, 160}, Edge::None);
+                36, kCaptionDark, kCenter, {80, 40}, {620, 160}, Edge::None);
         p.okBtm = CaptionButton(card, "okBtm", "btn_green", "icon_next", "去看看", "Take me there", kBottom, {0, 110},
                                 {440, 130}, 46);
     });

@@ -163,9 +163,12 @@ lumo::Button* CaptionButton(lumo::Transform* parent, const std::string& name, co
 void BrawnCost(lumo::Button* button) {
     lumo::RectTransform* rect = lumo::GetRect(button->gameObject());
     lumo::Vec2 size = rect->SizeDelta();
-    // A dark tag over the button's upper-right corner, readable on the cream cards.
-    lumo::Image* badge = PictureNode(button->transform(), "cost", "pill", kTopRight, {-size.y * 0.12f, -size.y * 0.02f},
-                                     {118, 54});
+    // A dark tag on the button's top edge, readable on the cream cards and clear of the
+    // caption: over the upper-right corner of a wide button, over the top of a round one
+    // (at a round button's corner it would cover the icon and touch its neighbour).
+    bool round = size.x < size.y * 1.2f;
+    lumo::Image* badge = PictureNode(button->transform(), "cost", "pill", round ? kTop : kTopRight,
+                                     {round ? 0.0f : -size.y * 0.12f, 8}, {118, 54});
     PictureNode(badge->transform(), "icon", "brawn", kLeft, {26, 2}, {50, 50});
     Label(badge->transform(), "amount", "-1", 34, kTitleWhite, kRight, {-34, 0}, {60, 50});
 }

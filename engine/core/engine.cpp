@@ -51,8 +51,16 @@ void Call(const char* what, Fn&& fn) {
 
 void RunHooks(Phase phase, float arg) {
     EngineState& s = State();
+    ++s.hookDepth;
     for (size_t i = 0; i < s.hooks.size(); ++i)
-        if (s.hooks[i].phase == phase) s.hooks[i].fn(arg);
+        if (s.hooks[i].phase == phase && !s.hooks[i].removed)
+            Call("frame hook", [&] { s.hooks[i].fn(arg); });
+    if (--s.hookDepth > 0) return;
+    std::erase_if(s.hooks, [](const HookEntry& e) { return e.removed; });
+    if (!s.addedHooks.empty()) {
+        for (HookEntry& e : s.addedHooks) s.hooks.push_back(std::move(e));
+        s.addedHooks.clear();
+    }
 }
 
 void DeliverInbox() {
@@ -277,13 +285,19 @@ void Engine::Reset() {
 
 int Engine::AddHook(Phase phase, std::function<void(float)> hook) {
     EngineState& s = State();
-    s.hooks.push_back({s.nextHook, phase, std::move(hook)});
+    (s.hookDepth > 0 ? s.addedHooks : s.hooks).push_back({s.nextHook, phase, std::move(hook)});
     return s.nextHook++;
 }
 
 void Engine::RemoveHook(int id) {
-    auto& h = State().hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [id](auto& e) { return e.id == id; }), h.end());
+    EngineState& s = State();
+    std::erase_if(s.addedHooks, [id](const HookEntry& e) { return e.id == id; });
+    if (s.hookDepth > 0) {
+        for (HookEntry& e : s.hooks)
+            if (e.id == id) e.removed = true;
+        return;
+    }
+    std::erase_if(s.hooks, [id](const HookEntry& e) { return e.id == id; });
 }
 
 void Engine::AddResetHook(std::function<void()> hook) { State().resetHooks.push_back(std::move(hook)); }

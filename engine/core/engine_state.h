@@ -13,7 +13,7 @@
 namespace lumo {
 
 struct PostedMessage { std::string object, method, arg; };
-struct HookEntry { int id; Phase phase; std::function<void(float)> fn; };
+struct HookEntry { int id; Phase phase; std::function<void(float)> fn; bool removed = false; };
 
 struct EngineState {
     std::vector<std::unique_ptr<GameObject>> objects;
@@ -37,6 +37,10 @@ struct EngineState {
     Engine::InboxObserver inboxObserver;
 
     std::vector<HookEntry> hooks;
+    // While hooks run, added ones wait here and removed ones are only marked, so the list a
+    // running hook lives in never moves under it.
+    std::vector<HookEntry> addedHooks;
+    int hookDepth = 0;
     std::vector<std::function<void()>> resetHooks;
     int nextHook = 1;
     long frame = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/core/engine.h"
@@ -65,6 +66,16 @@ struct TapMemory {
     int count = 1;
 };
 
+constexpr size_t kPadButtons = size_t(GamepadButton::Count);
+constexpr size_t kPadAxes = size_t(GamepadAxis::Count);
+
+struct RawPad {
+    int id = 0;
+    std::string name;
+    std::array<bool, kPadButtons> held{};
+    std::array<float, kPadAxes> axes{};
+};
+
 struct InputState {
     std::vector<RawFinger> fingers;   // arrival order
     std::vector<Touch> touches;       // this frame's snapshot
@@ -78,6 +89,11 @@ struct InputState {
     std::array<ButtonState, size_t(KeyCode::Count)> keys;
     float horizontal = 0, vertical = 0;
     std::unordered_set<std::string> warnedAxes;
+
+    std::vector<RawPad> pads;  // connected, arrival order
+    int padCount = 0;          // this frame's snapshot
+    std::array<ButtonState, kPadButtons> padButtons;
+    std::array<float, kPadAxes> padAxes{};
 
     // Per-run state goes; the two settings are configuration and stay.
     void Clear() {
@@ -139,6 +155,62 @@ constexpr KeyNameEntry kNamedKeys[] = {
     {KeyCode::LeftShift, "Shift"},     {KeyCode::LeftControl, "Ctrl"},    {KeyCode::LeftControl, "Control"},
     {KeyCode::LeftAlt, "Alt"},
 };
+
+constexpr const char* kPadButtonNames[kPadButtons] = {
+    "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder", "RightShoulder",
+    "DpadUp", "DpadDown", "DpadLeft", "DpadRight",
+};
+constexpr const char* kPadAxisNames[kPadAxes] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
+
+bool IsTrigger(size_t axis) { return axis == size_t(GamepadAxis::LeftTrigger) || axis == size_t(GamepadAxis::RightTrigger); }
+
+RawPad& PadFor(InputState& s, int id) {
+    for (auto& p : s.pads)
+        if (p.id == id) return p;
+    RawPad p;
+    p.id = id;
+    p.name = "gamepad " + std::to_string(id);
+    s.pads.push_back(p);
+    return s.pads.back();
+}
+
+void FeedPadButton(InputState& s, size_t b) {
+    bool any = false;
+    for (auto& p : s.pads) any = any || p.held[b];
+    s.padButtons[b].Feed(any);
+}
+
+// 0 inside the dead zone, then 0..1 over the rest of the travel.
+float Stretch(float magnitude, float deadZone) {
+    if (magnitude <= deadZone) return 0;
+    return std::min(1.0f, (magnitude - deadZone) / (1.0f - deadZone));
+}
+
+// One pad's axes after the dead zones: the sticks' zones are round, so a diagonal push
+// keeps its direction.
+std::array<float, kPadAxes> ShapedAxes(const RawPad& p) {
+    std::array<float, kPadAxes> out{};
+    for (size_t stick : {size_t(GamepadAxis::LeftX), size_t(GamepadAxis::RightX)}) {
+        float x = p.axes[stick], y = p.axes[stick + 1];
+        float m = std::sqrt(x * x + y * y);
+        if (m <= 0) continue;
+        float k = Stretch(m, Input::kStickDeadZone) / m;
+        out[stick] = std::clamp(x * k, -1.0f, 1.0f);
+        out[stick + 1] = std::clamp(y * k, -1.0f, 1.0f);
+    }
+    for (size_t t : {size_t(GamepadAxis::LeftTrigger), size_t(GamepadAxis::RightTrigger)})
+        out[t] = Stretch(p.axes[t], Input::kTriggerDeadZone);
+    return out;
+}
+
+template <size_t N>
+size_t IndexOfName(const char* const (&names)[N], std::string_view name) {
+    std::string n = Lower(name);
+    for (size_t i = 0; i < N; ++i)
+        if (Lower(names[i]) == n) return i;
+    return N;
+}
+
 
 std::function<void(const InputFeed&)> g_feedObserver;
 int g_feedDepth = 0;  // > 0 while a feed call runs: nested calls are part of it
@@ -221,6 +293,13 @@ float Input::GetAxis(std::string_view axis) {
     if (axis == "Vertical") return s.vertical;
     return GetAxisRaw(axis);
 }
+
+int Input::GamepadCount() { return Use().padCount; }
+
+bool Input::GetGamepadButton(GamepadButton b) { return size_t(b) < kPadButtons && Use().padButtons[size_t(b)].held; }
+bool Input::GetGamepadButtonDown(GamepadButton b) { return size_t(b) < kPadButtons && Use().padButtons[size_t(b)].down; }
+bool Input::GetGamepadButtonUp(GamepadButton b) { return size_t(b) < kPadButtons && Use().padButtons[size_t(b)].up; }
+float Input::GetGamepadAxis(GamepadAxis a) { return size_t(a) < kPadAxes ? Use().padAxes[size_t(a)] : 0.0f; }
 
 // ---- feed ----
 
@@ -312,6 +391,60 @@ void Input::Key(KeyCode k, bool down) {
     Use().keys[size_t(k)].Feed(down);
 }
 
+void Input::GamepadConnected(int id, const std::string& name) {
+    InputFeed feed = Feed(InputFeed::Kind::PadConnected, id);
+    feed.name = name;
+    FeedReport report(feed);
+    auto& s = Use();
+    for (auto& p : s.pads)
+        if (p.id == id) return;
+    PadFor(s, id).name = name.empty() ? "gamepad " + std::to_string(id) : name;
+    Log::Info("Gamepad connected: " + s.pads.back().name);
+}
+
+void Input::GamepadDisconnected(int id) {
+    FeedReport report(Feed(InputFeed::Kind::PadDisconnected, id));
+    auto& s = Use();
+    auto it = std::find_if(s.pads.begin(), s.pads.end(), [id](const RawPad& p) { return p.id == id; });
+    if (it == s.pads.end()) return;
+    Log::Info("Gamepad disconnected: " + it->name);
+    s.pads.erase(it);
+    for (size_t b = 0; b < kPadButtons; ++b) FeedPadButton(s, b);
+}
+
+void Input::GamepadButtonChanged(int id, GamepadButton b, bool down) {
+    InputFeed feed = Feed(InputFeed::Kind::PadButton, id, {}, down);
+    feed.part = int(b);
+    FeedReport report(feed);
+    if (size_t(b) >= kPadButtons) return;
+    auto& s = Use();
+    PadFor(s, id).held[size_t(b)] = down;
+    FeedPadButton(s, size_t(b));
+}
+
+void Input::GamepadAxisChanged(int id, GamepadAxis a, float v) {
+    InputFeed feed = Feed(InputFeed::Kind::PadAxis, id);
+    feed.part = int(a);
+    feed.value = v;
+    FeedReport report(feed);
+    if (size_t(a) >= kPadAxes || !std::isfinite(v)) return;
+    auto& s = Use();
+    PadFor(s, id).axes[size_t(a)] = IsTrigger(size_t(a)) ? std::clamp(v, 0.0f, 1.0f) : std::clamp(v, -1.0f, 1.0f);
+}
+
+void Input::ReleaseAll() {
+    FeedReport report(Feed(InputFeed::Kind::ReleaseAll, 0));
+    auto& s = Use();
+    for (auto& k : s.keys) k.Feed(false);
+    for (int b = 0; b < kMouseButtons; ++b) MouseButton(b, false);
+    for (auto& f : s.fingers) TouchCancel(f.id);
+    for (auto& p : s.pads) {
+        p.held.fill(false);
+        p.axes.fill(0.0f);
+    }
+    for (size_t b = 0; b < kPadButtons; ++b) FeedPadButton(s, b);
+}
+
 void Input::SetMouseAsTouch(bool on) {
     FeedReport report(Feed(InputFeed::Kind::MouseAsTouch, 0, {}, on));
     Use().mouseAsTouch = on;
@@ -354,6 +487,13 @@ std::string Input::KeyName(KeyCode k) {
         if (e.key == k) return e.name;
     return "None";
 }
+
+GamepadButton Input::GamepadButtonFromName(std::string_view name) {
+    return GamepadButton(IndexOfName(kPadButtonNames, name));
+}
+GamepadAxis Input::GamepadAxisFromName(std::string_view name) { return GamepadAxis(IndexOfName(kPadAxisNames, name)); }
+std::string Input::GamepadButtonName(GamepadButton b) { return size_t(b) < kPadButtons ? kPadButtonNames[size_t(b)] : "None"; }
+std::string Input::GamepadAxisName(GamepadAxis a) { return size_t(a) < kPadAxes ? kPadAxisNames[size_t(a)] : "None"; }
 
 // ---- frame ----
 
@@ -425,6 +565,15 @@ void Input::CaptureFrame() {
     for (auto& k : s.keys) k.Capture();
     s.horizontal = MoveTowards(s.horizontal, HorizontalRaw(s), kAxisSpeed * dt);
     s.vertical = MoveTowards(s.vertical, VerticalRaw(s), kAxisSpeed * dt);
+
+    s.padCount = int(s.pads.size());
+    for (auto& b : s.padButtons) b.Capture();
+    s.padAxes.fill(0.0f);
+    for (const auto& p : s.pads) {
+        auto shaped = ShapedAxes(p);
+        for (size_t a = 0; a < kPadAxes; ++a)
+            if (std::fabs(shaped[a]) > std::fabs(s.padAxes[a])) s.padAxes[a] = shaped[a];
+    }
 }
 
 void Input::ResetAll() { St().Clear(); }

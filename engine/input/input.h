@@ -7,6 +7,11 @@
 // frame's snapshot: a touch that went down since the last frame reads Began, one that
 // moved reads Moved, one that did not reads Stationary, one released reads Ended for one
 // frame (then disappears).
+//
+// Gamepads use the layout of a standard controller: A is the bottom face button, B the
+// right one, X the left, Y the top. Every connected pad feeds one snapshot (a button is
+// held while any pad holds it; each axis reads the pad pushed furthest), so the game reads
+// "the gamepad" whichever pad the player picked up.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,14 +46,31 @@ enum class KeyCode {
     Count
 };
 
+enum class GamepadButton {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+    Count
+};
+
+// Sticks read -1..+1 with x to the right and y up; triggers 0..1. A worn stick never rests
+// exactly at the centre, so a dead zone around it (and at a trigger's rest) reads 0 and the
+// travel beyond is stretched over the full range.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
 // One feed call, as a recording tool sees it.
 struct InputFeed {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, TouchPressure, MouseMove, MouseButton, Key, MouseAsTouch };
+    enum class Kind {
+        TouchDown, TouchMove, TouchUp, TouchCancel, TouchPressure, MouseMove, MouseButton, Key, MouseAsTouch,
+        PadConnected, PadDisconnected, PadButton, PadAxis, ReleaseAll
+    };
     Kind kind = Kind::TouchDown;
-    int id = 0;             // finger, mouse button or KeyCode
+    int id = 0;             // finger, mouse button, KeyCode or pad
+    int part = 0;           // PadButton: the GamepadButton; PadAxis: the GamepadAxis
     Vec2 position;          // touches and the mouse
     float pressure = 1, radius = 1;
-    bool down = false;      // MouseButton, Key, MouseAsTouch
+    float value = 0;        // PadAxis
+    bool down = false;      // MouseButton, Key, MouseAsTouch, PadButton
+    std::string name;       // PadConnected
 };
 
 class Input {
@@ -79,6 +101,15 @@ public:
     static float GetAxisRaw(std::string_view axis);
     static float GetAxis(std::string_view axis);
 
+    // Gamepads connected in this frame's snapshot, and the merged pad.
+    static int GamepadCount();
+    static bool GetGamepadButton(GamepadButton button);
+    static bool GetGamepadButtonDown(GamepadButton button);  // went down this frame
+    static bool GetGamepadButtonUp(GamepadButton button);    // went up this frame
+    static float GetGamepadAxis(GamepadAxis axis);
+    static constexpr float kStickDeadZone = 0.2f;
+    static constexpr float kTriggerDeadZone = 0.05f;
+
     // Feed: raw state changes, applied at the next input phase.
     static void TouchDown(int fingerId, Vec2 position);
     static void TouchMove(int fingerId, Vec2 position);
@@ -90,6 +121,19 @@ public:
     static void MouseMove(Vec2 position);
     static void MouseButton(int button, bool down);
     static void Key(KeyCode key, bool down);
+    // Pads by the platform's id (SDL's instance id); each connect and disconnect is logged.
+    // A pad fed before it was connected counts as connected (simulations may skip it); a
+    // disconnected pad's buttons release and its axes rest, so an unplugged pad never
+    // keeps the car driving. Axis values are raw (before the dead zone), clamped to the
+    // axis's range.
+    static void GamepadConnected(int padId, const std::string& name);
+    static void GamepadDisconnected(int padId);
+    static void GamepadButtonChanged(int padId, GamepadButton button, bool down);
+    static void GamepadAxisChanged(int padId, GamepadAxis axis, float value);
+    // Releases every held key, mouse button and pad button, rests every pad axis and
+    // cancels every touch: a window that loses focus never hears the releases that happen
+    // elsewhere.
+    static void ReleaseAll();
     // When set, mouse button 0 also acts as finger 0 (desktop play of touch-driven UI).
     static void SetMouseAsTouch(bool on);
     static bool MouseAsTouch();
@@ -101,6 +145,12 @@ public:
     // "W", "Space", "LeftShift", "Escape", "UpArrow" / "Up", "F11", "0".. "9"; None if unknown.
     static KeyCode KeyFromName(std::string_view name);
     static std::string KeyName(KeyCode key);
+    // "A", "B", "Start", "LeftShoulder", "DpadUp" ... / "LeftX", "RightTrigger" ...;
+    // Count when unknown (names compare without case).
+    static GamepadButton GamepadButtonFromName(std::string_view name);
+    static GamepadAxis GamepadAxisFromName(std::string_view name);
+    static std::string GamepadButtonName(GamepadButton button);
+    static std::string GamepadAxisName(GamepadAxis axis);
 
     // Frame loop only (registered as the input phase hook on first use).
     static void CaptureFrame();

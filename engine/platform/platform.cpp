@@ -1,8 +1,11 @@
 #include "engine/platform/platform.h"
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/time/game_time.h"
 
 namespace lumo {
@@ -27,6 +30,59 @@ bool SystemLanguageIsChinese() {
     }
     return false;
 }
+
+namespace {
+struct FocusState {
+    bool focused = true;
+    std::vector<bool> pending;  // reported changes not yet heard
+    std::vector<std::pair<int, std::function<void(bool)>>> listeners;
+    int next = 1;
+};
+FocusState& Focus() {
+    static FocusState* s = new FocusState();
+    return *s;
+}
+
+void InstallFocus() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    InstallInput();  // the snapshot is taken before listeners run
+    Engine::AddHook(Phase::Input, [](float) {
+        auto& f = Focus();
+        if (f.pending.empty()) return;
+        auto changes = std::move(f.pending);
+        f.pending.clear();
+        auto listeners = f.listeners;  // a listener may add or remove listeners
+        for (bool focused : changes)
+            for (auto& l : listeners) Engine::Guard("focus listener", [&] { l.second(focused); });
+    });
+    Engine::AddResetHook([] {
+        Focus().focused = true;
+        Focus().pending.clear();
+    });
+}
+}  // namespace
+
+bool Application::IsFocused() { return Focus().focused; }
+
+void Application::SetFocused(bool focused) {
+    InstallFocus();
+    auto& f = Focus();
+    if (f.focused == focused) return;
+    f.focused = focused;
+    f.pending.push_back(focused);
+    if (!focused) Input::ReleaseAll();
+}
+
+int Application::AddFocusListener(std::function<void(bool)> listener) {
+    InstallFocus();
+    auto& f = Focus();
+    f.listeners.push_back({f.next, std::move(listener)});
+    return f.next++;
+}
+
+void Application::RemoveFocusListener(int id) { std::erase_if(Focus().listeners, [id](auto& l) { return l.first == id; }); }
 
 void RunHeadless(double seconds, double frameSeconds, const std::function<bool()>& perFrame) {
     double start = Time::UnscaledTime();

@@ -15,6 +15,7 @@
 #include "engine/platform/gl_api.h"
 #include "engine/platform/gl_renderer.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl_gamepads.h"
 #include "engine/render/render_backend.h"
 
 namespace lumo {
@@ -25,6 +26,7 @@ struct WindowState {
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
     bool fullscreen = false;
+    int windowedWidth = 0, windowedHeight = 0;
     // SDL's (device, finger) pairs to the small finger ids the game sees. Finger 0 is kept
     // for the mouse while it acts as a touch, so a real finger never merges with it.
     struct FingerKey {
@@ -41,14 +43,22 @@ void SyncScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g.window, &w, &h);
     if (w > 0 && h > 0) Screen::SetSize(w, h);
+    // A fullscreen or minimised window's size is not the one to come back to.
+    Uint32 flags = SDL_GetWindowFlags(g.window);
+    if (!g.fullscreen && !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(g.window, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            g.windowedWidth = ww;
+            g.windowedHeight = wh;
+        }
+    }
 }
 
-// Window coordinates (origin top-left) to screen pixels (origin bottom-left).
 Vec2 ToScreen(int x, int y) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(g.window, &ww, &wh);
-    float sx = float(Screen::Width()) / float(std::max(1, ww)), sy = float(Screen::Height()) / float(std::max(1, wh));
-    return {float(x) * sx, float(Screen::Height()) - float(y) * sy};
+    return WindowToScreen(x, y, ww, wh, Screen::Width(), Screen::Height());
 }
 
 KeyCode MapKey(SDL_Scancode s) {
@@ -94,7 +104,14 @@ void HandleEvent(const SDL_Event& e, bool& quit) {
     switch (e.type) {
         case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) SyncScreenSize();
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: SyncScreenSize(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: Application::SetFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+                default: break;
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -132,7 +149,7 @@ void HandleEvent(const SDL_Event& e, bool& quit) {
             }
             break;
         }
-        default: break;
+        default: sdl::FeedGamepadEvent(e); break;
     }
 }
 
@@ -172,6 +189,7 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (o.fullscreen && !o.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     int width = std::max(16, o.width), height = std::max(16, o.height);
     if (!o.hidden && !IsOffscreen()) FitToDisplay(width, height);
@@ -186,9 +204,14 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     g.renderer = std::make_unique<GlRenderer>();
     std::string why;
     if (!g.renderer->Init(why)) return fail("OpenGL set-up failed: " + why);
+    g.fullscreen = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    g.windowedWidth = width;
+    g.windowedHeight = height;
     SyncScreenSize();
     SetRenderBackend(g.renderer.get());
     Input::SetMouseAsTouch(true);
+    // Pads are for a player at a visible window; a hidden one (screenshots) leaves them be.
+    if (!o.hidden) sdl::OpenGamepads();
     return true;
 }
 
@@ -198,6 +221,7 @@ void Window::Close() {
         if (g.context) g.renderer->Shutdown();
         g.renderer.reset();
     }
+    sdl::CloseGamepads();
     if (g.context) SDL_GL_DeleteContext(g.context);
     if (g.window) SDL_DestroyWindow(g.window);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -229,6 +253,16 @@ void Window::SetFullscreen(bool on) {
 }
 
 bool Window::IsFullscreen() { return g.fullscreen; }
+
+void Window::WindowedSize(int& width, int& height) {
+    width = g.windowedWidth;
+    height = g.windowedHeight;
+}
+
+Vec2 WindowToScreen(int x, int y, int ww, int wh, int dw, int dh) {
+    float sx = float(dw) / float(std::max(1, ww)), sy = float(dh) / float(std::max(1, wh));
+    return {float(x) * sx, float(dh) - float(y) * sy};
+}
 
 std::string Window::DriverName() {
     const char* d = SDL_GetCurrentVideoDriver();

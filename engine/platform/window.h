@@ -4,8 +4,14 @@
 // events fed into engine/input.
 //
 // Input: the mouse is the pointer and also finger 0 (Input::SetMouseAsTouch); touch
-// screens give fingers; keys go to Input::Key. F11 toggles fullscreen. The window's
-// drawable size is the screen size (lumo::Screen), so canvas scalers follow resizes.
+// screens give fingers; keys go to Input::Key; game controllers come and go as they are
+// plugged in (Input::GamepadConnected). F11 toggles fullscreen. Losing focus or being
+// minimised is reported to Application::SetFocused.
+//
+// HiDPI: the window asks for a high-resolution drawable, and the drawable size (pixels, not
+// the window's points) is the screen size (lumo::Screen), so the scene, the canvases and
+// the text (rasterised at its on-screen size) are drawn at the display's own resolution;
+// pointer positions are scaled from points to those pixels.
 //
 // Offscreen: a hidden window, or SDL's "offscreen" video driver (SDL_VIDEODRIVER=offscreen,
 // EGL without any display server), renders exactly as a visible one: every frame is
@@ -13,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/render/texture.h"
 
 namespace lumo {
@@ -23,6 +30,7 @@ struct WindowOptions {
     bool hidden = false;      // render without showing anything (screenshots, tests)
     bool resizable = true;
     bool vsync = true;
+    bool fullscreen = false;  // the desktop's resolution; F11 leaves it
 };
 
 class Window {
@@ -38,6 +46,9 @@ public:
     static void Present();
     static void SetFullscreen(bool on);
     static bool IsFullscreen();
+    // The size of the window when not fullscreen, in the window system's units (what
+    // WindowOptions takes), as last seen; 0 x 0 before it opens.
+    static void WindowedSize(int& width, int& height);
     // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
     static std::string DriverName();
     // True when SDL fell back to (or was told to use) its offscreen driver.
@@ -49,6 +60,9 @@ public:
 // Draws the current scene now and returns it, rows from the top; null without a GL
 // context (headless).
 std::shared_ptr<Texture> CaptureFrame();
+// A window position (origin top-left, window units) on a drawable of the given pixel size:
+// screen pixels, origin bottom-left.
+Vec2 WindowToScreen(int x, int y, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 // CaptureFrame() written as a PNG; false (and a log line) without a GL context or when
 // the file cannot be written.
 bool TakeScreenshot(const std::string& path);

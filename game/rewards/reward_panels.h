@@ -21,6 +21,8 @@ public:
 
     lumo::Ref<lumo::Button> noBtn;
     lumo::Ref<lumo::Button> freeBtn;
+    lumo::Selectable* CancelTarget() const override { return noBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return freeBtn.Get(); }
 
     void Init() override;
     void ShowPanel() override;
@@ -39,6 +41,8 @@ public:
 
     lumo::Ref<lumo::Button> noBtn;
     lumo::Ref<lumo::Button> freeBtn;
+    lumo::Selectable* CancelTarget() const override { return noBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return freeBtn.Get(); }
 
     void Init() override;
     void ShowPanel() override;
@@ -55,6 +59,8 @@ public:
 
     lumo::Ref<lumo::Button> closeBtn;
     lumo::Ref<lumo::Button> getPackBtn;       // shown only while the pack is not taken
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return getPackBtn.Get(); }
     std::shared_ptr<lumo::Sprite> itemSprite; // the pack's picture in the tips panel
 
     void Init() override;

@@ -22,6 +22,7 @@ public:
     static constexpr const char* kRecordKey = "CheckInRecord";  // + slot index 0..6
 
     lumo::Ref<lumo::Button> closeBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
     std::vector<lumo::Ref<lumo::GameObject>> checkInButtons;  // one cell per day, in day order
     rewards::SignRecords checkInRecords{};
     int diffDay = 0;    // today's slot: whole days since day one, capped at rewardDay

@@ -25,6 +25,8 @@ public:
     lumo::Ref<lumo::Button> coinDrawBtn;
     lumo::Ref<lumo::Button> probabilityBtn;
     lumo::Ref<lumo::Button> closeBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return coinDrawBtn.Get(); }
     lumo::Ref<lumo::Text> price;
     int drawPrice = 500;
     lumo::Tween sequence;      // the running spin

@@ -28,9 +28,16 @@
 
 enum class PanelHome { Menu, Level, Everywhere };
 
-class BasePanel : public lumo::Component {
+// Keys and gamepads: every panel is a focus scope (engine/ui/ui_navigation.h), so the
+// frontmost panel takes the arrows, Tab, Return, Escape, the d-pad, A and B. A panel names
+// its close or back button (Escape and B press it) and where the focus lands first:
+//   lumo::Selectable* CancelTarget() const override { return CloseBtn.Get(); }
+//   lumo::Selectable* DefaultFocus() const override { return playBtn.Get(); }
+class BasePanel : public lumo::FocusScope {
 public:
     virtual PanelHome Home() const { return PanelHome::Everywhere; }
+    // A panel falling out passes the focus to the one behind it.
+    bool AcceptsFocus() const override { return !IsLeaving(); }
 
     // Set on the layout.
     bool OpenButtnAnime = false;   // pop the listed buttons in when the panel starts

@@ -137,3 +137,10 @@ void UnlockPanel::UnLockLevel() {
         AdShow::AdAlert("恭喜成功解锁下一关卡!", "Congratulations on successfully unlocking the next level!");
     });
 }
+
+lumo::Selectable* LevelPanel::DefaultFocus() const {
+    for (const auto& ref : levelButtons)
+        if (lumo::GameObject* button = ref.Get(); button && button->ActiveInHierarchy())
+            return button->GetComponent<lumo::Selectable>();
+    return nullptr;
+}

@@ -15,6 +15,9 @@
 class LevelPanel : public BasePanel {
 public:
     PanelHome Home() const override { return PanelHome::Menu; }
+    lumo::Selectable* CancelTarget() const override { return CloseBtn.Get(); }
+    // The first level of the page shown.
+    lumo::Selectable* DefaultFocus() const override;
     // One button per level in level order (entry 0 is level 1); child 1 is the lock mark.
     std::vector<lumo::Ref<lumo::GameObject>> levelButtons;
     std::vector<lumo::Ref<lumo::GameObject>> pages;  // pages of level buttons
@@ -52,6 +55,8 @@ class UnlockPanel : public BasePanel {
 public:
     lumo::Ref<lumo::Button> unLockBtn;
     lumo::Ref<lumo::Button> closeBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return unLockBtn.Get(); }
 
     void Init() override;
     void ShowPanel() override;

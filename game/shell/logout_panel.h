@@ -9,6 +9,9 @@ public:
 
     lumo::Ref<lumo::Button> noBtn;
     lumo::Ref<lumo::Button> yesBtn;
+    // Keys and gamepads start on the answer that keeps the player logged in.
+    lumo::Selectable* CancelTarget() const override { return noBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return noBtn.Get(); }
 
     void Init() override;
     void ShowPanel() override;

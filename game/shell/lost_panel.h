@@ -8,6 +8,7 @@
 class LostPanel : public BasePanel {
 public:
     PanelHome Home() const override { return PanelHome::Level; }
+    lumo::Selectable* DefaultFocus() const override { return restartBtn.Get(); }
     lumo::Ref<lumo::Button> restartBtn;
     lumo::Ref<lumo::Button> homeBtn;
 

@@ -21,6 +21,7 @@ struct ChannelObj;
 class MainPanel : public BasePanel {
 public:
     PanelHome Home() const override { return PanelHome::Menu; }
+    lumo::Selectable* DefaultFocus() const override { return playBtn.Get(); }
     lumo::Ref<lumo::Text> coins;        // coin counter
     lumo::Ref<lumo::Text> brawns;       // "7/10"
     lumo::Ref<lumo::Text> brawnsTime;   // "04:59", shown only below the maximum

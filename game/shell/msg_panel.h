@@ -18,6 +18,7 @@ public:
 
     lumo::Ref<lumo::Text> message;   // set by the caller
     lumo::Ref<lumo::Button> okBtm;
+    lumo::Selectable* DefaultFocus() const override { return okBtm.Get(); }
     lumo::Ref<lumo::GameObject> gameplay;  // the level controller's object, when there is one
 
     void Init() override;

@@ -11,6 +11,9 @@ public:
     lumo::Ref<lumo::Button> restartBtn;
     lumo::Ref<lumo::Button> homeBtn;
     lumo::Ref<lumo::Button> resumeBtn;
+    // Back, from the pause, is back into the game.
+    lumo::Selectable* CancelTarget() const override { return resumeBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return resumeBtn.Get(); }
 
     void Init() override;
     void ShowPanel() override;

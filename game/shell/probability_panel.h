@@ -13,6 +13,7 @@ public:
     PanelHome Home() const override { return PanelHome::Menu; }
 
     lumo::Ref<lumo::Button> closeBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
     std::vector<float> odds;                    // weight of prize i + 1
     std::vector<lumo::Ref<lumo::Text>> chances; // the line of prize i + 1
 

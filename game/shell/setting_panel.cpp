@@ -50,14 +50,27 @@ void SettingPanel::Init() {
 
 void SettingPanel::ApplyChannel(const ChannelObj& channel) {
     SetShown(logoutBtn, channel.showLogout);
+    // The quit button pairs with logout, mirrored about the middle; alone it takes the middle.
+    if (exitBtn && logoutBtn) {
+        lumo::RectTransform* exitRect = lumo::GetRect(exitBtn->gameObject());
+        lumo::Vec2 at = exitRect->AnchoredPosition();
+        at.x = channel.showLogout ? -lumo::GetRect(logoutBtn->gameObject())->AnchoredPosition().x : 0.0f;
+        exitRect->SetAnchoredPosition(at);
+    }
     SetShown(email, channel.showMail);
     if (email) email->text = AdShow::AdFanYi("客服邮箱:", "Email:") + channel.mail;
     Channel c = channel.initChannel;
-    if (c == Channel::oppo || c == Channel::oppo_rpk || c == Channel::oppo_o_rpk) {
+    bool audio = !(c == Channel::oppo || c == Channel::oppo_rpk || c == Channel::oppo_o_rpk);
+    if (!audio) {
         SetShown(musicOpenBtn, false);
         SetShown(musicCloseBtn, false);
         SetShown(soundOpenBtn, false);
         SetShown(soundCloseBtn, false);
+    }
+    if (card && emptyCardPicture) {
+        bool body = audio || channel.showMail;
+        lumo::GetRect(card->gameObject())->SetSizeDelta(body ? cardSize : emptyCardSize);
+        card->sprite = body ? cardPicture : emptyCardPicture;
     }
 }
 

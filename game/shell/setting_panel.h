@@ -23,7 +23,17 @@ public:
     lumo::Ref<lumo::Button> soundCloseBtn;
     lumo::Ref<lumo::Button> exitBtn;
     lumo::Ref<lumo::Button> logoutBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
     lumo::Ref<lumo::Text> email;
+    // The dialog's card as the layout draws it, and the smaller card it becomes when the
+    // channel leaves the body empty (no audio rows, no mail line): then only the header and
+    // the buttons at its foot remain. A card picture stretches, header band included, so
+    // the small card has a picture of its own.
+    lumo::Ref<lumo::Image> card;
+    lumo::Vec2 cardSize{};
+    std::shared_ptr<lumo::Sprite> cardPicture;
+    lumo::Vec2 emptyCardSize{};
+    std::shared_ptr<lumo::Sprite> emptyCardPicture;
 
     void Init() override;
     void ShowPanel() override;

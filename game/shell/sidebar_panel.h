@@ -10,6 +10,8 @@ public:
 
     lumo::Ref<lumo::Button> okBtm;
     lumo::Ref<lumo::Button> closeBtn;
+    lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
+    lumo::Selectable* DefaultFocus() const override { return okBtm.Get(); }
 
     void Init() override;
     void ShowPanel() override;

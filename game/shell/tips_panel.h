@@ -16,6 +16,8 @@ public:
     lumo::Ref<lumo::Image> image;
     lumo::Ref<lumo::Text> countText;
     lumo::Ref<lumo::Button> getBtn;
+    // The notice's one button closes it.
+    lumo::Selectable* CancelTarget() const override { return getBtn.Get(); }
     // Entry 0 the coin picture, entry 1 the brawn picture (set on the layout).
     std::vector<std::shared_ptr<lumo::Sprite>> sprites;
     std::function<void()> GetAction;  // run once by the get button, then cleared

@@ -8,6 +8,7 @@
 class WinPanel : public BasePanel {
 public:
     PanelHome Home() const override { return PanelHome::Level; }
+    lumo::Selectable* DefaultFocus() const override { return nextBtn.Get(); }
     lumo::Ref<lumo::Button> nextBtn;
     lumo::Ref<lumo::Button> restartBtn;
     lumo::Ref<lumo::Button> homeBtn;

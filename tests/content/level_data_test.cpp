@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "content/city/city_data.h"
 #include "content/data_file.h"
 #include "content/levels/level_data.h"
@@ -20,7 +23,7 @@ TEST_F(LevelDataTest, TheShippedFilesReadWhole) {
     std::string error;
     auto city = city::LoadCity(city::CityFolder(), &error);
     ASSERT_TRUE(city) << error;
-    auto levels = LoadLevels(error);
+    auto levels = LoadLevels(*city, error);
     ASSERT_TRUE(levels) << error;
     ASSERT_EQ(levels->levels.size(), 10u);
     EXPECT_GE(levels->tutorialEn.size(), 5u);
@@ -43,11 +46,34 @@ TEST_F(LevelDataTest, TheShippedFilesReadWhole) {
     ASSERT_NE(water, nullptr);
     auto onQuay = [&](float z) { return z < south - city->layout.laneWidth && z > water->z + water->d * 0.5f; };
     for (size_t k = 0; k < levels->levels.size(); ++k) {
-        // The HUD finds each slot's pick-up point by this name.
-        EXPECT_EQ(levels->levels[k].stops.at(0).name, "parking " + std::to_string(k + 1) + " pick");
         const LevelData& l = levels->levels[k];
+        // The HUD finds each slot's pick-up point by this name.
+        int pickUps = 0;
+        for (const StopData& s : l.stops)
+            if (s.kind == StopData::Kind::PickUp) {
+                ++pickUps;
+                EXPECT_EQ(s.name, "parking " + std::to_string(k + 1) + " pick");
+            }
+        EXPECT_EQ(pickUps, 1) << "slot " << k;
         EXPECT_TRUE(onRoad(l.spawn.x, l.spawn.y) || onQuay(l.spawn.y)) << "spawn of slot " << k;
-        for (const StopData& s : l.stops) EXPECT_TRUE(onRoad(s.at.x, s.at.y)) << s.name;
+        // A destination stands on a road or at one of the city's destinations (car parks).
+        for (const StopData& s : l.stops) {
+            if (s.kind != StopData::Kind::Destination) continue;
+            bool atPlace = false;
+            for (const city::Place* p : city->PlacesOf(city::PlaceKind::Destination))
+                atPlace = atPlace || (lumo::Vec2{p->x, p->z} == s.at && p->yaw == s.heading);
+            EXPECT_TRUE(onRoad(s.at.x, s.at.y) || atPlace) << s.name;
+        }
+    }
+    // The pick-up camera watches from over the road, not from inside the houses behind the
+    // passenger.
+    ASSERT_EQ(levels->pickUpLocations.size(), 10u);
+    for (size_t i = 0; i < 10; ++i) {
+        const PickUpLocation& at = levels->pickUpLocations[i];
+        float yaw = at.at.z * 3.14159265f / 180.0f;
+        lumo::Vec2 right{std::cos(yaw), -std::sin(yaw)}, ahead{std::sin(yaw), std::cos(yaw)};
+        lumo::Vec2 cam = lumo::Vec2{at.at.x, at.at.y} + right * at.camera.x + ahead * at.camera.z;
+        EXPECT_TRUE(onRoad(cam.x, cam.y)) << "pickCameraPosition" << i << " at " << cam.x << ", " << cam.y;
     }
 }
 
@@ -64,49 +90,93 @@ TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
         {[](json& j) { j["levels"].erase(9); }, "levels"},
         {[](json& j) { j["levels"][3]["timeLeft"] = -1; }, "levels[3].timeLeft"},
         {[](json& j) { j["levels"][4]["spawn"] = json::array({1, 2}); }, "levels[4].spawn"},
-        {[](json& j) { j["levels"][5]["stops"][0]["at"][0] = 1e6; }, "levels[5].stops[0].at"},
+        {[](json& j) { j["passengerMode"]["stops"][0]["at"][0] = 1e6; }, "passengerMode.stops[0].at"},
         {[](json& j) { j["levels"][6]["stops"][0]["objective"].erase("zh"); }, "levels[6].stops[0].objective.zh"},
         {[](json& j) { j["tutorial"]["zh"].erase(0); }, "tutorial"},
         {[](json& j) { j["levels"][0]["paint"] = 12; }, "levels[0].paint"},
+        // Stop kinds: a drop-off needs its pick-up before it and ends the level; one pick-up
+        // per level; passenger mode has no car for passengers.
+        {[](json& j) { j["levels"][2]["stops"][0]["kind"] = "taxi"; }, "levels[2].stops[0].kind"},
+        {[](json& j) { j["levels"][2]["stops"][2]["pickUp"] = 0; }, "levels[2].stops[2].pickUp"},
+        {[](json& j) { j["levels"][2]["stops"][2]["pickUp"] = 2; }, "levels[2].stops[2].pickUp"},
+        {[](json& j) { j["levels"][2]["stops"][2].erase("pickUp"); }, "levels[2].stops[2].pickUp"},
+        {[](json& j) { j["levels"][2]["stops"].push_back(j["levels"][2]["stops"][0]); }, "levels[2].stops[2].kind"},
+        {[](json& j) { j["levels"][2]["stops"][0] = j["levels"][2]["stops"][1]; }, "levels[2].stops[1].kind"},
+        {[](json& j) { j["levels"][2]["stops"][0].erase("place"); }, "levels[2].stops[0].at"},
+        {[](json& j) { j["levels"][2]["stops"][1]["carAt"] = json::array({1, 2}); }, "levels[2].stops[1].carAt"},
+        {[](json& j) { j["passengerMode"]["stops"][0]["kind"] = "pickUp"; }, "passengerMode.stops[0].kind"},
+        // Cars and destinations given by name.
+        {[](json& j) { j["levels"][1]["car"] = "tram"; }, "levels[1].car"},
+        {[](json& j) { j["levels"][1].erase("car"); }, "levels[1].car"},
+        {[](json& j) { j["cars"][0]["mass"] = 10; }, "cars[0].mass"},
+        {[](json& j) { j["cars"][1]["name"] = j["cars"][0]["name"]; }, "cars[1].name"},
+        {[](json& j) { j["levels"][1]["stops"][0]["place"] = "PickUp3"; }, "levels[1].stops[0].place"},
+        {[](json& j) { j["levels"][1]["stops"][0]["place"] = "Nowhere"; }, "levels[1].stops[0].place"},
     };
+    auto city = city::LoadCity(city::CityFolder(), &error);
+    ASSERT_TRUE(city) << error;
     for (const Case& c : cases) {
         json j = *levels;
         c.spoil(j);
         std::string why;
-        bool read = bool(ParseLevels(j, kLevelsFile, why));
+        bool read = bool(ParseLevels(j, kLevelsFile, *city, why));
         EXPECT_FALSE(read) << c.field;
         std::string file = kLevelsFile;
         EXPECT_EQ(why.rfind(file + ": " + c.field + ":", 0), 0u) << why;
     }
 }
 
-// The service places: read whole, at the city's places of the same role, and refused
-// whole for a bad value.
-TEST_F(LevelDataTest, TheServicePlacesStandAtTheCitysPlacesAndABadOneRefusesTheFile) {
+// The pick-up and drop places are the city's: a place the stops cannot use refuses the
+// levels, naming the city's file and the place's field.
+TEST_F(LevelDataTest, APickUpPlaceTheStopsCannotUseIsRefusedInTheCitysFile) {
+    std::string error;
+    auto levels = ReadJsonFile(kLevelsFile, error);
+    auto city = city::LoadCity(city::CityFolder(), &error);
+    ASSERT_TRUE(levels && city) << error;
+    auto index = [&](const char* name) {
+        return "places[" + std::to_string(city->FindPlace(name) - city->places.data()) + "]";
+    };
+    struct Case {
+        const char* place;
+        std::function<void(city::Place&)> spoil;
+        const char* field;
+    };
+    const Case cases[] = {
+        // A passenger standing in the zone would board at once; one walking to a point
+        // outside it would never board.
+        {"PickUp3", [](city::Place& p) { p.spawn = {1, 0}; }, "spawn"},
+        {"PickUp3", [](city::Place& p) { p.walk = {9, 0}; }, "walk"},
+        {"PickUp5", [](city::Place& p) { p.camera.y = 0; }, "camera"},
+        {"DropOff7", [](city::Place& p) { p.x = -5000; }, "x"},
+    };
+    for (const Case& c : cases) {
+        city::CityData spoilt = *city;
+        for (city::Place& p : spoilt.places)
+            if (p.name == c.place) c.spoil(p);
+        std::string why;
+        EXPECT_FALSE(ParseLevels(*levels, kLevelsFile, spoilt, why)) << c.place;
+        EXPECT_EQ(why.rfind(std::string(kCityPlacesFile) + ": " + index(c.place) + "." + c.field + ":", 0), 0u) << why;
+    }
+}
+
+// The service places stand at the city's places and services.json only says which work and
+// how; a bad entry refuses the file, naming it and the field.
+TEST_F(LevelDataTest, TheServicePlacesAreTheCitysAndABadEntryRefusesTheFile) {
     std::string error;
     auto city = city::LoadCity(city::CityFolder(), &error);
-    auto services = LoadServices(error);
-    ASSERT_TRUE(city && services) << error;
-    auto at = [&](const std::string& place, lumo::Vec2 p) {
-        const city::Place* c = city->FindPlace(place);
-        return c && lumo::Vec2::Distance({c->x, c->z}, p) < 3.0f;
-    };
+    ASSERT_TRUE(city) << error;
+    auto services = LoadServices(*city, error);
+    ASSERT_TRUE(services) << error;
     ASSERT_GE(services->washStations.size(), 1u);
-    for (size_t i = 0; i < services->washStations.size(); ++i)
-        EXPECT_TRUE(at("WashStation" + std::to_string(i), services->washStations[i].at)) << "washStations[" << i << "]";
+    // The first station is the one a dirty car is sent to.
+    const city::Place* first = city->FindPlace("WashStation0");
+    EXPECT_EQ(services->washStations[0].at, lumo::Vec2(first->x, first->z));
+    // The washed car comes out ahead of the bay, facing on.
+    EXPECT_NEAR(services->washStations[0].exit.y - first->z, 14.0f, 0.01f);
     ASSERT_EQ(services->fuelStations.size(), 1u);
-    EXPECT_TRUE(at("FuelStation", services->fuelStations[0].at));
-    ASSERT_EQ(services->tyreStops.size(), 1u);
-    EXPECT_TRUE(at("TyreStop", services->tyreStops[0].at));
-    for (size_t i = 0; i < services->dirtZones.size(); ++i)
-        EXPECT_TRUE(at("DirtZone" + std::to_string(i), services->dirtZones[i].at)) << "dirtZones[" << i << "]";
-    for (size_t i = 0; i < services->dustZones.size(); ++i)
-        EXPECT_TRUE(at("DustZone" + std::to_string(i), services->dustZones[i].at)) << "dustZones[" << i << "]";
-    // The water zones line the harbour's edge, where the quay drops into the water.
-    const city::Place* water = city->FindPlace("Water");
-    ASSERT_NE(water, nullptr);
-    for (const auto& w : services->water) EXPECT_NEAR(w.at.y + w.size.y * 0.5f, water->z + water->d * 0.5f, 0.5f);
-    EXPECT_FALSE(services->dirtZones.empty() || services->dustZones.empty() || services->water.empty());
+    EXPECT_EQ(services->fuelStations[0].washStation, 0);
+    EXPECT_FALSE(services->tyreStops.empty() || services->dirtZones.empty() || services->dustZones.empty() ||
+                 services->water.empty());
 
     auto file = ReadJsonFile(kServicesFile, error);
     ASSERT_TRUE(file) << error;
@@ -116,19 +186,21 @@ TEST_F(LevelDataTest, TheServicePlacesStandAtTheCitysPlacesAndABadOneRefusesTheF
     };
     const Case cases[] = {
         {[](json& j) { j["washStations"] = json::array(); }, "washStations"},
-        {[](json& j) { j["washStations"][0]["exit"] = json::array({1, 2}); }, "washStations[0].exit"},
-        {[](json& j) { j["washStations"][1]["heading"] = "north"; }, "washStations[1].heading"},
-        {[](json& j) { j["fuelStations"][0]["washStation"] = 7; }, "fuelStations[0].washStation"},
-        {[](json& j) { j["tyreStops"][0].erase("parkingLot"); }, "tyreStops[0].parkingLot"},
-        {[](json& j) { j["dirtZones"][0]["size"] = json::array({0, 5}); }, "dirtZones[0].size"},
-        {[](json& j) { j["water"][0]["at"][1] = 5000; }, "water[0].at"},
-        {[](json& j) { j["dustZones"] = 3; }, "dustZones"},
+        {[](json& j) { j["washStations"][1]["place"] = "WashStation7"; }, "washStations[1].place"},
+        {[](json& j) { j["washStations"][1]["place"] = "TyreStop"; }, "washStations[1].place"},
+        {[](json& j) { j["washStations"][1]["place"] = "WashStation0"; }, "washStations[1].place"},
+        {[](json& j) { j["washStations"][0]["exitAhead"] = 2; }, "washStations[0].exitAhead"},
+        // The fuel station belongs to a wash station that must work.
+        {[](json& j) { j["washStations"].erase(0); }, "washStations"},
+        {[](json& j) { j["tyreStops"][0]["parkingLot"] = "PickUp0"; }, "tyreStops[0].parkingLot"},
+        {[](json& j) { j["tyreStops"][0].erase("place"); }, "tyreStops[0].place"},
+        {[](json& j) { j["tyreStops"] = 3; }, "tyreStops"},
     };
     for (const Case& c : cases) {
         json j = *file;
         c.spoil(j);
         std::string why;
-        EXPECT_FALSE(ParseServices(j, kServicesFile, why)) << c.field;
+        EXPECT_FALSE(ParseServices(j, kServicesFile, *city, why)) << c.field;
         EXPECT_EQ(why.rfind(std::string(kServicesFile) + ": " + c.field + ":", 0), 0u) << why;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "apps/lumo/playtest/session.h"
 #include "content/city/city_builder.h"
@@ -34,12 +35,15 @@ constexpr int kTapFinger = 47;
 constexpr int kTapCooldownFrames = 30;  // a panel that pops in gets time before the next try
 constexpr int kMinFingerFrames = 2;      // a lift is seen a frame late; a new press waits for it
 
-constexpr float kCruise = 12;            // m/s on the straight
+constexpr float kCruise = 15;            // m/s on the straight
 constexpr float kBrakeDecel = 3.5f;      // m/s^2 the speed plan allows
 constexpr float kParkRadius = 1.6f;      // metres from the goal's middle to stand
 constexpr float kNoHandOverSeconds = 12; // longer than any gauge and passenger walk
 constexpr float kNoProgressSeconds = 60;
 constexpr float kMenuSettleSeconds = 1.5f;
+constexpr float kSideStep = 3.5f;        // metres left to pass something standing in the lane
+constexpr float kSideStepLength = 18;    // metres driven while passing it
+constexpr float kCrossOnRed = 5;         // m/s through a red crossing that no one else uses
 constexpr int kWaterLayer = 4;          // the harbour's trigger
 constexpr float kBayApproach = 18;       // metres before a wash bay's middle where the drive in starts
 
@@ -57,6 +61,11 @@ float AngleRight(Vec2 a, Vec2 b) {
 
 bool Active(lumo::GameObject* o) { return o && o->ActiveInHierarchy(); }
 
+std::string Fmt(const char* f, double a, const char* b) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
 std::string Fmt(const char* f, double a, double b) {
     char buf[64];
     std::snprintf(buf, sizeof buf, f, a, b);
@@ -65,7 +74,19 @@ std::string Fmt(const char* f, double a, double b) {
 
 }  // namespace
 
-Autoplay::Autoplay(int level) : level_(level) { phase_ = level >= 0 ? Phase::Menu : Phase::Wait; }
+Autoplay::Autoplay(int level) : level_(level) {
+    phase_ = level >= 0 ? Phase::Menu : Phase::Wait;
+    spent_.reserve(24);
+}
+
+std::string Autoplay::TimeSpent() const {
+    std::string s;
+    for (auto& [what, seconds] : spent_) {
+        if (seconds < 0.5f) continue;
+        s += (s.empty() ? "" : ", ") + std::string(what) + Fmt(" %.0f s%s", seconds, "");
+    }
+    return s;
+}
 
 bool Autoplay::EnsureGraph() {
     if (graphBuilt_) return !graph_.Empty();
@@ -211,6 +232,13 @@ bool Autoplay::HandleDialogs() {
 void Autoplay::BeforeFrame() {
     ++frames_;
     if (result_ != Result::Playing) return;
+    // Level seconds by what the bot was doing (the last frame's scaled time).
+    if (doing_ && lumo::Time::DeltaTime() > 0) {
+        size_t i = 0;
+        while (i < spent_.size() && spent_[i].first != doing_) ++i;
+        if (i == spent_.size() && spent_.size() < spent_.capacity()) spent_.push_back({doing_, 0.0f});
+        if (i < spent_.size()) spent_[i].second += lumo::Time::DeltaTime();
+    }
     for (int f = 0; f < kFingers; ++f) ++fingerChanged_[f];
     if (tapUpIn_ > 0 && --tapUpIn_ == 0) {
         lumo::Input::TouchUp(kTapFinger);
@@ -275,6 +303,8 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
             approach_ = Flat(t->TransformPoint({0, 0, -kBayApproach}));
             hasApproach_ = true;
             name = "wash station " + station->name();
+            goalZone_ = nullptr;
+            goalBox_ = nullptr;
             return true;
         }
     }
@@ -300,6 +330,15 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
     if (!stop) return false;
     stopIndex_ = index;
     goalIsStop_ = true;
+    if (goalZone_.Get() != stop) {
+        goalZone_ = stop;
+        goalBox_ = nullptr;
+        for (lumo::BoxCollider* box : stop->GetComponentsInChildren<lumo::BoxCollider>(true))
+            if (box->IsTrigger()) {
+                goalBox_ = box;
+                break;
+            }
+    }
     goal = Flat(stop->transform()->Position());
     name = "stop " + std::to_string(index) + " (" + stop->name() + ")";
     return true;
@@ -328,10 +367,36 @@ float Autoplay::ClearAhead(lumo::GameObject* car, float speed) const {
             if (p == t) own = true;
         if (!own && hit.distance < nearest) {
             nearest = hit.distance;
+            seenAt_ = hit.point;
             seen_ = ht ? ht->gameObject() : nullptr;
         }
     }
     return nearest;
+}
+
+// Whether the car's middle stands inside the goal's trigger zone, margin metres in from
+// its edges (the stop counts the car from its first touch; standing well inside keeps it).
+bool Autoplay::InZone(lumo::GameObject* car, float margin) const {
+    lumo::BoxCollider* box = goalBox_.Get();
+    if (!box) return false;
+    Vec3 local = box->transform()->InverseTransformPoint(car->transform()->Position()) - box->Center();
+    Vec3 half = box->Size() * 0.5f;
+    return std::fabs(local.x) < half.x - margin && std::fabs(local.z) < half.z - margin - 0.6f;
+}
+
+// Whether the rays' last hit is a traffic car still driving its lane (it moves on by
+// itself), as opposed to a crashed one or anything else standing in the way.
+bool Autoplay::SeenDrivingCar() {
+    lumo::GameObject* o = seen_.Get();
+    traffic::TrafficSystem* t = Traffic();
+    if (!o || !t) return false;
+    for (lumo::Transform* p = o->transform(); p; p = p->Parent()) {
+        const std::string& n = p->gameObject()->name();
+        if (n.compare(0, 10, "TrafficCar") != 0) continue;
+        int index = std::atoi(n.c_str() + 10);
+        return index >= 0 && index < int(t->Sim().Cars().size()) && !t->IsCrashed(index);
+    }
+    return false;
 }
 
 traffic::TrafficSystem* Autoplay::Traffic() {
@@ -382,6 +447,23 @@ float Autoplay::RedLightAhead(Vec2 p, float speed) {
         // Amber with no room to stop: carry on through.
         if (s == traffic::Signal::Amber && line < speed * speed / (2 * kBrakeDecel) + 1) return 1e9f;
         if (line < -1.0f) return 1e9f;  // in the crossing already
+        // A red with the crossing clear of cross traffic is crossed slowly; with cars
+        // crossing or coming up to it on the other road, the car stops at the line.
+        Vec2 c = graph_.NodePos(node);
+        bool cross = false;
+        for (const traffic::TrafficCar& car : t->Sim().Cars()) {
+            Vec2 rel{car.pos.x - c.x, car.pos.y - c.y};
+            float d = std::hypot(rel.x, rel.y);
+            if (d > 22) continue;
+            bool sideways = std::fabs(car.dir.x * in.x + car.dir.y * in.y) < 0.5f;
+            bool coming = rel.x * car.dir.x + rel.y * car.dir.y < 4;  // towards the middle or in it
+            if (sideways && coming && car.speed > 0.5f) cross = true;
+            if (d < crossingHalf_[size_t(node)] + 1) cross = true;  // anything standing in it
+        }
+        if (!cross) {
+            crossSlowly_ = true;
+            return 1e9f;
+        }
         return std::max(0.0f, line);
     }
     return 1e9f;
@@ -440,7 +522,8 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     if (!waitingInLine_) sinceProgress_ += dt;
 
     // Parked in the zone: stand on the handbrake until the stop hands over.
-    if (toGoal < kParkRadius || (phase_ == Phase::Park && toGoal < kParkRadius + 1.5f)) {
+    if (toGoal < kParkRadius || InZone(car, phase_ == Phase::Park ? 0.0f : 0.4f) ||
+        (phase_ == Phase::Park && toGoal < kParkRadius + 1.5f)) {
         phase_ = Phase::Park;
         Hold(kGas, false, hud);
         Hold(kLeft, false, hud);
@@ -547,6 +630,13 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
             ++i;
         }
     }
+    // Round what stands in the lane (a crashed car, a parked one): aim a lane to the left
+    // until it is behind.
+    if (avoidFor_ > 0) {
+        Vec2 d = Unit({carrot.x - p.x, carrot.y - p.y});
+        carrot = {carrot.x - d.y * kSideStep, carrot.y + d.x * kSideStep};
+        avoidFor_ -= std::fabs(v) * dt;
+    }
     float err = AngleRight(f, Unit({carrot.x - p.x, carrot.y - p.y}));
     int steer = err > 3 ? 1 : (err < -3 ? -1 : 0);
     Hold(steer < 0 ? kRight : kLeft, false, hud);
@@ -561,7 +651,7 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
             Vec2 in = Unit({route_[i].x - route_[i - 1].x, route_[i].y - route_[i - 1].y});
             Vec2 out = Unit({route_[i + 1].x - route_[i].x, route_[i + 1].y - route_[i].y});
             float turn = std::fabs(AngleRight(in, out));
-            corner = turn > 100 ? 2.5f : turn > 45 ? 4.0f : turn > 15 ? 7.0f : kCruise;
+            corner = turn > 100 ? 3.0f : turn > 45 ? 5.5f : turn > 15 ? 8.0f : kCruise;
         }
         want = std::min(want, std::sqrt(corner * corner + 2 * kBrakeDecel * along));
         if (i + 1 < route_.size()) along += Dist(route_[i], route_[i + 1]);
@@ -569,8 +659,14 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, toGoal - 0.8f)) + 0.6f);
     if (std::fabs(err) > 45) want = std::min(want, 3.5f);
     float cars = TrafficAhead(p, f, v);
-    float clear = std::min(ClearAhead(car, v), cars);
+    // Facing well away from the route (turning into it, or knocked round), the rays see the
+    // kerbside, not the way: only what is about to be touched counts then.
+    float rayClear = ClearAhead(car, v);
+    if (std::fabs(err) > 35 && rayClear > 1.5f) rayClear = 1e9f;
+    float clear = std::min(rayClear, cars);
+    crossSlowly_ = false;
     float light = RedLightAhead(p, v);
+    if (crossSlowly_) want = std::min(want, kCrossOnRed);
     if (light < 1e8f) {
         want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, light - 1.0f)));
         if (light < 25) doing_ = "waiting at a red light";
@@ -580,6 +676,17 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     if (clear < 6) doing_ = cars <= clear + 0.01f ? "slowing for a car ahead" : "slowing for what the rays see ahead";
 
     waitingInLine_ = (light < 25 && std::fabs(v) < 1) || cars < 10;
+    // Something the traffic does not drive (rays, not a driving car) close ahead: go round.
+    float rays = rayClear;
+    // Only bodies are gone round (a crashed car); the city's own kerbs and posts are what
+    // the route keeps clear of anyway.
+    bool rayOnCar = SeenDrivingCar();
+    lumo::GameObject* seen = seen_.Get();
+    bool body = seen && seen->GetComponentInParent<lumo::Rigidbody>();
+    if (avoidFor_ <= 0 && rays < 9 && rays < cars - 1 && body && !rayOnCar && light > 1e8f && toGoal > 15) {
+        avoidFor_ = kSideStepLength;
+        lumo::Log::Info("autoplay: going round " + std::string(seen_ ? seen_->name() : "something") + " ahead");
+    }
     if (cars < 10 && cars <= clear + 0.01f) doing_ = "behind a car";
     bool gas = v < want - 0.3f;
     bool brake = v > want + 1.0f && v > 0.5f;
@@ -589,11 +696,14 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     // Stuck: wanting to move but standing (against a wall, a car): back out.
     if (std::fabs(v) < 0.3f && light > 1e8f && (want > 1 || clear < 4)) stuckFor_ += dt;
     else stuckFor_ = 0;
-    if (stuckFor_ > (clear < 4 ? 2.5f : 2.0f)) {
+    // A traffic car in the way moves on by itself (its driver brakes for the player's car
+    // too, so after a while one of the two must give way); a wall does not.
+    bool forCar = clear < 4 && (cars <= clear + 0.01f || rayOnCar);
+    if (stuckFor_ > (forCar ? 5.0f : clear < 4 ? 1.5f : 2.0f)) {
         phase_ = Phase::Reverse;
         reverseFor_ = 0;
         reverseSteerRight_ = err < 0;
-        lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", p.x, p.y) + Fmt(" with %.1f s left; backing out", gp.currentLevelTime, 0));
+        lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", p.x, p.y) + Fmt(" with %.1f s left; backing out%s", gp.currentLevelTime, ""));
         stuckFor_ = 0;
     }
 }

@@ -24,6 +24,7 @@
 
 #include "apps/lumo/playtest/road_graph.h"
 #include "engine/core/core.h"
+#include "engine/physics/physics.h"
 
 class GamePanel;
 namespace traffic {
@@ -42,6 +43,8 @@ public:
     void BeforeFrame();
     Result GetResult() const { return result_; }
     std::string Where() const;
+    // Level seconds by what the bot was doing ("driving to it 80 s, parked in its zone 9 s").
+    std::string TimeSpent() const;
     int Level() const { return levelNo_ >= 0 ? levelNo_ : level_; }
     const std::string& Verdict() const { return verdict_; }
     void LiftFingers();
@@ -73,6 +76,8 @@ private:
     void Finish(Result r, const std::string& text);
     bool EnsureGraph();
     traffic::TrafficSystem* Traffic();
+    bool SeenDrivingCar();
+    bool InZone(lumo::GameObject* car, float margin) const;
     float TrafficAhead(lumo::Vec2 p, lumo::Vec2 f, float speed);
     float RedLightAhead(lumo::Vec2 p, float speed);
 
@@ -94,6 +99,8 @@ private:
     lumo::Vec2 goal_{};
     lumo::Vec2 approach_{};           // where the straight drive into a bay starts
     bool hasApproach_ = false;
+    lumo::Ref<lumo::GameObject> goalZone_;  // the stop whose trigger zone the car parks in
+    lumo::Ref<lumo::BoxCollider> goalBox_;  // and that zone
     bool hasGoal_ = false;
     std::vector<lumo::Vec2> route_;
     std::vector<int> routeNodes_;     // per waypoint: its crossing, or -1
@@ -129,6 +136,10 @@ private:
     Lumo_Gameplay* gp_ = nullptr;     // this frame's level controller
     mutable lumo::Ref<lumo::GameObject> seen_;  // what the last ray cast ahead hit
     bool waitingInLine_ = false;
+    bool crossSlowly_ = false;
+    mutable lumo::Vec3 seenAt_{};     // where the last ray cast ahead hit
+    float avoidFor_ = 0;              // metres still to drive a lane to the left
+    std::vector<std::pair<const char*, float>> spent_;  // reserved up front: no allocation per frame        // the next light is red, but nothing crosses
 };
 
 }  // namespace playtest

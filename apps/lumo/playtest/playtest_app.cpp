@@ -96,6 +96,7 @@ int RunHeadlessApp(const Options& opt) {
         } else {
             std::printf("autoplay: FAILED level %d seed %llu: %s\n", bot->Level(),
                         static_cast<unsigned long long>(opt.seed), bot->Verdict().c_str());
+            std::printf("autoplay: time spent: %s\n", bot->TimeSpent().c_str());
         }
     }
     EndPlaytest();

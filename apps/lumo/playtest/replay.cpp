@@ -7,6 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
 #include "game/levels/level_run.h"
@@ -76,6 +77,14 @@ std::string FeedLine(const lumo::InputFeed& f) {
         case K::MouseButton: return "mouse button " + id + (f.down ? " down" : " up");
         case K::Key: return std::string("key ") + (f.down ? "down " : "up ") + lumo::Input::KeyName(lumo::KeyCode(f.id));
         case K::MouseAsTouch: return std::string("mouse-as-touch ") + (f.down ? "on" : "off");
+        case K::PadConnected: return "pad connect " + id + " " + Quote(f.name);
+        case K::PadDisconnected: return "pad disconnect " + id;
+        case K::PadButton:
+            return "pad button " + id + " " + lumo::Input::GamepadButtonName(lumo::GamepadButton(f.part)) +
+                   (f.down ? " down" : " up");
+        case K::PadAxis:
+            return "pad axis " + id + " " + lumo::Input::GamepadAxisName(lumo::GamepadAxis(f.part)) + " " + Num(f.value);
+        case K::ReleaseAll: return "release-all";
     }
     return "";
 }
@@ -133,6 +142,10 @@ bool Recorder::Open(const std::string& path, RunStart start, std::string& why) {
     lumo::Engine::SetInboxObserver([this](const std::string& o, const std::string& m, const std::string& a) {
         Line("  message " + Quote(o) + " " + Quote(m) + " " + Quote(a));
     });
+    // The focus reaches the game at a frame's input phase, the frame whose inputs these are.
+    focusListener_ = lumo::Application::AddFocusListener([this](bool on) {
+        if (file_) Line(std::string("  focus ") + (on ? "on" : "off"));
+    });
     return true;
 }
 
@@ -184,6 +197,7 @@ void Recorder::Close() {
     if (!file_) return;
     lumo::Input::SetFeedObserver(nullptr);
     lumo::Engine::SetInboxObserver(nullptr);
+    lumo::Application::RemoveFocusListener(focusListener_);
     Line("end " + std::to_string(frame_));
     std::fclose(file_);
     file_ = nullptr;
@@ -217,6 +231,23 @@ bool ApplyInputLine(const std::string& line, std::string& why) {
         lumo::KeyCode k = lumo::Input::KeyFromName(t[2]);
         if (k == lumo::KeyCode::None) return bad();
         lumo::Input::Key(k, t[1] == "down");
+    } else if (t[0] == "pad" && t.size() >= 3 && ToLong(t[2], id)) {
+        int pad = int(id);
+        if (t[1] == "connect" && t.size() == 4) lumo::Input::GamepadConnected(pad, t[3]);
+        else if (t[1] == "disconnect" && t.size() == 3) lumo::Input::GamepadDisconnected(pad);
+        else if (t[1] == "button" && t.size() == 5 && (t[4] == "down" || t[4] == "up")) {
+            lumo::GamepadButton b = lumo::Input::GamepadButtonFromName(t[3]);
+            if (b == lumo::GamepadButton::Count) return bad();
+            lumo::Input::GamepadButtonChanged(pad, b, t[4] == "down");
+        } else if (t[1] == "axis" && t.size() == 5 && ToDouble(t[4], x)) {
+            lumo::GamepadAxis a = lumo::Input::GamepadAxisFromName(t[3]);
+            if (a == lumo::GamepadAxis::Count) return bad();
+            lumo::Input::GamepadAxisChanged(pad, a, float(x));
+        } else return bad();
+    } else if (t[0] == "release-all" && t.size() == 1) {
+        lumo::Input::ReleaseAll();
+    } else if (t[0] == "focus" && t.size() == 2 && (t[1] == "on" || t[1] == "off")) {
+        lumo::Application::SetFocused(t[1] == "on");
     } else if (t[0] == "message" && t.size() == 4) {
         lumo::Engine::PostMessage(t[1], t[2], t[3]);
     } else if (t[0] == "clock" && t.size() >= 2 && ToDouble(t[1], x)) {

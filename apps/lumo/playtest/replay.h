@@ -17,6 +17,8 @@
 //   frame N DT                          frame N (from 1) of DT real seconds, then its inputs:
 //     touch down|move ID X Y | touch up|cancel ID | touch pressure ID P R
 //     mouse move X Y | mouse button B down|up | mouse-as-touch on|off | key down|up NAME
+//     pad connect ID "NAME" | pad disconnect ID | pad button ID NAME down|up
+//     pad axis ID NAME VALUE | release-all | focus on|off
 //     message "OBJECT" "METHOD" "ARG" | clock SECONDS | screen W H
 //     pref ... | unpref "KEY"
 //     start-level N                     a tool started level N from the menu (the level run)
@@ -70,6 +72,7 @@ private:
     std::unordered_map<std::string, std::string> lastCheck_;
     double clock_ = 0;
     int width_ = 0, height_ = 0;
+    int focusListener_ = 0;
 };
 
 class Replayer {

@@ -68,6 +68,28 @@ TEST_F(LifecycleTest, CreatedAndEnabledAtInstantiationStartedBeforeFirstUpdate) 
     EXPECT_EQ(log.Joined(), "s.Awake,s.OnEnable,s.Start,s.Update,s.LateUpdate");
 }
 
+// A hook that adds hooks while hooks run (the list grows under the loop) and removes
+// itself must neither corrupt the call in progress nor lose the new hooks.
+TEST_F(LifecycleTest, HooksAddedOrRemovedWhileHooksRunTakeEffectAfterThePhase) {
+    Hooks hooks;
+    int added = 0, selfId = 0, calls = 0;
+    selfId = Engine::AddHook(Phase::Animation, [&](float) {
+        ++calls;
+        for (int i = 0; i < 40; ++i) hooks.Add(Phase::Animation, [&added](float) { ++added; });
+        Engine::RemoveHook(selfId);
+        std::string keep(64, 'x');  // the running hook's own state is still there
+        log.Add(keep.substr(0, 1));
+    });
+    hooks.Add(Phase::Animation, [&](float) { log.Add("after"); });
+    Frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(added, 0) << "hooks added during the phase start with the next one";
+    EXPECT_EQ(log.Joined(), "x,after");
+    Frames(1);
+    EXPECT_EQ(calls, 1) << "removed during its own call";
+    EXPECT_EQ(added, 40);
+}
+
 TEST_F(LifecycleTest, OneFrameRunsEveryPhaseInOrder) {
     Hooks hooks;
     for (auto [phase, name] : {std::pair{Phase::Input, "input"}, {Phase::UiEvents, "ui"}, {Phase::Physics, "physics"},

@@ -75,6 +75,68 @@ TEST_F(GamePanelTest, PedalsSetTheInputsAndTheCarsDragButtonsAndKeysEachTheirWay
     }
 }
 
+// A simulated controller through the engine's input feed drives the same four values as
+// the buttons and keys, with the buttons' drags; in the level, Start pauses and resumes.
+TEST_F(GamePanelTest, AGamepadDrivesTheFourInputsAndStartPausesAndResumes) {
+    using lumo::GamepadAxis;
+    using lumo::GamepadButton;
+    GamePanel* hud = Drive(3);
+    lumo::Rigidbody* body = Body(3);
+    constexpr int pad = 7;
+    Input::GamepadConnected(pad, "Test Pad");
+    auto axis = [&](GamepadAxis a, float v) {
+        return [&, a, v] {
+            Input::GamepadAxisChanged(pad, a, v);
+            Frames(1);
+        };
+    };
+    auto button = [&](GamepadButton b, bool down) {
+        return [&, b, down] {
+            Input::GamepadButtonChanged(pad, b, down);
+            Frames(1);
+        };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float drag, gas, brake, hand, steer;
+    };
+    const Step steps[] = {
+        {"throttle", axis(GamepadAxis::RightTrigger, 0.9f), 0.05f, 1, 0, 0, 0},
+        {"stick half right", axis(GamepadAxis::LeftX, 0.6f), 0.05f, 1, 0, 0, 0.5f},
+        {"brake too", axis(GamepadAxis::LeftTrigger, 1.0f), 0.05f, 1, 1, 0, 0.5f},
+        {"brake off", axis(GamepadAxis::LeftTrigger, 0.0f), 3, 1, 0, 0, 0.5f},
+        {"handbrake with A", button(GamepadButton::A, true), 10, 1, 0, 1, 0.5f},
+        {"A off", button(GamepadButton::A, false), 0.05f, 1, 0, 0, 0.5f},
+        {"d-pad left beats the stick", button(GamepadButton::DpadLeft, true), 0.05f, 1, 0, 0, -1},
+        {"d-pad off", button(GamepadButton::DpadLeft, false), 0.05f, 1, 0, 0, 0.5f},
+        {"stick centred", axis(GamepadAxis::LeftX, 0.0f), 0.05f, 1, 0, 0, 0},
+        {"throttle let go", axis(GamepadAxis::RightTrigger, 0.0f), 3, 0, 0, 0, 0},
+        {"handbrake with the shoulder", button(GamepadButton::RightShoulder, true), 10, 0, 0, 1, 0},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_FLOAT_EQ(body->Drag(), s.drag) << s.what;
+        EXPECT_EQ(hud->gasInput, s.gas) << s.what;
+        EXPECT_EQ(hud->brakeInput, s.brake) << s.what;
+        EXPECT_EQ(hud->handbrakeInput, s.hand) << s.what;
+        EXPECT_FLOAT_EQ(hud->steerInput, s.steer) << s.what;
+    }
+    // A key after the stick wins until the pad changes again.
+    Input::Key(KeyCode::D, true);
+    Frames(1);
+    EXPECT_EQ(hud->steerInput, 1);
+
+    button(GamepadButton::Start, true)();
+    button(GamepadButton::Start, false)();
+    auto* pause = dynamic_cast<PausePanel*>(ui().Find("PausePanel"));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(lumo::Time::TimeScale(), 0.0f);
+    button(GamepadButton::Start, true)();
+    EXPECT_TRUE(pause->IsLeaving());
+    EXPECT_EQ(lumo::Time::TimeScale(), 1.0f);
+}
+
 TEST_F(GamePanelTest, TheCarCopiesTheFourValuesUnchangedAndTheyStayWhileHidden) {
     GamePanel* hud = Drive(4);
     hud->gasInput = 1;

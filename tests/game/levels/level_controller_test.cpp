@@ -32,7 +32,7 @@ TEST_F(LevelTest, TheSelectedSlotGetsItsCarLevelAndClockAndOnlyLevelZeroShowsThe
         auto* map = gp->mapCanvasControllerTranform->GetComponent<MapCanvasController>();
         EXPECT_EQ(map->playerTransform.Get(), gp->CurrentLevelVehicle[size_t(c.slot)]->transform());
         EXPECT_EQ(Active("tutorialDialogueBox"), c.tutorial);
-        EXPECT_EQ(Active("objectiveDialogue"), !c.tutorial);
+        EXPECT_FALSE(Active("objectiveDialogue"));  // the stops announce in the message panel
         EXPECT_EQ(lumo::Time::TimeScale(), c.scale);
         if (c.tutorial) {
             EXPECT_EQ(gp->tutorialText->text, gp->tutrialString.front());

@@ -23,6 +23,16 @@ protected:
         return obj ? obj->GetComponent<Lumo_Gameplay>() : nullptr;
     }
     GamePanel* Hud() { return static_cast<GamePanel*>(ui().Find("GamePanel")); }
+    // Runs until the level's first stop is announced (a second in, then time stands still)
+    // and accepts it with the message panel's OK, which gives time back and shows the HUD.
+    void AcceptObjective() {
+        for (int i = 0; i < 180 && !(ui().Find("MsgPanel") && lumo::Time::TimeScale() == 0); ++i) Frames(1);
+        auto* msg = static_cast<MsgPanel*>(ui().Find("MsgPanel"));
+        ASSERT_NE(msg, nullptr) << "no stop was announced";
+        Frames(1);  // the panel finds the level controller as it starts
+        msg->OnOk();
+        Frames(1);
+    }
     lumo::Rigidbody* Body(int slot) {
         return At("CurrentLevelVehicle" + std::to_string(slot))->GetComponent<lumo::Rigidbody>();
     }

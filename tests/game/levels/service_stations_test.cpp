@@ -16,7 +16,7 @@ protected:
         LevelTest::SetUp();
         gp = Enter(kSlot);
         ASSERT_NE(gp, nullptr);
-        Frames(1);
+        AcceptObjective();  // the washes, the tyres and the texts run on game time
     }
     template <class T> T* On(const std::string& path) { return At(path)->GetComponent<T>(); }
     Lumo_CleanTextures* Wash() { return On<Lumo_CleanTextures>("allServiceStations0"); }

@@ -1,7 +1,9 @@
 // "Lumo_Gamepaly": the game scene entered on the stored level slot, whose pause opens the
 // level's own dialog with its ways back to the stand-alone menus; and the level's radar.
 #include "content/scenes/standalone_scenes.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
+#include "game/shell/focus_pause.h"
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/levels/minimap.h"
 #include "tests/game/levels/level_fixture.h"
@@ -21,8 +23,7 @@ protected:
         return obj ? obj->GetComponent<Lumo_Gameplay>() : nullptr;
     }
     void OpenHud() {
-        Click("okButtonClicked");
-        Frames(1);
+        AcceptObjective();
         ASSERT_TRUE(Active("GamePanel"));
     }
 };
@@ -47,6 +48,27 @@ TEST_F(StandaloneLevelTest, PlaysTheStoredSlotAndItsPauseLeadsToTheOwnMenus) {
         EXPECT_EQ(lumo::SceneManager::ActiveSceneName(), c.scene);
         EXPECT_EQ(lumo::Time::TimeScale(), 1.0f);
     }
+}
+
+// Switching away pauses the stand-alone level through its own dialog, which silences the
+// game: coming back leaves it silent, and the pad's Start resumes the level.
+TEST_F(StandaloneLevelTest, SwitchingAwayOpensTheOwnPauseAndStartResumes) {
+    FocusPause::Install();
+    ASSERT_NE(EnterStandalone(3), nullptr);
+    OpenHud();
+    lumo::Application::SetFocused(false);
+    Frames(1);
+    EXPECT_TRUE(Active("PuaseDailogue"));
+    EXPECT_EQ(ui().Find("PausePanel"), nullptr);
+    EXPECT_EQ(lumo::Time::TimeScale(), 0.0f);
+    lumo::Application::SetFocused(true);
+    Frames(1);
+    EXPECT_TRUE(lumo::AudioListener::IsPaused());
+    lumo::Input::GamepadButtonChanged(1, lumo::GamepadButton::Start, true);
+    Frames(1);
+    EXPECT_FALSE(Active("PuaseDailogue"));
+    EXPECT_EQ(lumo::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(lumo::AudioListener::IsPaused());
 }
 
 TEST_F(StandaloneLevelTest, GameScenePauseStaysTheShellsPanel) {

@@ -63,6 +63,13 @@ TEST_F(SettingPanelsTest, TheChannelDecidesTheMailLineLogoutAndAudioButtons) {
         EXPECT_EQ(Active("SettingPanel/logoutBtn"), c.logout);
         EXPECT_EQ(Active("SettingPanel/email"), c.mail);
         EXPECT_EQ(TextAt("SettingPanel/email")->text, c.mailText);
+        // Quit stands in the middle when it is alone, beside logout otherwise.
+        SettingPanel* panel = ui().GetPanel<SettingPanel>();
+        ASSERT_TRUE(panel && panel->exitBtn);
+        EXPECT_EQ(lumo::GetRect(panel->exitBtn->gameObject())->AnchoredPosition().x == 0.0f, !c.logout);
+        // With neither audio rows nor the mail line the card shrinks to its header and buttons.
+        ASSERT_TRUE(panel->card);
+        EXPECT_EQ(lumo::GetRect(panel->card->gameObject())->SizeDelta().y < panel->cardSize.y, !c.audio && !c.mail);
         for (const char* b : {"musicOpenBtn", "musicCloseBtn", "soundOpenBtn", "soundCloseBtn"})
             EXPECT_EQ(Active(std::string("SettingPanel/") + b), c.audio) << b;
         ui().HidePanel<SettingPanel>();

@@ -47,6 +47,11 @@ constexpr float kCrossOnRed = 5;         // m/s through a red crossing that no o
 constexpr int kWaterLayer = 4;          // the harbour's trigger
 constexpr float kBayApproach = 18;       // metres before a wash bay's middle where the drive in starts
 
+bool Trace() {
+    static const bool on = std::getenv("LUMO_AUTOPLAY_TRACE") != nullptr;
+    return on;
+}
+
 float Dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 Vec2 Unit(Vec2 v) {
@@ -301,6 +306,7 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
             lumo::Transform* t = station->transform();
             goal = Flat(t->Position());
             approach_ = Flat(t->TransformPoint({0, 0, -kBayApproach}));
+            goalForward_ = Unit(Flat(t->Forward()));
             hasApproach_ = true;
             name = "wash station " + station->name();
             goalZone_ = nullptr;
@@ -340,6 +346,7 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
             }
     }
     goal = Flat(stop->transform()->Position());
+    goalForward_ = Unit(Flat(stop->transform()->Forward()));
     name = "stop " + std::to_string(index) + " (" + stop->name() + ")";
     return true;
 }
@@ -386,17 +393,31 @@ bool Autoplay::InZone(lumo::GameObject* car, float margin) const {
 
 // Whether the rays' last hit is a traffic car still driving its lane (it moves on by
 // itself), as opposed to a crashed one or anything else standing in the way.
-bool Autoplay::SeenDrivingCar() {
+bool Autoplay::SeenDrivingCar() { return SeenTrafficCar() >= 0; }
+
+int Autoplay::SeenTrafficCar() {
     lumo::GameObject* o = seen_.Get();
     traffic::TrafficSystem* t = Traffic();
-    if (!o || !t) return false;
+    if (!o || !t) return -1;
     for (lumo::Transform* p = o->transform(); p; p = p->Parent()) {
         const std::string& n = p->gameObject()->name();
         if (n.compare(0, 10, "TrafficCar") != 0) continue;
         int index = std::atoi(n.c_str() + 10);
-        return index >= 0 && index < int(t->Sim().Cars().size()) && !t->IsCrashed(index);
+        return index >= 0 && index < int(t->Sim().Cars().size()) && !t->IsCrashed(index) ? index : -1;
     }
-    return false;
+    return -1;
+}
+
+// Whether traffic car `index` stands still with this car on the way ahead of it, where its
+// driver waits for it to move.
+bool Autoplay::WaitedForBy(int index, Vec2 p) {
+    traffic::TrafficSystem* t = Traffic();
+    if (!t || index < 0 || index >= int(t->Sim().Cars().size())) return false;
+    const traffic::TrafficCar& c = t->Sim().Cars()[size_t(index)];
+    Vec2 rel{p.x - c.pos.x, p.y - c.pos.y};
+    float ahead = rel.x * c.dir.x + rel.y * c.dir.y;
+    float side = std::fabs(rel.x * c.dir.y - rel.y * c.dir.x);
+    return c.speed < 0.5f && ahead > 0 && ahead < 32 && side < 3.0f;
 }
 
 traffic::TrafficSystem* Autoplay::Traffic() {
@@ -412,15 +433,24 @@ traffic::TrafficSystem* Autoplay::Traffic() {
 float Autoplay::TrafficAhead(Vec2 p, Vec2 f, float speed) {
     traffic::TrafficSystem* t = Traffic();
     float range = 8 + std::max(0.0f, speed) * 2.0f, nearest = 1e9f;
+    aheadCar_ = -1;
     if (!t) return nearest;
     for (const traffic::TrafficCar& c : t->Sim().Cars()) {
         Vec2 rel{c.pos.x - p.x, c.pos.y - p.y};
         float along = rel.x * f.x + rel.y * f.y;
         float side = std::fabs(rel.x * f.y - rel.y * f.x);
         if (along <= 0 || along > range || side > 2.4f) continue;
+        int index = int(&c - t->Sim().Cars().data());
         // One coming the other way in its own lane is no obstacle.
         if (c.dir.x * f.x + c.dir.y * f.y < -0.5f && side > 1.2f) continue;
-        nearest = std::min(nearest, along - 2.2f);
+        // One standing across the way with this car in front of its bonnet waits for it:
+        // the rays tell whether it is really in the way.
+        if (c.speed < 0.3f && std::fabs(c.dir.x * f.x + c.dir.y * f.y) < 0.6f) {
+            float mine = -(rel.x * c.dir.x + rel.y * c.dir.y);
+            float across = std::fabs(rel.x * c.dir.y - rel.y * c.dir.x);
+            if (mine > 0 && across < 3) continue;
+        }
+        if (along - 2.2f < nearest) nearest = along - 2.2f, aheadCar_ = index;
     }
     return nearest;
 }
@@ -462,9 +492,42 @@ float Autoplay::RedLightAhead(Vec2 p, float speed) {
         }
         if (!cross) {
             crossSlowly_ = true;
+            crossSlowlyAt_ = std::max(0.0f, line);
             return 1e9f;
         }
         return std::max(0.0f, line);
+    }
+    return 1e9f;
+}
+
+// Metres to the line of the next crossing on the route where it turns left across the
+// oncoming lane while a car comes the other way, or far: a left turn waits for a gap.
+float Autoplay::OncomingBeforeLeftTurn(Vec2 p) {
+    traffic::TrafficSystem* t = Traffic();
+    if (!t) return 1e9f;
+    float along = 0;
+    Vec2 at = p;
+    for (size_t i = routeIndex_ + 1; i + 1 < route_.size() && along < 40; ++i) {
+        along += Dist(at, route_[i]);
+        at = route_[i];
+        int node = i < routeNodes_.size() ? routeNodes_[i] : -1;
+        if (node < 0 || size_t(node) >= crossingHalf_.size()) continue;
+        Vec2 in = Unit({route_[i].x - route_[i - 1].x, route_[i].y - route_[i - 1].y});
+        Vec2 out = Unit({route_[i + 1].x - route_[i].x, route_[i + 1].y - route_[i].y});
+        float line = along - crossingHalf_[size_t(node)] - crossingMargin_;
+        if (line < -1.0f) return 1e9f;  // in the crossing already: clear it
+        if (AngleRight(in, out) > -45) return 1e9f;  // straight on or right: nothing to wait for
+        Vec2 c = graph_.NodePos(node);
+        for (const traffic::TrafficCar& car : t->Sim().Cars()) {
+            if (car.dir.x * in.x + car.dir.y * in.y > -0.7f) continue;  // not coming the other way
+            Vec2 rel{car.pos.x - c.x, car.pos.y - c.y};
+            float ahead = rel.x * in.x + rel.y * in.y;  // beyond the crossing, coming to it
+            float side = std::fabs(rel.x * in.y - rel.y * in.x);
+            if (ahead < -crossingHalf_[size_t(node)] || ahead > 35 || side > 6) continue;
+            if (car.speed < 0.5f && (car.heldByLight || ahead > 10)) continue;  // standing back
+            return std::max(0.0f, line);
+        }
+        return 1e9f;
     }
     return 1e9f;
 }
@@ -562,13 +625,35 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         // Never back into the harbour, nor into what stands behind.
         Vec3 back = car->transform()->Position() - car->transform()->Forward() * 4.0f + Vec3{0, 0.7f, 0};
         bool water = lumo::Physics::CheckSphere(back, 1.5f, 1u << kWaterLayer, lumo::QueryTriggerInteraction::Collide);
-        if (reverseFor_ > 1.6f || water) {
+        // Backing away from a traffic car that waits for this one: until out of its way.
+        bool blocked = false;
+        if (traffic::TrafficSystem* t = Traffic(); t && blocker_ >= 0 && blocker_ < int(t->Sim().Cars().size())) {
+            const traffic::TrafficCar& c = t->Sim().Cars()[size_t(blocker_)];
+            blocked = reverseFor_ < 6 && c.speed < 2 && Dist(p, c.pos) < 12;
+        }
+        if ((reverseFor_ > 1.6f && !blocked) || water) {
             phase_ = Phase::Drive;
             route_.clear();
             stuckFor_ = 0;
+            giveWayFor_ = blocker_ >= 0 ? 6.0f : 0.0f;
             Hold(kBrake, false, hud);
         }
         return;
+    }
+    // Out of its way: let it go first.
+    if (giveWayFor_ > 0) {
+        giveWayFor_ -= dt;
+        traffic::TrafficSystem* t = Traffic();
+        bool gone = !t || blocker_ < 0 || blocker_ >= int(t->Sim().Cars().size()) ||
+                    t->Sim().Cars()[size_t(blocker_)].speed > 2 ||
+                    Dist(p, t->Sim().Cars()[size_t(blocker_)].pos) > 15;
+        if (!gone) {
+            doing_ = "letting a car go first";
+            Hold(kGas, false, hud);
+            Hold(kBrake, std::fabs(v) > 0.3f && v > 0, hud);
+            return;
+        }
+        giveWayFor_ = 0;
     }
     phase_ = Phase::Drive;
     doing_ = "driving to it";
@@ -591,21 +676,10 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
             if (Dist(p, {a.x + ab.x * t, a.y + ab.y * t}) > 7) route_.clear();
         }
     }
-    if (route_.empty()) {
-        route_ = graph_.Route(p, f, hasApproach_ ? approach_ : goal_, &routeNodes_);
-        if (hasApproach_ && !route_.empty()) {
-            route_.push_back(goal_);
-            routeNodes_.push_back(-1);
-        }
-        routeIndex_ = 0;
-        if (route_.empty()) {
-            route_ = {p, goal_};
-            routeNodes_ = {-1, -1};
-        }
-    }
+    if (route_.empty()) PlanRoute(p, f);
 
     // Steering: towards a point a little way along the route.
-    float look = std::clamp(3.0f + 0.6f * std::fabs(v), 4.0f, 12.0f);
+    float look = std::clamp(2.5f + 0.45f * std::fabs(v), 3.5f, 10.0f);
     Vec2 carrot = route_.back();
     {
         Vec2 a = route_[routeIndex_];
@@ -638,9 +712,31 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         avoidFor_ -= std::fabs(v) * dt;
     }
     float err = AngleRight(f, Unit({carrot.x - p.x, carrot.y - p.y}));
-    int steer = err > 3 ? 1 : (err < -3 ? -1 : 0);
-    Hold(steer < 0 ? kRight : kLeft, false, hud);
-    if (steer != 0) Hold(steer > 0 ? kRight : kLeft, true, hud);
+    // The wheel angle that puts the rear axle on an arc through the point (pure pursuit);
+    // the buttons turn the wheels towards full lock while held and back to straight when
+    // let go, at a fixed rate, so a thumb holds an angle by pressing while the wheels are
+    // short of it and letting go once they are past.
+    {
+        float wheelbase = 2.6f;
+        if (const auto& wheels = vehicle->Wheels(); wheels.size() >= 2) {
+            float lo = 1e9f, hi = -1e9f;
+            for (const lumo::WheelSetup& w : wheels) lo = std::min(lo, w.position.z), hi = std::max(hi, w.position.z);
+            if (hi - lo > 1) wheelbase = hi - lo;
+        }
+        Vec2 rear{p.x - f.x * wheelbase * 0.5f, p.y - f.y * wheelbase * 0.5f};
+        Vec2 to{carrot.x - rear.x, carrot.y - rear.y};
+        float ld = std::max(2.0f, std::hypot(to.x, to.y));
+        float alpha = AngleRight(f, Unit(to)) * 0.0174533f;
+        float want = std::atan(2 * wheelbase * std::sin(alpha) / ld) * 57.2957795f;
+        if (std::fabs(alpha) > 1.5708f) want = alpha > 0 ? 45.0f : -45.0f;  // behind: full lock
+        float now = vehicle->SteerAngle();
+        bool right = want > 0.4f && now < want - 1.3f;
+        bool left = want < -0.4f && now > want + 1.3f;
+        Hold(right ? kLeft : kRight, false, hud);
+        Hold(left ? kRight : kLeft, false, hud);
+        if (right) Hold(kRight, true, hud);
+        if (left) Hold(kLeft, true, hud);
+    }
 
     // Speed: the corners and the stop ahead, and what the rays see.
     float want = kCruise;
@@ -665,8 +761,8 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     if (std::fabs(err) > 35 && rayClear > 1.5f) rayClear = 1e9f;
     float clear = std::min(rayClear, cars);
     crossSlowly_ = false;
-    float light = RedLightAhead(p, v);
-    if (crossSlowly_) want = std::min(want, kCrossOnRed);
+    float light = std::min(RedLightAhead(p, v), OncomingBeforeLeftTurn(p));
+    if (crossSlowly_) want = std::min(want, std::sqrt(kCrossOnRed * kCrossOnRed + 2 * kBrakeDecel * crossSlowlyAt_));
     if (light < 1e8f) {
         want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, light - 1.0f)));
         if (light < 25) doing_ = "waiting at a red light";
@@ -688,6 +784,16 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         lumo::Log::Info("autoplay: going round " + std::string(seen_ ? seen_->name() : "something") + " ahead");
     }
     if (cars < 10 && cars <= clear + 0.01f) doing_ = "behind a car";
+    if (Trace() && std::floor(gp.currentLevelTime * 2) != std::floor((gp.currentLevelTime + dt) * 2))
+        std::fprintf(stderr, "trace t=%.1f p=(%.1f,%.1f) f=(%.2f,%.2f) v=%.1f want=%.1f err=%.0f ray=%.1f cars=%.1f light=%.0f ri=%zu/%zu %s %s\n",
+                     gp.currentLevelTime, p.x, p.y, f.x, f.y, v, want, err, rayClear, cars, std::min(light, 999.0f), routeIndex_,
+                     route_.size(), doing_ ? doing_ : "", seen_ ? seen_->name().c_str() : "");
+    if (Trace() && std::floor(gp.currentLevelTime * 2) != std::floor((gp.currentLevelTime + dt) * 2))
+        if (int i = SeenTrafficCar(); i >= 0 && rayClear < 6) {
+            const traffic::TrafficCar& c = Traffic()->Sim().Cars()[size_t(i)];
+            std::fprintf(stderr, "trace   car %d at (%.1f,%.1f) dir (%.2f,%.2f) v=%.1f light=%d yield=%d stopped=%.0f waits=%d\n", i, c.pos.x, c.pos.y,
+                         c.dir.x, c.dir.y, c.speed, c.heldByLight, c.yielding, c.stoppedFor, WaitedForBy(i, p));
+        }
     bool gas = v < want - 0.3f;
     bool brake = v > want + 1.0f && v > 0.5f;
     Hold(kBrake, brake, hud);
@@ -703,8 +809,138 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         phase_ = Phase::Reverse;
         reverseFor_ = 0;
         reverseSteerRight_ = err < 0;
+        blocker_ = forCar ? (rayOnCar ? SeenTrafficCar() : aheadCar_) : -1;
         lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", p.x, p.y) + Fmt(" with %.1f s left; backing out%s", gp.currentLevelTime, ""));
         stuckFor_ = 0;
+    }
+}
+
+bool Autoplay::OffRoad(Vec2 p, float margin) const {
+    RoadGraph::Place at = graph_.Nearest(p);
+    return at.distance > at.halfWidth + margin;
+}
+
+// A straight drive from `at` along `dir` to the nearest road ahead, with nothing of the
+// city's (parked cars, posts, walls) in the way across a car's width: the road's middle
+// there and the metres to it.
+bool Autoplay::ClearToRoad(Vec2 at, Vec2 dir, Vec2& road, float& metres) const {
+    constexpr float kReach = 50;
+    float s = 1;
+    RoadGraph::Place place;
+    for (; s <= kReach; s += 1) {
+        place = graph_.Nearest({at.x + dir.x * s, at.y + dir.y * s});
+        if (place.distance <= place.halfWidth - 0.5f) break;
+    }
+    if (s > kReach) return false;
+    Vec2 side{dir.y, -dir.x};
+    float length = std::max(0.5f, s - place.halfWidth + 0.5f);
+    for (float off : {-1.2f, 0.0f, 1.2f}) {
+        Vec3 origin{at.x + side.x * off, 0.5f, at.y + side.y * off};
+        if (lumo::Physics::Raycast(origin, {dir.x, 0, dir.y}, nullptr, length, 1u << content::city::kCityLayer,
+                                   lumo::QueryTriggerInteraction::Ignore))
+            return false;
+    }
+    road = place.point;
+    metres = s;
+    return true;
+}
+
+// The route to the goal. A car standing off the roads (a car park, a bay) first drives
+// straight out to the nearest road it has a clear way to, the way it faces if it can. A
+// goal in a lane is come to along that lane, the way its traffic drives; a goal off the
+// roads from the road with a clear straight way in (a bay: along its heading), turning
+// off from the near lane if that is not much longer.
+void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
+    route_.clear();
+    routeNodes_.clear();
+    routeIndex_ = 0;
+    Vec2 from = p, heading = f;
+    bool out = false;
+    if (OffRoad(p, 1.0f)) {
+        Vec2 best{}, bestDir{};
+        float bestCost = 1e9f;
+        for (Vec2 d : {f, Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
+            Vec2 road;
+            float metres;
+            if (!ClearToRoad(p, d, road, metres)) continue;
+            float turn = std::fabs(AngleRight(f, d));
+            float cost = metres + turn * 0.2f;
+            if (cost < bestCost) bestCost = cost, best = road, bestDir = d;
+        }
+        if (bestCost < 1e8f) {
+            out = true;
+            from = best;
+            heading = {0, 0};  // either way along the road
+            (void)bestDir;
+        }
+    }
+    auto length = [](const std::vector<Vec2>& r) {
+        float l = 0;
+        for (size_t i = 1; i < r.size(); ++i) l += Dist(r[i - 1], r[i]);
+        return l;
+    };
+    std::vector<int> nodes;
+    RoadGraph::Place there = graph_.Nearest(goal_);
+    if (there.distance > there.halfWidth + 0.5f) {
+        // Off the roads: the ways in, straight from a road.
+        Vec2 ways[4] = {{-goalForward_.x, -goalForward_.y}, {goalForward_.y, -goalForward_.x}, {-goalForward_.y, goalForward_.x}, goalForward_};
+        int count = hasApproach_ ? 1 : 4;
+        float bestCost = 1e9f;
+        std::vector<Vec2> best;
+        std::vector<int> bestNodes;
+        for (int w = 0; w < count; ++w) {
+            Vec2 road;
+            float metres;
+            if (!ClearToRoad(goal_, ways[w], road, metres)) {
+                if (!hasApproach_) continue;
+                road = graph_.Nearest(approach_).point;  // a bay is driven into its way
+            }
+            RoadGraph::Place rp = graph_.Nearest(road);
+            Vec2 in{-ways[w].x, -ways[w].y};  // from the road towards the goal
+            for (float sign : {1.0f, -1.0f}) {
+                Vec2 h{rp.dir.x * sign, rp.dir.y * sign};
+                Vec2 r{h.y, -h.x};
+                bool rightTurn = r.x * in.x + r.y * in.y < 0 ? false : true;
+                float lane = std::max(1.75f, rp.halfWidth - 1.75f);
+                Vec2 turnAt{road.x + r.x * lane - h.x * 3, road.y + r.y * lane - h.y * 3};
+                std::vector<Vec2> route = graph_.Route(from, heading, turnAt, &nodes, h);
+                if (route.empty()) continue;
+                float cost = length(route) + (rightTurn ? 0 : 15);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    best = route;
+                    bestNodes = nodes;
+                    float edge = rp.halfWidth + 1.5f;
+                    best.push_back({road.x + in.x * edge, road.y + in.y * edge});
+                    bestNodes.push_back(-1);
+                }
+            }
+        }
+        route_ = best;
+        routeNodes_ = bestNodes;
+    } else {
+        // In a lane: the way whose right-hand side it is on.
+        Vec2 rel{goal_.x - there.point.x, goal_.y - there.point.y};
+        Vec2 h = there.dir;
+        if (h.y * rel.x - h.x * rel.y < 0) h = {-h.x, -h.y};  // right of h is (h.y, -h.x)
+        if (std::hypot(rel.x, rel.y) < 0.5f) h = {0, 0};
+        route_ = graph_.Route(from, heading, goal_, &routeNodes_, h);
+    }
+    if (route_.empty()) {
+        route_ = {p};
+        routeNodes_ = {-1};
+    } else if (out) {
+        route_.insert(route_.begin(), p);
+        routeNodes_.insert(routeNodes_.begin(), -1);
+    }
+    if (Dist(route_.back(), goal_) > 0.3f) {
+        route_.push_back(goal_);
+        routeNodes_.push_back(-1);
+    }
+    if (Trace()) {
+        std::fprintf(stderr, "trace route from (%.1f,%.1f) f=(%.2f,%.2f):", p.x, p.y, f.x, f.y);
+        for (Vec2 q : route_) std::fprintf(stderr, " (%.1f,%.1f)", q.x, q.y);
+        std::fprintf(stderr, "\n");
     }
 }
 

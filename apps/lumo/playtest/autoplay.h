@@ -73,13 +73,19 @@ private:
     void Tap(lumo::GameObject* button);
     void Tap(const std::string& path);
     float ClearAhead(lumo::GameObject* car, float speed) const;
+    void PlanRoute(lumo::Vec2 p, lumo::Vec2 f);
+    bool ClearToRoad(lumo::Vec2 at, lumo::Vec2 dir, lumo::Vec2& road, float& metres) const;
+    bool OffRoad(lumo::Vec2 p, float margin) const;
     void Finish(Result r, const std::string& text);
     bool EnsureGraph();
     traffic::TrafficSystem* Traffic();
     bool SeenDrivingCar();
+    int SeenTrafficCar();
+    bool WaitedForBy(int index, lumo::Vec2 p);
     bool InZone(lumo::GameObject* car, float margin) const;
     float TrafficAhead(lumo::Vec2 p, lumo::Vec2 f, float speed);
     float RedLightAhead(lumo::Vec2 p, float speed);
+    float OncomingBeforeLeftTurn(lumo::Vec2 p);
 
     int level_;
     Result result_ = Result::Playing;
@@ -98,6 +104,7 @@ private:
     std::string goalName_;
     lumo::Vec2 goal_{};
     lumo::Vec2 approach_{};           // where the straight drive into a bay starts
+    lumo::Vec2 goalForward_{0, 1};    // the goal zone's heading
     bool hasApproach_ = false;
     lumo::Ref<lumo::GameObject> goalZone_;  // the stop whose trigger zone the car parks in
     lumo::Ref<lumo::BoxCollider> goalBox_;  // and that zone
@@ -137,7 +144,11 @@ private:
     mutable lumo::Ref<lumo::GameObject> seen_;  // what the last ray cast ahead hit
     bool waitingInLine_ = false;
     bool crossSlowly_ = false;
+    float crossSlowlyAt_ = 0;         // metres to the line of the red crossed slowly
     mutable lumo::Vec3 seenAt_{};     // where the last ray cast ahead hit
+    int aheadCar_ = -1;               // the traffic car TrafficAhead found
+    int blocker_ = -1;                // the traffic car the car backed away from
+    float giveWayFor_ = 0;            // seconds still waiting for it to go
     float avoidFor_ = 0;              // metres still to drive a lane to the left
     std::vector<std::pair<const char*, float>> spent_;  // reserved up front: no allocation per frame        // the next light is red, but nothing crosses
 };

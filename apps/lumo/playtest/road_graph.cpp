@@ -19,6 +19,9 @@ Vec2 Unit(Vec2 v) {
 // Turning back at the start of a route, in metres: a street is too narrow to turn on, so
 // any way round the blocks is better; only a car with no other way turns.
 constexpr float kTurnBackCost = 1000;
+// Metres of the goal's road a route that must arrive one way needs before the goal, to
+// settle into its lane.
+constexpr float kSettle = 8;
 }  // namespace
 
 int RoadGraph::AddNode(Vec2 pos) {
@@ -43,12 +46,12 @@ RoadGraph::Place RoadGraph::Nearest(Vec2 p) const {
         float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0;
         Vec2 q{a.x + ab.x * t, a.y + ab.y * t};
         float d = Dist(p, q);
-        if (d < best.distance) best = {int(i), t, q, d};
+        if (d < best.distance) best = {int(i), t, q, d, edges_[i].halfWidth, Unit(ab)};
     }
     return best;
 }
 
-std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector<int>* nodeIds) const {
+std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector<int>* nodeIds, Vec2 way) const {
     std::vector<Vec2> out;
     if (nodeIds) nodeIds->clear();
     if (edges_.empty()) return out;
@@ -61,6 +64,9 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector
     // The start may face either way; driving off backwards costs a turn.
     const Edge& se = edges_[size_t(start.edge)];
     const Edge& ge = edges_[size_t(goal.edge)];
+    bool directed = way.x != 0 || way.y != 0;
+    bool goalTowardsB = goal.dir.x * way.x + goal.dir.y * way.y > 0;
+    int entry = goalTowardsB ? ge.a : ge.b;  // the crossing behind the goal, the way it is driven
     auto arrive = [&](int st) { const Edge& e = edges_[size_t(st / 2)]; return st % 2 == 0 ? e.b : e.a; };
     auto behind = [&](Vec2 target) {
         Vec2 d{target.x - from.x, target.y - from.y};
@@ -79,10 +85,12 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector
         float c = Dist(start.point, end) + (behind(end) ? kTurnBackCost : 0);
         cost[size_t(st)] = c;
         open.push({c, st});
-        // The goal on the start's own road, on the way in this direction.
+        // The goal on the start's own road, on the way in this direction (and, with a way
+        // to arrive, that way and with room to settle into the goal's lane).
         if (start.edge == goal.edge) {
             bool towardsB = dir == 0;
             bool ahead = towardsB ? goal.t >= start.t : goal.t <= start.t;
+            if (directed) ahead = ahead && towardsB == goalTowardsB && Dist(start.point, goal.point) >= kSettle;
             if (ahead) bestDirect = std::min(bestDirect, Dist(start.point, goal.point) + (behind(goal.point) ? kTurnBackCost : 0));
         }
     }
@@ -109,7 +117,7 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector
     for (size_t st = 0; st < states; ++st) {
         if (cost[st] == kNone) continue;
         int node = arrive(int(st));
-        if (node != ge.a && node != ge.b) continue;
+        if (directed ? node != entry : node != ge.a && node != ge.b) continue;
         bool deadEnd = adjacent_[size_t(node)].size() <= 1;
         if (int(st) / 2 == goal.edge && !deadEnd) continue;
         float c = cost[st] + Dist(nodes_[size_t(node)], goal.point);
@@ -140,6 +148,7 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector
     out.push_back(from);
     if (nodeIds) nodeIds->push_back(-1);
     for (size_t i = 0; i < centre.size(); ++i) {
+        if (directed && i + 1 == centre.size()) break;  // the lane's last metres follow
         float keepRight = lane[i];
         Vec2 in = i > 0 ? Unit({centre[i].x - centre[i - 1].x, centre[i].y - centre[i - 1].y}) : Vec2{0, 0};
         Vec2 outDir = i + 1 < centre.size() ? Unit({centre[i + 1].x - centre[i].x, centre[i + 1].y - centre[i].y}) : in;
@@ -147,11 +156,29 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector
         Vec2 r = Right(Unit({in.x + outDir.x, in.y + outDir.y}));
         float cosHalf = std::max(0.5f, Right(in).x * r.x + Right(in).y * r.y);
         bool last = i + 1 == centre.size();
-        float k = last ? 0 : keepRight / cosHalf;
+        // A right turn swings out towards the road's middle: the corner of the kerb is
+        // inside it, and a car cannot turn on the spot.
+        bool rightTurn = in.x * outDir.y - in.y * outDir.x < -0.7f;
+        float k = last ? 0 : keepRight / cosHalf * (rightTurn ? 0.35f : 1.0f);
         Vec2 p{centre[i].x + r.x * k, centre[i].y + r.y * k};
         if (Dist(p, out.back()) > 0.5f) {
             out.push_back(p);
             if (nodeIds) nodeIds->push_back(centreNodes[i]);
+        }
+    }
+    if (directed) {
+        // Into the goal's lane a few metres before it, straight along the road.
+        size_t n = centre.size();
+        Vec2 prevCentre = centre[n - 2];
+        Vec2 travel = Unit({goal.point.x - prevCentre.x, goal.point.y - prevCentre.y});
+        if (travel.x == 0 && travel.y == 0) travel = goalTowardsB ? goal.dir : Vec2{-goal.dir.x, -goal.dir.y};
+        Vec2 r = Right(travel);
+        float lat = r.x * (to.x - goal.point.x) + r.y * (to.y - goal.point.y);
+        float back = std::clamp(Dist(prevCentre, goal.point) - 6.0f, 0.0f, 12.0f);
+        Vec2 p{goal.point.x - travel.x * back + r.x * lat, goal.point.y - travel.y * back + r.y * lat};
+        if (back > 0.5f && Dist(p, out.back()) > 0.5f) {
+            out.push_back(p);
+            if (nodeIds) nodeIds->push_back(-1);
         }
     }
     if (Dist(to, out.back()) > 0.3f) {

@@ -26,15 +26,21 @@ public:
         float t = 0;
         lumo::Vec2 point;
         float distance = 0;
+        float halfWidth = 0;  // of that road
+        lumo::Vec2 dir;       // of that road, from its a end to its b end (unit)
     };
     Place Nearest(lumo::Vec2 p) const;
 
-    // Waypoints from a car at `from` facing `heading` (unit) to `to`: the crossings of the
-    // shortest road route (a start that needs a turn back costs a little more), each held
-    // in the middle of the right-hand lane next to the road's middle, then the road point
-    // by `to` and `to` itself. Empty when there are no roads. nodes (optional) receives,
+    // Waypoints from a car at `from` facing `heading` (unit; zero: either way) to `to`: the
+    // crossings of the shortest road route (a start that needs a turn back costs more than
+    // any way round the blocks), each held in the middle of the right-hand lane next to the
+    // road's middle, then the road point by `to` and `to` itself. With `arrive` (unit) the
+    // car must be driving that way along the road when it gets to `to`, in the lane `to`
+    // lies in: the route comes onto the road from the crossing behind `to` and runs the
+    // last metres in that lane. Empty when there are no roads. nodes (optional) receives,
     // per waypoint, the crossing it stands for or -1.
-    std::vector<lumo::Vec2> Route(lumo::Vec2 from, lumo::Vec2 heading, lumo::Vec2 to, std::vector<int>* nodes = nullptr) const;
+    std::vector<lumo::Vec2> Route(lumo::Vec2 from, lumo::Vec2 heading, lumo::Vec2 to, std::vector<int>* nodes = nullptr,
+                                  lumo::Vec2 arrive = {0, 0}) const;
     lumo::Vec2 NodePos(int node) const { return nodes_[size_t(node)]; }
 
     static RoadGraph FromRoadNetwork(const traffic::RoadNetwork& net);

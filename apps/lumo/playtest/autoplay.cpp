@@ -39,7 +39,7 @@ constexpr float kCruise = 15;            // m/s on the straight
 constexpr float kBrakeDecel = 3.5f;      // m/s^2 the speed plan allows
 constexpr float kParkRadius = 1.6f;      // metres from the goal's middle to stand
 constexpr float kNoHandOverSeconds = 12; // longer than any gauge and passenger walk
-constexpr float kNoProgressSeconds = 60;
+constexpr float kNoProgressSeconds = 150;
 constexpr float kMenuSettleSeconds = 1.5f;
 constexpr float kSideStep = 3.5f;        // metres left to pass something standing in the lane
 constexpr float kSideStepLength = 18;    // metres driven while passing it
@@ -517,6 +517,7 @@ float Autoplay::OncomingBeforeLeftTurn(Vec2 p) {
         float line = along - crossingHalf_[size_t(node)] - crossingMargin_;
         if (line < -1.0f) return 1e9f;  // in the crossing already: clear it
         if (AngleRight(in, out) > -45) return 1e9f;  // straight on or right: nothing to wait for
+        if (yieldedFor_ > 10) return 1e9f;            // long enough: the rays watch the rest
         Vec2 c = graph_.NodePos(node);
         for (const traffic::TrafficCar& car : t->Sim().Cars()) {
             if (car.dir.x * in.x + car.dir.y * in.y > -0.7f) continue;  // not coming the other way
@@ -524,7 +525,7 @@ float Autoplay::OncomingBeforeLeftTurn(Vec2 p) {
             float ahead = rel.x * in.x + rel.y * in.y;  // beyond the crossing, coming to it
             float side = std::fabs(rel.x * in.y - rel.y * in.x);
             if (ahead < -crossingHalf_[size_t(node)] || ahead > 35 || side > 6) continue;
-            if (car.speed < 0.5f && (car.heldByLight || ahead > 10)) continue;  // standing back
+            if (car.speed < 1.0f) continue;  // standing: waiting for something itself
             return std::max(0.0f, line);
         }
         return 1e9f;
@@ -761,7 +762,10 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     if (std::fabs(err) > 35 && rayClear > 1.5f) rayClear = 1e9f;
     float clear = std::min(rayClear, cars);
     crossSlowly_ = false;
-    float light = std::min(RedLightAhead(p, v), OncomingBeforeLeftTurn(p));
+    float oncoming = OncomingBeforeLeftTurn(p);
+    float light = std::min(RedLightAhead(p, v), oncoming);
+    if (oncoming < 3 && std::fabs(v) < 0.5f) yieldedFor_ += dt;
+    else if (oncoming > 1e8f) yieldedFor_ = 0;
     if (crossSlowly_) want = std::min(want, std::sqrt(kCrossOnRed * kCrossOnRed + 2 * kBrakeDecel * crossSlowlyAt_));
     if (light < 1e8f) {
         want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, light - 1.0f)));
@@ -856,7 +860,7 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
     routeIndex_ = 0;
     Vec2 from = p, heading = f;
     bool out = false;
-    if (OffRoad(p, 1.0f)) {
+    if (OffRoad(p, 4.0f)) {  // beyond the sidewalk: in a car park or a bay
         Vec2 best{}, bestDir{};
         float bestCost = 1e9f;
         for (Vec2 d : {f, Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {

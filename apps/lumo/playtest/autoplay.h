@@ -148,6 +148,7 @@ private:
     mutable lumo::Vec3 seenAt_{};     // where the last ray cast ahead hit
     int aheadCar_ = -1;               // the traffic car TrafficAhead found
     int blocker_ = -1;                // the traffic car the car backed away from
+    float yieldedFor_ = 0;            // seconds standing before a left turn
     float giveWayFor_ = 0;            // seconds still waiting for it to go
     float avoidFor_ = 0;              // metres still to drive a lane to the left
     std::vector<std::pair<const char*, float>> spent_;  // reserved up front: no allocation per frame        // the next light is red, but nothing crosses

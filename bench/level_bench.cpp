@@ -29,7 +29,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr long kMaxFrames = 60L * 60 * 8;   // a level is over long before 8 minutes
+constexpr long kMaxFrames = 60L * 60 * 12;  // a level is over long before 12 minutes
 constexpr double kSteadyAfter = 3.0;         // seconds of driving before frames count as steady
 
 struct Figures {

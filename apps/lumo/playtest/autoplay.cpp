@@ -861,7 +861,7 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
     Vec2 from = p, heading = f;
     bool out = false;
     if (OffRoad(p, 4.0f)) {  // beyond the sidewalk: in a car park or a bay
-        Vec2 best{}, bestDir{};
+        Vec2 best{};
         float bestCost = 1e9f;
         for (Vec2 d : {f, Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
             Vec2 road;
@@ -869,13 +869,12 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
             if (!ClearToRoad(p, d, road, metres)) continue;
             float turn = std::fabs(AngleRight(f, d));
             float cost = metres + turn * 0.2f;
-            if (cost < bestCost) bestCost = cost, best = road, bestDir = d;
+            if (cost < bestCost) bestCost = cost, best = road;
         }
         if (bestCost < 1e8f) {
             out = true;
             from = best;
             heading = {0, 0};  // either way along the road
-            (void)bestDir;
         }
     }
     auto length = [](const std::vector<Vec2>& r) {
@@ -904,7 +903,7 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
             for (float sign : {1.0f, -1.0f}) {
                 Vec2 h{rp.dir.x * sign, rp.dir.y * sign};
                 Vec2 r{h.y, -h.x};
-                bool rightTurn = r.x * in.x + r.y * in.y < 0 ? false : true;
+                bool rightTurn = r.x * in.x + r.y * in.y >= 0;
                 float lane = std::max(1.75f, rp.halfWidth - 1.75f);
                 Vec2 turnAt{road.x + r.x * lane - h.x * 3, road.y + r.y * lane - h.y * 3};
                 std::vector<Vec2> route = graph_.Route(from, heading, turnAt, &nodes, h);

@@ -22,6 +22,8 @@ constexpr float kTurnBackCost = 1000;
 // Metres of the goal's road a route that must arrive one way needs before the goal, to
 // settle into its lane.
 constexpr float kSettle = 8;
+// Metres before and after a crossing over which a right turn swings out and back.
+constexpr float kSwingLength = 12;
 }  // namespace
 
 int RoadGraph::AddNode(Vec2 pos) {
@@ -161,9 +163,25 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector
         bool rightTurn = in.x * outDir.y - in.y * outDir.x < -0.7f;
         float k = last ? 0 : keepRight / cosHalf * (rightTurn ? 0.35f : 1.0f);
         Vec2 p{centre[i].x + r.x * k, centre[i].y + r.y * k};
+        // The swing out stays within the last and first metres of the roads either side:
+        // along the rest the car keeps to its lane.
+        bool swing = rightTurn && !last && i > 0 && Dist(centre[i - 1], centre[i]) > 2 * kSwingLength;
+        if (swing) {
+            Vec2 ri = Right(in);
+            Vec2 before{centre[i].x + ri.x * keepRight - in.x * kSwingLength, centre[i].y + ri.y * keepRight - in.y * kSwingLength};
+            if (Dist(before, out.back()) > 0.5f) {
+                out.push_back(before);
+                if (nodeIds) nodeIds->push_back(-1);
+            }
+        }
         if (Dist(p, out.back()) > 0.5f) {
             out.push_back(p);
             if (nodeIds) nodeIds->push_back(centreNodes[i]);
+        }
+        if (rightTurn && !last && i + 1 < centre.size() && Dist(centre[i], centre[i + 1]) > 2 * kSwingLength) {
+            Vec2 ro = Right(outDir);
+            out.push_back({centre[i].x + ro.x * keepRight + outDir.x * kSwingLength, centre[i].y + ro.y * keepRight + outDir.y * kSwingLength});
+            if (nodeIds) nodeIds->push_back(-1);
         }
     }
     if (directed) {

@@ -60,6 +60,39 @@ TEST(RoadGraph, AGoalBehindTheCarIsReachedRoundABlockNotByTurningOnTheStreet) {
     EXPECT_EQ(route.back().y, -100.0f);
 }
 
+TEST(RoadGraph, AStopIsComeToAlongItsLaneTheWayItsTrafficDrives) {
+    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
+    // A car westbound in the north lane of road z = 0; the stop sits right beside it in the
+    // south lane, which is driven eastbound. It goes on west, round a block, and comes
+    // back east along the south lane, in it well before the stop.
+    Vec2 stop{26, -1.75f};
+    auto route = r.Route({26, 1.75f}, {-1, 0}, stop, nullptr, {1, 0});
+    ASSERT_GE(route.size(), 5u);
+    EXPECT_LT(route[2].x, 26.0f);  // on west first, as it faces
+    Vec2 last = route[route.size() - 2];
+    EXPECT_LT(last.x, stop.x - 5);  // the last leg runs east...
+    EXPECT_NEAR(last.y, stop.y, 0.01f);  // ...in the stop's lane
+    for (size_t i = 1; i + 1 < route.size(); ++i) EXPECT_LT(OffRoad(r, route[i]), 3.5f) << i;
+    // Already driving east in that lane short of it: straight on.
+    auto straight = r.Route({8, -1.75f}, {1, 0}, stop, nullptr, {1, 0});
+    for (const Vec2& p : straight) EXPECT_NEAR(p.y, -1.75f, 0.01f);
+    EXPECT_LE(straight.size(), 4u);
+}
+
+TEST(RoadGraph, BetweenTwoRightTurnsTheCarKeepsToItsLane) {
+    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
+    // North on x = 0, right at (0, 52), right again at (52, 52) and south to a stop on
+    // x = 52: along the middle of the block between the turns it is in the eastbound lane.
+    auto route = r.Route({1.75f, 20}, {0, 1}, {53.75f, 20}, nullptr, {0, -1});
+    int inLane = 0;
+    for (const Vec2& p : route)
+        if (p.x > 11 && p.x < 41) {
+            EXPECT_NEAR(p.y, 52 - 1.75f, 0.01f) << p.x;
+            ++inLane;
+        }
+    EXPECT_EQ(inLane, 2);  // where the first turn's swing ends and the second's begins
+}
+
 TEST(RoadGraph, NoRoadsNoRoute) {
     RoadGraph r;
     EXPECT_TRUE(r.Route({0, 0}, {0, 1}, {10, 10}).empty());

@@ -9,9 +9,14 @@
 // and the event system like a thumb's. It never writes the HUD's input values.
 //
 // Driving: a route on the road graph to the goal (the current stop, or wash station 0 while
-// the car is dirty), followed by steering towards a point ahead on it; speed is planned
-// for the corners ahead and the stop at the end; ray casts ahead slow the car for anything
-// in the way, and a car that has stood still against something backs out and plans again.
+// the car is dirty): a stop in a lane is come to along that lane the way its traffic drives,
+// one off the roads (a car park, a bay) straight in from the road with a clear way, and a
+// car standing off the roads first drives straight out to one. The steering buttons hold
+// the wheel angle that follows the route (pure pursuit on a point ahead); speed is planned
+// for the corners ahead and the stop at the end; the car waits at red lights with traffic
+// crossing, before a left turn across oncoming cars and behind cars; ray casts ahead slow
+// it for anything in the way, and a car that has stood still against something backs out
+// (away from a traffic car that waits for it, until out of its way) and plans again.
 // At the goal it stands on the handbrake until the stop hands over (gauge, passenger).
 //
 // Verdicts: won when the level-complete panel shows; failed when the level-failed panel

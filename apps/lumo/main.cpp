@@ -27,13 +27,6 @@ bool Boot(const Options& opt) {
     return lumo::SceneManager::LoadScene(opt.scene);
 }
 
-int RunHeadlessApp(const Options& opt) {
-    // The first scene is applied at the end of the first frame.
-    lumo::RunHeadless(opt.seconds, 1.0 / 60.0, nullptr);
-    lumo::Prefs::Save();
-    return 0;
-}
-
 }  // namespace lumo_app
 
 int main(int argc, char** argv) {
@@ -47,8 +40,11 @@ int main(int argc, char** argv) {
         std::fputs(lumo_app::UsageText().c_str(), stdout);
         return 0;
     }
+    if (!opt.replay.empty()) return lumo_app::RunReplay(opt);
     if (!opt.script.empty()) return lumo_app::RunScript(opt);
+    if (opt.autoplay && opt.headless) return lumo_app::RunAutoplayHeadless(opt);
     if (!lumo_app::Boot(opt)) return 2;
+    if (!lumo_app::BeginPlaytest(opt)) return 2;
     if (opt.headless && !opt.screenshot.empty())
         std::fprintf(stderr, "lumo: --screenshot needs the window; ignored with --headless\n");
     if (opt.headless) return lumo_app::RunHeadlessApp(opt);

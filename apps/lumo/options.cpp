@@ -35,6 +35,14 @@ std::string UsageText() {
            "  --video ok|fail|never   how simulated rewarded videos end (default ok)\n"
            "  --lang en|zh            language instead of the system language\n"
            "  --stats                 window: print the frame time and draw counts every second\n"
+           "  --record FILE           write everything that enters the game, frame by frame\n"
+           "  --replay FILE           play a recorded run back (headless, or in a window\n"
+           "                          without --headless); exits 1 where its state differs\n"
+           "  --hash-every N          print a hash of the game state every N frames\n"
+           "  --autoplay              the bot plays: headless it starts --level (default 1)\n"
+           "                          from a fresh store and exits 0 when it wins; in a\n"
+           "                          window F2 switches it on and off\n"
+           "  --level N               the level (0 to 9) that --autoplay plays\n"
            "  --help                  this text\n";
 }
 
@@ -88,9 +96,25 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--render") o.render = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--record") { if (!value(o.record)) return false; }
+        else if (a == "--replay") { if (!value(o.replay)) return false; }
+        else if (a == "--hash-every" || a == "--level") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            bool level = a == "--level";
+            if (v.empty() || !end || *end || n < (level ? 0 : 1) || n > (level ? 9 : 1000000)) {
+                err = "bad " + a + ": " + v;
+                return false;
+            }
+            (level ? o.level : o.hashEvery) = int(n);
+        }
+        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--first-start") o.firstStart = true;
         else { err = "unknown option " + a; return false; }
     }
+    if (!o.replay.empty() && (o.autoplay || !o.script.empty() || !o.record.empty()))
+        return (err = "--replay plays a recording alone (no --autoplay, --script or --record)"), false;
     return true;
 }
 

@@ -24,7 +24,13 @@ struct Options {
     bool fullscreen = false;       // --fullscreen
     std::string script;            // headless play-testing script ("-" = standard input)
     bool render = false;
-    bool firstStart = false;       // scripts: the fresh store is a first installation (no consent)           // scripts: draw every frame in a hidden window (for screenshots)
+    bool firstStart = false;       // scripts: the fresh store is a first installation (no consent)
+    // Play-testing tools (apps/lumo/playtest/).
+    std::string record;            // write everything that enters the game to this file
+    std::string replay;            // play a recorded run back, without bot or player
+    int hashEvery = 0;             // print a state hash every N frames
+    bool autoplay = false;         // the bot plays
+    int level = -1;                // the level the bot starts (-1: level 1, or what runs)
     bool stats = false;            // window: print frame time and draw counts once a second
 };
 

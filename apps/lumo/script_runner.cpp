@@ -21,6 +21,7 @@
 
 #include "apps/lumo/app.h"
 #include "apps/lumo/harness_hooks.h"
+#include "apps/lumo/playtest/session.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -134,7 +135,7 @@ private:
     }
 
     void Frame() {
-        lumo::Engine::Step(kFrame);
+        playtest::StepFrame(kFrame);
         std::fflush(stdout);
     }
     void RunFrames(long n) {
@@ -303,7 +304,16 @@ private:
             if (!HarnessHooks::Screenshot(tail)) lumo::Log::Info("screenshot: no renderer in this run; " + tail + " not written");
             return true;
         }
+        if (cmd == "autoplay") return AutoplayCommand(tail, why);
         return Bad(why, "unknown command '" + cmd + "'");
+    }
+
+    // autoplay on|off: the bot takes over the level that runs (and gives it back).
+    bool AutoplayCommand(const std::string& tail, std::string& why) {
+        if (tail == "on") playtest::StartAutoplay(-1);
+        else if (tail == "off") playtest::StopAutoplay();
+        else return Bad(why, "autoplay on or autoplay off");
+        return true;
     }
 
     static bool Bad(std::string& why, std::string text) {
@@ -720,7 +730,8 @@ int RunScript(const Options& given) {
         // A fresh store stands for a player who accepted the privacy policy long ago, so
         // scripts start at the start screen; --first-start keeps it a first installation.
         if (!given.dataDirGiven && !opt.firstStart) PrivacyConsent::StoreAgreed();
-        rc = harness.Run(*in);
+        if (BeginPlaytest(opt)) rc = harness.Run(*in);
+        EndPlaytest();
     }
     HarnessHooks::CloseRenderer();
     std::fflush(stdout);

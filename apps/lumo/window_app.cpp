@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "apps/lumo/app.h"
+#include "apps/lumo/playtest/session.h"
+#include "engine/input/input.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
@@ -80,7 +82,12 @@ int RunInteractive(const Options& opt) {
         double dt = double(now - last) / double(freq);
         last = now;
         // A stall (a dragged window, a debugger) must not become one huge frame.
-        lumo::Engine::Step(std::min(dt, 0.25));
+        playtest::StepFrame(std::min(dt, 0.25));
+        // F2 hands the car to the bot and takes it back.
+        if (lumo::Input::GetKeyDown(lumo::KeyCode::F2)) {
+            if (playtest::AutoplayOn()) playtest::StopAutoplay();
+            else playtest::StartAutoplay(-1);
+        }
         lumo::Window::Present();
         if (opt.stats) {
             double work = double(SDL_GetPerformanceCounter() - now) / double(freq);
@@ -104,6 +111,7 @@ int RunInteractive(const Options& opt) {
         if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
     }
     if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink(nullptr);
+    EndPlaytest();
     lumo::AudioSystem::CloseDevice();
     RememberWindowSize();
     lumo::Window::Close();
@@ -118,17 +126,54 @@ int RunHeadlessFallback(const Options& opt) {
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     Clock::time_point next = Clock::now();
-    lumo::RunHeadless(opt.seconds, 1.0 / 60.0, [&] {
+    long frames = opt.seconds < 0 ? -1 : std::lround(opt.seconds * 60.0);
+    for (long i = 0; frames < 0 || i < frames; ++i) {
         std::this_thread::sleep_until(next);
         // After a stall, carry on from now rather than rushing to catch up.
         next = std::max(next + frame, Clock::now());
-        return true;
-    });
+        playtest::StepFrame(1.0 / 60.0);
+    }
+    EndPlaytest();
     lumo::Prefs::Save();
     return 0;
 }
 
+Uint64 g_replayLast = 0;
+
 }  // namespace
+
+// A replay takes no input from the window: the events are drained (a close ends the
+// replay), the screen keeps the recorded size, and frames keep their recorded pace.
+bool OpenReplayWindow(const Options& opt) {
+    lumo::WindowOptions w;
+    w.width = opt.width;
+    w.height = opt.height;
+    w.resizable = false;
+    w.title = "Lumo City (replay)";
+    std::string why;
+    if (!lumo::Window::Open(w, &why)) {
+        std::fprintf(stderr, "lumo: no display (%s); replaying headless\n", why.c_str());
+        return false;
+    }
+    lumo::Screen::SetSize(opt.width, opt.height);
+    g_replayLast = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool ShowReplayFrame(double dt) {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) open = false;
+    lumo::Window::Present();
+    double freq = double(SDL_GetPerformanceFrequency());
+    double spent = double(SDL_GetPerformanceCounter() - g_replayLast) / freq;
+    if (spent < dt) SDL_Delay(Uint32((dt - spent) * 1000.0));
+    g_replayLast = SDL_GetPerformanceCounter();
+    return open;
+}
+
+void CloseReplayWindow() { lumo::Window::Close(); }
 
 int RunWindowApp(const Options& opt) {
     bool screenshot = !opt.screenshot.empty();

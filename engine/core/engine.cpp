@@ -69,7 +69,10 @@ void DeliverInbox() {
         std::lock_guard lock(s.inboxMutex);
         s.inboxWork.swap(s.inbox);
     }
-    for (auto& m : s.inboxWork) Engine::SendMessage(m.object, m.method, m.arg);
+    for (auto& m : s.inboxWork) {
+        if (s.inboxObserver) s.inboxObserver(m.object, m.method, m.arg);
+        Engine::SendMessage(m.object, m.method, m.arg);
+    }
     s.inboxWork.clear();
 }
 
@@ -317,6 +320,8 @@ void Engine::PostMessage(std::string objectName, std::string method, std::string
     std::lock_guard lock(s.inboxMutex);
     s.inbox.push_back({std::move(objectName), std::move(method), std::move(arg)});
 }
+
+void Engine::SetInboxObserver(InboxObserver observer) { State().inboxObserver = std::move(observer); }
 
 void Engine::Guard(const char* what, const std::function<void()>& fn) { Call(what, fn); }
 void Engine::LogGuarded(const char* what, const char* error) { Log::Error(std::string(what) + ": " + error); }

@@ -42,6 +42,10 @@ public:
     static bool SendMessage(const std::string& objectName, const std::string& method, const std::string& arg);
     // Thread-safe: queues the message for phase 1 of the next frame.
     static void PostMessage(std::string objectName, std::string method, std::string arg);
+    // Sees every inbox message as phase 1 delivers it, before the receiver does (recording
+    // tools: the inbox is where the outside world enters a frame). Empty stops observing.
+    using InboxObserver = std::function<void(const std::string& object, const std::string& method, const std::string& arg)>;
+    static void SetInboxObserver(InboxObserver observer);
 
     // Runs fn and turns an escaping exception into one error line, as the frame loop
     // does for every component callback. GuardCall is the same without a std::function,

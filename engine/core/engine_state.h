@@ -34,6 +34,7 @@ struct EngineState {
     std::mutex inboxMutex;
     std::vector<PostedMessage> inbox;
     std::vector<PostedMessage> inboxWork;
+    Engine::InboxObserver inboxObserver;
 
     std::vector<HookEntry> hooks;
     // While hooks run, added ones wait here and removed ones are only marked, so the list a

@@ -211,6 +211,25 @@ size_t IndexOfName(const char* const (&names)[N], std::string_view name) {
     return N;
 }
 
+
+std::function<void(const InputFeed&)> g_feedObserver;
+int g_feedDepth = 0;  // > 0 while a feed call runs: nested calls are part of it
+
+// Reports a feed call once, at its outermost level, and marks the calls it makes.
+struct FeedReport {
+    explicit FeedReport(const InputFeed& f) {
+        if (g_feedDepth++ == 0 && g_feedObserver) g_feedObserver(f);
+    }
+    ~FeedReport() { --g_feedDepth; }
+};
+InputFeed Feed(InputFeed::Kind k, int id, Vec2 p = {}, bool down = false) {
+    InputFeed f;
+    f.kind = k;
+    f.id = id;
+    f.position = p;
+    f.down = down;
+    return f;
+}
 }  // namespace
 
 void InstallInput() {
@@ -285,6 +304,7 @@ float Input::GetGamepadAxis(GamepadAxis a) { return size_t(a) < kPadAxes ? Use()
 // ---- feed ----
 
 void Input::TouchDown(int id, Vec2 p) {
+    FeedReport report(Feed(InputFeed::Kind::TouchDown, id, p));
     auto& s = Use();
     RawFinger* f = FindFinger(id);
     if (!f) {
@@ -306,6 +326,7 @@ void Input::TouchDown(int id, Vec2 p) {
 }
 
 void Input::TouchMove(int id, Vec2 p) {
+    FeedReport report(Feed(InputFeed::Kind::TouchMove, id, p));
     Use();
     RawFinger* f = FindFinger(id);
     if (!f) return;
@@ -314,6 +335,7 @@ void Input::TouchMove(int id, Vec2 p) {
 }
 
 void Input::TouchUp(int id) {
+    FeedReport report(Feed(InputFeed::Kind::TouchUp, id));
     Use();
     RawFinger* f = FindFinger(id);
     if (!f) return;
@@ -322,6 +344,7 @@ void Input::TouchUp(int id) {
 }
 
 void Input::TouchCancel(int id) {
+    FeedReport report(Feed(InputFeed::Kind::TouchCancel, id));
     Use();
     RawFinger* f = FindFinger(id);
     if (!f) return;
@@ -330,6 +353,10 @@ void Input::TouchCancel(int id) {
 }
 
 void Input::TouchPressure(int id, float pressure, float radius) {
+    InputFeed feed = Feed(InputFeed::Kind::TouchPressure, id);
+    feed.pressure = pressure;
+    feed.radius = radius;
+    FeedReport report(feed);
     Use();
     RawFinger* f = FindFinger(id);
     if (!f || f->restart) return;  // a finger pressed again gets its own values later
@@ -338,6 +365,7 @@ void Input::TouchPressure(int id, float pressure, float radius) {
 }
 
 void Input::MouseMove(Vec2 p) {
+    FeedReport report(Feed(InputFeed::Kind::MouseMove, 0, p));
     auto& s = Use();
     s.rawMouse = p;
     s.mouseFed = true;
@@ -345,6 +373,7 @@ void Input::MouseMove(Vec2 p) {
 }
 
 void Input::MouseButton(int b, bool down) {
+    FeedReport report(Feed(InputFeed::Kind::MouseButton, b, {}, down));
     auto& s = Use();
     if (b < 0 || b >= kMouseButtons) return;
     s.mouseFed = true;
@@ -357,11 +386,15 @@ void Input::MouseButton(int b, bool down) {
 }
 
 void Input::Key(KeyCode k, bool down) {
+    FeedReport report(Feed(InputFeed::Kind::Key, int(k), {}, down));
     if (!ValidKey(k)) return;
     Use().keys[size_t(k)].Feed(down);
 }
 
 void Input::GamepadConnected(int id, const std::string& name) {
+    InputFeed feed = Feed(InputFeed::Kind::PadConnected, id);
+    feed.name = name;
+    FeedReport report(feed);
     auto& s = Use();
     for (auto& p : s.pads)
         if (p.id == id) return;
@@ -370,6 +403,7 @@ void Input::GamepadConnected(int id, const std::string& name) {
 }
 
 void Input::GamepadDisconnected(int id) {
+    FeedReport report(Feed(InputFeed::Kind::PadDisconnected, id));
     auto& s = Use();
     auto it = std::find_if(s.pads.begin(), s.pads.end(), [id](const RawPad& p) { return p.id == id; });
     if (it == s.pads.end()) return;
@@ -379,6 +413,9 @@ void Input::GamepadDisconnected(int id) {
 }
 
 void Input::GamepadButtonChanged(int id, GamepadButton b, bool down) {
+    InputFeed feed = Feed(InputFeed::Kind::PadButton, id, {}, down);
+    feed.part = int(b);
+    FeedReport report(feed);
     if (size_t(b) >= kPadButtons) return;
     auto& s = Use();
     PadFor(s, id).held[size_t(b)] = down;
@@ -386,12 +423,17 @@ void Input::GamepadButtonChanged(int id, GamepadButton b, bool down) {
 }
 
 void Input::GamepadAxisChanged(int id, GamepadAxis a, float v) {
+    InputFeed feed = Feed(InputFeed::Kind::PadAxis, id);
+    feed.part = int(a);
+    feed.value = v;
+    FeedReport report(feed);
     if (size_t(a) >= kPadAxes || !std::isfinite(v)) return;
     auto& s = Use();
     PadFor(s, id).axes[size_t(a)] = IsTrigger(size_t(a)) ? std::clamp(v, 0.0f, 1.0f) : std::clamp(v, -1.0f, 1.0f);
 }
 
 void Input::ReleaseAll() {
+    FeedReport report(Feed(InputFeed::Kind::ReleaseAll, 0));
     auto& s = Use();
     for (auto& k : s.keys) k.Feed(false);
     for (int b = 0; b < kMouseButtons; ++b) MouseButton(b, false);
@@ -403,7 +445,11 @@ void Input::ReleaseAll() {
     for (size_t b = 0; b < kPadButtons; ++b) FeedPadButton(s, b);
 }
 
-void Input::SetMouseAsTouch(bool on) { Use().mouseAsTouch = on; }
+void Input::SetMouseAsTouch(bool on) {
+    FeedReport report(Feed(InputFeed::Kind::MouseAsTouch, 0, {}, on));
+    Use().mouseAsTouch = on;
+}
+void Input::SetFeedObserver(std::function<void(const InputFeed&)> observer) { g_feedObserver = std::move(observer); }
 bool Input::MouseAsTouch() { return Use().mouseAsTouch; }
 
 // ---- names ----

@@ -12,6 +12,7 @@
 // right one, X the left, Y the top. Every connected pad feeds one snapshot (a button is
 // held while any pad holds it; each axis reads the pad pushed furthest), so the game reads
 // "the gamepad" whichever pad the player picked up.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,22 @@ enum class GamepadButton {
 // exactly at the centre, so a dead zone around it (and at a trigger's rest) reads 0 and the
 // travel beyond is stretched over the full range.
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+// One feed call, as a recording tool sees it.
+struct InputFeed {
+    enum class Kind {
+        TouchDown, TouchMove, TouchUp, TouchCancel, TouchPressure, MouseMove, MouseButton, Key, MouseAsTouch,
+        PadConnected, PadDisconnected, PadButton, PadAxis, ReleaseAll
+    };
+    Kind kind = Kind::TouchDown;
+    int id = 0;             // finger, mouse button, KeyCode or pad
+    int part = 0;           // PadButton: the GamepadButton; PadAxis: the GamepadAxis
+    Vec2 position;          // touches and the mouse
+    float pressure = 1, radius = 1;
+    float value = 0;        // PadAxis
+    bool down = false;      // MouseButton, Key, MouseAsTouch, PadButton
+    std::string name;       // PadConnected
+};
 
 class Input {
 public:
@@ -120,6 +137,10 @@ public:
     // When set, mouse button 0 also acts as finger 0 (desktop play of touch-driven UI).
     static void SetMouseAsTouch(bool on);
     static bool MouseAsTouch();
+    // Sees every feed call made from outside the input module, in order (the finger that
+    // a mouse button makes under SetMouseAsTouch is not reported: replaying the button
+    // makes it again). Empty stops observing.
+    static void SetFeedObserver(std::function<void(const InputFeed&)> observer);
 
     // "W", "Space", "LeftShift", "Escape", "UpArrow" / "Up", "F11", "0".. "9"; None if unknown.
     static KeyCode KeyFromName(std::string_view name);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "bench/alloc_counter.h"
 #include "content/city/city_builder.h"
@@ -21,6 +22,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
+#include "engine/time/game_time.h"
 #include "game/shell/brawn_manager.h"
 #include "game/levels/traffic/traffic_system.h"
 
@@ -132,11 +134,20 @@ void BM_GameSceneFrame(benchmark::State& state) {
     Engine::Step(kFrame);
     BrawnManager::Instance().tempLevelId = 3;
     SceneManager::LoadScene("GameScene");
-    Engine::Step(kFrame);
-    Engine::Step(kFrame);
+    // The first stop is announced a moment in, with the clock stopped; OK gives it back.
+    for (int i = 0; i < 600 && Time::TimeScale() > 0; ++i) Engine::Step(kFrame);
     Engine::SendMessage("GamePlay", "okButtonClicked", "");
+    Engine::Step(kFrame);
+    if (Time::TimeScale() <= 0) {
+        state.SkipWithError("the level's first objective was not accepted");
+        return;
+    }
     Drive drive;
-    GameObject* car = GameObject::FindWithTag("Player");
+    GameObject* car = nullptr;  // the active one of the ten level cars
+    for (int slot = 0; slot < 10 && !car; ++slot) {
+        GameObject* c = GameObject::Find("CurrentLevelVehicle" + std::to_string(slot));
+        if (c && c->ActiveInHierarchy()) car = c;
+    }
     if (!car) {
         state.SkipWithError("no level car");
         return;

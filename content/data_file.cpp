@@ -1,5 +1,7 @@
 #include "content/data_file.h"
 
+#include "content/city/city_data.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -112,6 +114,19 @@ bool FieldReader::Colour(const json& value, const std::string& where, lumo::Colo
     }
     out = lumo::Color::Hex(v);
     return true;
+}
+
+const city::Place* PlaceField(FieldReader& r, const city::CityData& city, const nlohmann::json& e,
+                              const std::string& where, const char* key, city::PlaceKind kind, const char* what) {
+    auto v = e.find(key);
+    std::string name;
+    if (!r.Text(v == e.end() ? nlohmann::json() : *v, Field(where, key), name)) return nullptr;
+    const city::Place* p = city.FindPlace(name);
+    if (!p || p->kind != kind) {
+        r.Fail(Field(where, key), "\"" + name + "\" is not " + what + " of the city");
+        return nullptr;
+    }
+    return p;
 }
 
 }  // namespace content

@@ -46,4 +46,14 @@ private:
 // "levels[3].timeLeft".
 std::string Field(const std::string& where, const std::string& key);
 
+// The city's place named by the entry's field, of the kind wanted ("is not a wash station
+// of the city" names what was wanted); null, with the failure set, otherwise.
+namespace city {
+struct CityData;
+struct Place;
+enum class PlaceKind;
+}  // namespace city
+const city::Place* PlaceField(FieldReader& r, const city::CityData& city, const nlohmann::json& e,
+                              const std::string& where, const char* key, city::PlaceKind kind, const char* what);
+
 }  // namespace content

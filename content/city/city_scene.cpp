@@ -93,9 +93,9 @@ public:
                 if (!c) return;
                 cam->fieldOfView = 62;
                 cam->nearClipPlane = 0.2f;
-                // Just over the bonnet, in front of the windscreen: the driver's line of sight.
-                t->SetPosition(c->TransformPoint({0, 1.3f, 1.5f}));
-                t->SetRotation(c->Rotation() * lumo::Quat::Euler(4, 0, 0));
+                // At the front of the bonnet, looking down the road: the bonnet keeps out of the view.
+                t->SetPosition(c->TransformPoint({0, 1.35f, 2.0f}));
+                t->SetRotation(c->Rotation() * lumo::Quat::Euler(1.5f, 0, 0));
                 return;
             case View::Chase: {
                 if (!c) return;

@@ -49,8 +49,9 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, boo
         if (kindName == "destination") stop.kind = StopData::Kind::Destination;
         else if (kindName == "pickUp") stop.kind = StopData::Kind::PickUp;
         else if (kindName == "dropOff") stop.kind = StopData::Kind::DropOff;
+        else if (kindName == "tyre") stop.kind = StopData::Kind::Tyre;
         else {
-            r.Fail(Field(at, "kind"), "must be \"destination\", \"pickUp\" or \"dropOff\"");
+            r.Fail(Field(at, "kind"), "must be \"destination\", \"pickUp\", \"dropOff\" or \"tyre\"");
             return;
         }
         if (destinationsOnly && stop.kind != StopData::Kind::Destination) {
@@ -60,17 +61,27 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, boo
         std::vector<float> v;
         if (stop.kind == StopData::Kind::Destination && s.contains("place")) {
             // A destination of the city, by name: it stands in the place's bay, facing its way.
-            if (!r.Text(s["place"], Field(at, "place"), stop.place)) return;
-            const city::Place* p = city.FindPlace(stop.place);
-            if (!p || p->kind != city::PlaceKind::Destination) {
-                r.Fail(Field(at, "place"), "\"" + stop.place + "\" is not a destination of the city");
-                return;
-            }
+            const city::Place* p = PlaceField(r, city, s, at, "place", city::PlaceKind::Destination, "a destination");
+            if (!p) return;
+            stop.place = p->name;
             stop.at = {p->x, p->z};
             stop.heading = p->yaw;
         } else if (stop.kind == StopData::Kind::Destination && ReadPlace(r, s, at, "at", 2, v)) {
             stop.at = {v[0], v[1]};
             if (s.contains("heading")) r.Number(s, at, "heading", -360, 360, stop.heading);
+        }
+        if (stop.kind == StopData::Kind::Tyre) {
+            // The city's tyre place, then the destination place it sends the car on to.
+            const city::Place* tyre = PlaceField(r, city, s, at, "place", city::PlaceKind::Tyre, "a tyre stop");
+            if (!tyre) return;
+            const city::Place* lot = PlaceField(r, city, s, at, "parkingLot", city::PlaceKind::Destination, "a destination");
+            if (!lot) return;
+            stop.place = tyre->name;
+            stop.parkingLot = lot->name;
+            stop.at = {tyre->x, tyre->z};
+            stop.heading = tyre->yaw;
+            stop.lotAt = {lot->x, lot->z};
+            stop.lotHeading = lot->yaw;
         }
         if (s.contains("carAt") && ReadPlace(r, s, at, "carAt", 3, v)) {
             stop.hasCarAt = true;

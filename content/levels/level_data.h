@@ -20,13 +20,20 @@ namespace content {
 // one of the ten pick-up locations chosen at random, and its drop-off to the drop location
 // with the same index. A drop-off names the pick-up stop it belongs to, which comes before
 // it in the same level; it is the level's last stop (it takes the car off the street).
+//
+// A tyre stop is two zones played as one stop: the city's tyre place, where standing 4 s
+// changes the tyres, then the parking lot it sends the car on to (a destination place),
+// whose gauge hands over to the next stop.
 struct StopData {
-    enum class Kind { Destination, PickUp, DropOff };
+    enum class Kind { Destination, PickUp, DropOff, Tyre };
     Kind kind = Kind::Destination;
     std::string name;  // the stop's object name ("parking 2 pick" for the pick-up of slot 1)
     std::string place;  // destination: the city place it stands at, if it names one
-    lumo::Vec2 at;     // destination: x, z on a road
+    lumo::Vec2 at;     // destination: x, z on a road; tyre: the tyre place
     float heading = 0;  // destination: degrees, 0 faces +z
+    std::string parkingLot;  // tyre: the destination place it sends the car on to
+    lumo::Vec2 lotAt;
+    float lotHeading = 0;
     bool hasCarAt = false;  // the car is put here (x, z, heading) when the stop starts
     lumo::Vec3 carAt;
     int pickUp = -1;  // drop-off: the index of its pick-up stop in the level

@@ -34,20 +34,6 @@ void ReadList(FieldReader& r, const json& j, const char* key, size_t minSize, st
     }
 }
 
-// The city's place named by the entry's field, of the kind wanted.
-const city::Place* PlaceField(FieldReader& r, const city::CityData& city, const json& e, const std::string& where,
-                              const char* key, city::PlaceKind kind, const char* what) {
-    auto v = e.find(key);
-    std::string name;
-    if (!r.Text(v == e.end() ? json() : *v, Field(where, key), name)) return nullptr;
-    const city::Place* p = city.FindPlace(name);
-    if (!p || p->kind != kind) {
-        r.Fail(Field(where, key), "\"" + name + "\" is not " + what + " of the city");
-        return nullptr;
-    }
-    return p;
-}
-
 std::vector<ZoneData> Zones(const city::CityData& city, city::PlaceKind kind) {
     std::vector<ZoneData> out;
     for (const city::Place* p : city.PlacesOf(kind)) out.push_back({{p->x, p->z}, {p->w, p->d}, p->yaw});

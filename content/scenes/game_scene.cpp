@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include <algorithm>
+
 #include "content/city/city_builder.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
@@ -291,6 +293,12 @@ void BuildGameScene(bool standAlone) {
     gp->Levels.push_back(levelObjects.back());
     LinkLevelStops(levelObjects, arrows);
     BuildServicePlaces(gp, camera, *levels, *city);
+    // A level with a tyre stop of its own keeps the city's tyre stops out of its way.
+    for (int k = 0; k < LevelsData::kSlots; ++k)
+        if (std::any_of(levels->levels[size_t(k)].stops.begin(), levels->levels[size_t(k)].stops.end(),
+                        [](const StopData& stop) { return stop.kind == StopData::Kind::Tyre; }))
+            for (int i = 0; GameObject* tyres = GameObject::Find("tyreStops" + std::to_string(i)); ++i)
+                HideWhileLevelShown(levelObjects[size_t(k)], tyres);
     // The dirty car's way to the wash: the marker stands on station 0, where the route
     // arrow points too.
     if (GameObject* station = gp->allServiceStations.empty() ? nullptr : gp->allServiceStations.front().Get()) {

@@ -488,6 +488,9 @@ void BuildTyreStop(int index, const TyreStopData& data, Transform* hud) {
         ->onClick.AddListener([panelRef] {
             if (GameObject* p = panelRef.Get()) p->SetActive(false);
         });
+    // Hidden until the tyres are changed, also where the stop never starts (a level with a
+    // tyre stop of its own keeps this one out of its way).
+    panel->SetActive(false);
     tyres->objectivePanel = panel;
 }
 

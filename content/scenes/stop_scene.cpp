@@ -21,6 +21,7 @@
 #include "game/levels/lumo_move_towards_target.h"
 #include "game/levels/lumo_parking_pointer.h"
 #include "game/levels/lumo_pick_civilian_point.h"
+#include "game/levels/lumo_service_stops.h"
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/levels/minimap.h"
 
@@ -212,6 +213,56 @@ GameObject* BuildPassenger(const std::string& name, Transform* level, const Figu
 
 Vec3 Ground(Vec3 xzHeading) { return {xzHeading.x, 0, xzHeading.y}; }
 
+// A tyre stop of a level's sequence, shown again: the pad waits with its gauge empty and the
+// parking lot after it is hidden, so a sequence that starts over (a washed car) plays the
+// tyre change a second time. The tyre stop itself remembers a completed change for good.
+class TyreStage : public lumo::Component {
+public:
+    lumo::Ref<Lumo_TiresChanger> changer;
+    lumo::Ref<Lumo_DestinationScript> lot;
+    void OnEnable() override {
+        if (Lumo_TiresChanger* c = changer.Get()) {
+            c->isParkingFill = false;
+            if (lumo::GameObject* panel = c->objectivePanel.Get()) panel->SetActive(false);
+            c->gameObject()->SetActive(true);
+        }
+        if (Lumo_DestinationScript* d = lot.Get()) {
+            d->isParkingFill = false;
+            d->resetParkingImage();
+            d->gameObject()->SetActive(false);
+        }
+    }
+    bool WantsUpdate() const override { return false; }
+};
+
+// The parking lot after a tyre change, once it shows: the level's route arrow turns to it
+// (the sequence's own arrow still points at the tyre pad, the stop it announced).
+class ArrowToLot : public lumo::Component {
+public:
+    lumo::Ref<GameObject> level;
+    void OnEnable() override {
+        auto* sequence = level ? level->GetComponent<Lumo_StopHandlerScript>() : nullptr;
+        if (!sequence) return;
+        for (auto& arrow : sequence->arrowDirectionScript) {
+            if (!arrow || !arrow->gameObject()->ActiveInHierarchy()) continue;
+            if (Transform* target = arrow->lookAtTarget.Get()) {
+                target->SetPosition(transform()->Position());
+                target->SetRotation(transform()->Rotation());
+            }
+        }
+    }
+    bool WantsUpdate() const override { return false; }
+};
+
+// The tyre pad's own objective line under the countdown ("Go to Parking Lot").
+GameObject* BuildTyreObjective(Transform* canvas, const std::string& name, Lumo_TiresChanger* tyres) {
+    GameObject* panel = Node(canvas, name, kTop, {0, -300}, {860, 110});
+    PictureNode(panel->transform(), "objectiveBar", "pill", kCenter, {0, 0}, {860, 110});
+    tyres->objectiveText = Label(panel->transform(), "objectiveText", "", 44, kTitleWhite, kCenter, {0, 2}, {780, 90});
+    panel->SetActive(false);
+    return panel;
+}
+
 void BuildPickUp(Lumo_Pick_Civilian_Point* pick, GameObject* level, const LevelsData& data, const StopSceneParts& parts) {
     Transform* lt = level->transform();
     for (int j = 0; j < kStopLocations; ++j) {
@@ -274,6 +325,48 @@ void BuildDropOff(Lumo_Drop_paarking* drop, GameObject* level, const LevelsData&
     }
 }
 
+// A tyre stop: the stage (the sequence's stop, at the tyre place) holds the pad
+// ("currentObject": 4 s on it change the tyres, then "Go to Parking Lot") and, hidden until
+// then, the parking lot ("nextObject"), a destination whose gauge hands over to the next
+// stop. Their gauges are "<gauge>/parking" and "<gauge>_lot/parking".
+GameObject* BuildTyreStage(const StopData& s, GameObject* level, GameObject* car, const std::string& gauge, bool last,
+                           const StopSceneParts& parts) {
+    GameObject* stage = Place(s.name, level->transform(), {s.at.x, 0, s.at.y}, 0);
+    Transform* st = stage->transform();
+    GameObject* pad = BuildZone("currentObject", st, car, Color::Hex(0xff8f00), MapPlace::Destination);
+    pad->transform()->SetLocalEulerAngles({0, s.heading, 0});
+    for (int k = 0; k < 3; ++k)  // a stack of tyres beside the pad
+        Box("tyre", pad->transform(), {kStopZoneHalf.x + 1.2f, 0.2f + 0.4f * float(k), 0}, {1.0f, 0.3f, 1.0f},
+            Color::Hex(0x1b1b1b));
+    auto* tyres = pad->AddComponent<Lumo_TiresChanger>();
+    tyres->currentObject = pad;
+    if (parts.canvas) {
+        tyres->parking = BuildGauge(parts.canvas, gauge, "parking");
+        tyres->objectivePanel = BuildTyreObjective(parts.canvas, gauge + "_objective", tyres);
+    }
+    pad->AddComponent<GaugeWithStop>()->gauge = tyres->parking;
+
+    GameObject* lot = BuildZone("nextObject", st, car, Color::Hex(0xf2c94c), MapPlace::Destination);
+    lot->transform()->SetPosition({s.lotAt.x, 0, s.lotAt.y});
+    lot->transform()->SetLocalEulerAngles({0, s.lotHeading, 0});
+    auto* dest = lot->AddComponent<Lumo_DestinationScript>();
+    if (parts.canvas) dest->parking = BuildGauge(parts.canvas, gauge + "_lot", "parking");
+    dest->mapmarker = lot;
+    dest->ParentObject = level;
+    dest->currentVehicle = car;
+    dest->gamePlayScript = parts.gameplay;
+    dest->isFinalPoint = last;
+    lot->AddComponent<GaugeWithStop>()->gauge = dest->parking;
+    lot->AddComponent<ArrowToLot>()->level = level;
+    lot->SetActive(false);
+    tyres->nextObject = lot;
+
+    auto* reset = stage->AddComponent<TyreStage>();
+    reset->changer = tyres;
+    reset->lot = dest;
+    return stage;
+}
+
 }  // namespace
 
 StopSceneParts BuildStopSceneParts(Lumo_Gameplay* gameplay, Transform* levelCanvas, GameObject* moveCamera) {
@@ -325,6 +418,15 @@ GameObject* BuildLevelStops(const std::string& name, const std::vector<StopData>
         GameObject* carAt = s.hasCarAt ? Place("carAt " + s.name, lt, {s.carAt.x, 0.3f, s.carAt.y}, s.carAt.z)
                             : i == 0  ? start
                                       : nullptr;
+        std::string gauge = "gauge_" + name + "_" + std::to_string(i);
+        if (s.kind == StopData::Kind::Tyre) {
+            GameObject* stage = BuildTyreStage(s, level, car, gauge, last, parts);
+            sequence->SequenceViseStops.push_back(stage);
+            sequence->ObjectiveString.push_back(s.objectiveEn);
+            sequence->ObjectiveStringCh.push_back(s.objectiveZh);
+            stage->SetActive(false);
+            continue;
+        }
         Color paint = s.kind == StopData::Kind::Destination ? Color::Hex(0xf2c94c)
                       : s.kind == StopData::Kind::PickUp    ? Color::Hex(0x4fc3f7)
                                                             : Color::Hex(0xff8a65);
@@ -332,7 +434,6 @@ GameObject* BuildLevelStops(const std::string& name, const std::vector<StopData>
                          : s.kind == StopData::Kind::PickUp    ? MapPlace::PickUp
                                                                : MapPlace::DropOff;
         GameObject* stop = BuildZone(s.name, lt, car, paint, place);
-        std::string gauge = "gauge_" + name + "_" + std::to_string(i);
         sequence->SequenceViseStops.push_back(stop);
         sequence->ObjectiveString.push_back(s.objectiveEn);
         sequence->ObjectiveStringCh.push_back(s.objectiveZh);
@@ -361,6 +462,8 @@ GameObject* BuildLevelStops(const std::string& name, const std::vector<StopData>
                 pick->isFinalPoint = last;
                 break;
             }
+            case StopData::Kind::Tyre:
+                break;  // built above
             case StopData::Kind::DropOff: {
                 auto* drop = stop->AddComponent<Lumo_Drop_paarking>();
                 BuildDropOff(drop, level, data);
@@ -381,6 +484,32 @@ GameObject* BuildLevelStops(const std::string& name, const std::vector<StopData>
     }
     level->SetActive(false);
     return level;
+}
+
+namespace {
+
+// The city's own tyre stop stays out of a level that plays its own at the same place.
+class HideWhileShown : public lumo::Component {
+public:
+    std::vector<lumo::Ref<GameObject>> others;
+    void OnEnable() override { Set(false); }
+    void OnDisable() override { Set(true); }
+    bool WantsUpdate() const override { return false; }
+
+private:
+    void Set(bool on) {
+        for (auto& o : others)
+            if (o) o->SetActive(on);
+    }
+};
+
+}  // namespace
+
+void HideWhileLevelShown(GameObject* level, GameObject* other) {
+    if (!level || !other) return;
+    auto* hide = level->GetComponent<HideWhileShown>();
+    if (!hide) hide = level->AddComponent<HideWhileShown>();
+    hide->others.push_back(other);
 }
 
 void LinkLevelStops(const std::vector<GameObject*>& levels, const std::vector<Lumo_ArrowDirection*>& arrows) {

@@ -12,6 +12,9 @@
 // pick-up location's passenger spot, walk target and camera spot civilianSpawnPoints0..9,
 // targetTransform0..9 and pickCameraPosition0..9, the markers mapmarker0..9 and dropMarker0..9,
 // the passengers civillian0 (tagged "Civilian Male") and civillian1 ("Civilian Female").
+// A tyre stop ("parking 6 tyres") holds its pad "currentObject" and parking lot
+// "nextObject"; its gauges are "gauge_Levels5_i/parking" and "gauge_Levels5_i_lot/parking",
+// its objective line "gauge_Levels5_i_objective".
 #include <string>
 
 #include "content/levels/level_data.h"
@@ -46,6 +49,10 @@ StopSceneParts BuildStopSceneParts(Lumo_Gameplay* gameplay, lumo::Transform* lev
 // for the passenger-mode level object), spawn its start (x, z, heading).
 lumo::GameObject* BuildLevelStops(const std::string& name, const std::vector<StopData>& stops, const LevelsData& data,
                                   lumo::GameObject* car, lumo::Vec3 spawn, const StopSceneParts& parts);
+
+// While the level object is shown, other is hidden (the city's tyre stop, where the level
+// plays a tyre stop of its own).
+void HideWhileLevelShown(lumo::GameObject* level, lumo::GameObject* other);
 
 // After every level object is built: the per-slot lists each stop sequence, pick-up and
 // drop-off point holds (route arrows, pick-up and drop-off points of every slot).

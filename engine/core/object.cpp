@@ -295,8 +295,16 @@ void GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     // Index loops: callbacks may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) UpdateLive(components_[i].get());
-    auto children = transform_->Children();
-    for (Transform* c : children) c->gameObject()->RefreshActive(activeInHierarchy_);
+    // The children as they are now (callbacks may reparent or add some), kept on one shared
+    // stack that nested refreshes extend and cut back, so switching objects on and off
+    // allocates nothing once the stack has grown to the deepest tree's needs.
+    static std::vector<Transform*> pending;
+    const size_t base = pending.size();
+    const auto& children = transform_->Children();
+    pending.insert(pending.end(), children.begin(), children.end());
+    const size_t end = pending.size();
+    for (size_t i = base; i < end; ++i) pending[i]->gameObject()->RefreshActive(activeInHierarchy_);
+    pending.resize(base);
 }
 
 void GameObject::Destroy(GameObject* obj) {

@@ -30,13 +30,20 @@ bool Canvas::IsRootCanvas() const {
 
 std::vector<Canvas*> Canvas::AllCanvases() {
     std::vector<Canvas*> out;
+    AllCanvases(out);
+    return out;
+}
+
+void Canvas::AllCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Ui().canvases)
         if (c->IsActiveAndEnabled() && !c->gameObject()->IsDestroying() && c->IsRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    // Creation indices are unique, so a plain sort gives the stable order (stable_sort
+    // takes a buffer from the heap).
+    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->CreationIndex() < b->CreationIndex();
     });
-    return out;
 }
 
 Canvas* Canvas::CanvasOf(GameObject* obj) {

@@ -28,6 +28,7 @@ struct NavState {
     double nextRepeat = 0;
     long usedFrame = -1;       // the frame submitUsed and cancelUsed belong to
     bool submitUsed = false, cancelUsed = false;
+    std::vector<Canvas*> canvases;  // reused by every frame's look for the front scope
 };
 
 NavState& Nav() {
@@ -207,7 +208,16 @@ void InstallNavigation() {
 
 FocusScope* Navigation::ActiveScope() {
     FocusScope* front = nullptr;
-    for (Canvas* canvas : Canvas::AllCanvases())
+    // A fresh list when a scope's AcceptsFocus looks for the front scope itself.
+    static int depth = 0;
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& canvases = depth == 0 ? Nav().canvases : nested;
+    ++depth;
+    Canvas::AllCanvases(canvases);
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    for (Canvas* canvas : canvases)
         Walk(canvas->gameObject(), [&](GameObject* o) {
             if (FocusScope* s = ScopeOn(o); s && s->AcceptsFocus()) front = s;
             return true;

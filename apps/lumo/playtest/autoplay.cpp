@@ -17,6 +17,7 @@
 #include "game/levels/game_panel.h"
 #include "game/levels/level_run.h"
 #include "game/levels/lumo_gameplay.h"
+#include "game/levels/lumo_service_stops.h"
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/levels/traffic/traffic_system.h"
 #include "game/shell/brawn_manager.h"
@@ -334,6 +335,11 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
     if (index >= count) return false;
     lumo::GameObject* stop = seq->SequenceViseStops[size_t(index)].Get();
     if (!stop) return false;
+    // A tyre stop is its pad, then, once the tyres are changed, its parking lot.
+    if (auto* tyres = stop->GetComponentInChildren<Lumo_TiresChanger>(true)) {
+        lumo::GameObject* lot = tyres->nextObject.Get();
+        stop = tyres->isParkingFill && lot ? lot : tyres->gameObject();
+    }
     stopIndex_ = index;
     goalIsStop_ = true;
     if (goalZone_.Get() != stop) {

@@ -8,6 +8,7 @@
 #include "game/levels/lumo_destination_script.h"
 #include "game/levels/lumo_drop_paarking.h"
 #include "game/levels/lumo_pick_civilian_point.h"
+#include "game/levels/lumo_service_stops.h"
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/shell/win_panel.h"
 #include "tests/game/levels/level_fixture.h"
@@ -30,9 +31,11 @@ protected:
         LevelTest::TearDown();
     }
 
-    Lumo_StopHandlerScript* Sequence() { return At("Levels2")->GetComponent<Lumo_StopHandlerScript>(); }
+    Lumo_StopHandlerScript* Sequence() {
+        return At("Levels" + std::to_string(slot_))->GetComponent<Lumo_StopHandlerScript>();
+    }
     GameObject* StopAt(int i) { return Sequence()->SequenceViseStops.at(size_t(i)).Get(); }
-    GameObject* Car() { return At("CurrentLevelVehicle2"); }
+    GameObject* Car() { return At("CurrentLevelVehicle" + std::to_string(slot_)); }
     int Announcements() { return log_->Count("______11"); }
 
     // Runs until the next stop is announced, checks that time stands still, and accepts it
@@ -72,6 +75,7 @@ protected:
 
     std::unique_ptr<lumo::LogCapture> log_;
     int announced_ = 0;
+    int slot_ = kSlot;
 };
 
 TEST(DropOffCash, TheTotalIsShownWithADollarSignAndANegativeOneAsZeros) {
@@ -259,6 +263,47 @@ TEST_F(StopsTest, AWashSendingTheCarBackToStopZeroGoesOnFromThere) {
     RunFor(4.2);
     EXPECT_EQ(Sequence()->currentIndex, 1);
     EXPECT_TRUE(StopAt(1)->ActiveSelf());
+}
+
+// Slot 5 starts with a tyre stop: the pad, "Go to Parking Lot", 3 s later the lot, whose
+// gauge hands over. A wash sending the car back to stop 0 plays the tyre change again; the
+// city's own tyre stop stays hidden while the level runs.
+TEST_F(StopsTest, ATyreStopChangesTheTyresThenSendsTheCarToTheLotAndPlaysAgainAfterARestart) {
+    slot_ = 5;
+    Enter(slot_);
+    GameObject* cityTyres = At("tyreStops0");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Accept();
+        EXPECT_FALSE(cityTyres->ActiveSelf());
+        GameObject* stage = StopAt(0);
+        lumo::Transform* padAt = stage->transform()->Find("currentObject");
+        lumo::Transform* lotAt = stage->transform()->Find("nextObject");
+        ASSERT_TRUE(padAt && lotAt);
+        GameObject* pad = padAt->gameObject();
+        GameObject* lot = lotAt->gameObject();
+        auto* tyres = pad->GetComponent<Lumo_TiresChanger>();
+        EXPECT_TRUE(pad->ActiveSelf());
+        EXPECT_FALSE(lot->ActiveSelf());
+        EXPECT_FALSE(tyres->isParkingFill);
+        ParkIn(pad);
+        RunFor(3.5);
+        EXPECT_FALSE(tyres->isParkingFill);
+        RunFor(0.7);
+        EXPECT_TRUE(tyres->isParkingFill);
+        EXPECT_TRUE(tyres->objectivePanel->ActiveSelf());
+        EXPECT_EQ(tyres->objectiveText->text, "Go to Parking Lot");
+        EXPECT_EQ(Sequence()->currentIndex, 0);
+        RunFor(3.1);
+        EXPECT_FALSE(pad->ActiveSelf());
+        EXPECT_TRUE(lot->ActiveSelf());
+        ParkIn(lot);
+        RunFor(4.2);
+        EXPECT_EQ(Sequence()->currentIndex, 1);
+        EXPECT_FALSE(stage->ActiveSelf());
+        EXPECT_TRUE(StopAt(1)->ActiveSelf());
+        Sequence()->ActivateCurrentStop(0);  // as the wash does after washing
+    }
 }
 
 TEST_F(StopsTest, CompletionUnlocksTheNextLevelOnlyFromTheHighestAndNeverPastTen) {

@@ -232,15 +232,22 @@ public:
             d->gameObject()->SetActive(false);
         }
     }
+    void OnDisable() override {
+        if (Lumo_TiresChanger* c = changer.Get())
+            if (GameObject* panel = c->objectivePanel.Get()) panel->SetActive(false);
+    }
     bool WantsUpdate() const override { return false; }
 };
 
 // The parking lot after a tyre change, once it shows: the level's route arrow turns to it
-// (the sequence's own arrow still points at the tyre pad, the stop it announced).
+// (the sequence's own arrow still points at the tyre pad, the stop it announced), and the
+// tyre stop's "Go to Parking Lot" line, shown for the 3 s before, gives the view back.
 class ArrowToLot : public lumo::Component {
 public:
     lumo::Ref<GameObject> level;
+    lumo::Ref<GameObject> objectiveLine;
     void OnEnable() override {
+        if (GameObject* line = objectiveLine.Get()) line->SetActive(false);
         auto* sequence = level ? level->GetComponent<Lumo_StopHandlerScript>() : nullptr;
         if (!sequence) return;
         for (auto& arrow : sequence->arrowDirectionScript) {
@@ -254,9 +261,9 @@ public:
     bool WantsUpdate() const override { return false; }
 };
 
-// The tyre pad's own objective line under the countdown ("Go to Parking Lot").
+// The tyre pad's own objective line, under its gauge ("Go to Parking Lot").
 GameObject* BuildTyreObjective(Transform* canvas, const std::string& name, Lumo_TiresChanger* tyres) {
-    GameObject* panel = Node(canvas, name, kTop, {0, -300}, {860, 110});
+    GameObject* panel = Node(canvas, name, kTop, {0, -450}, {860, 110});  // under the gauge
     PictureNode(panel->transform(), "objectiveBar", "pill", kCenter, {0, 0}, {860, 110});
     tyres->objectiveText = Label(panel->transform(), "objectiveText", "", 44, kTitleWhite, kCenter, {0, 2}, {780, 90});
     panel->SetActive(false);
@@ -357,7 +364,9 @@ GameObject* BuildTyreStage(const StopData& s, GameObject* level, GameObject* car
     dest->gamePlayScript = parts.gameplay;
     dest->isFinalPoint = last;
     lot->AddComponent<GaugeWithStop>()->gauge = dest->parking;
-    lot->AddComponent<ArrowToLot>()->level = level;
+    auto* toLot = lot->AddComponent<ArrowToLot>();
+    toLot->level = level;
+    toLot->objectiveLine = tyres->objectivePanel;
     lot->SetActive(false);
     tyres->nextObject = lot;
 

@@ -297,6 +297,7 @@ TEST_F(StopsTest, ATyreStopChangesTheTyresThenSendsTheCarToTheLotAndPlaysAgainAf
         RunFor(3.1);
         EXPECT_FALSE(pad->ActiveSelf());
         EXPECT_TRUE(lot->ActiveSelf());
+        EXPECT_FALSE(tyres->objectivePanel->ActiveSelf());  // the line said where to go
         ParkIn(lot);
         RunFor(4.2);
         EXPECT_EQ(Sequence()->currentIndex, 1);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/city/city_builder.h"
 #include "content/levels/service_data.h"
 #include "content/models/models.h"
 #include "content/ui/minimap_layout.h"
@@ -82,6 +83,14 @@ GameObject* Box(const std::string& name, Transform* parent, Vec3 pos, Vec3 size,
     go->transform()->SetLocalPosition(pos);
     go->transform()->SetLocalScale(size);
     return go;
+}
+
+// A part a car runs into (pillars, walls, pumps, kiosks): on the city's layer, so cars hit
+// it as they hit the houses and the bot's rays see it.
+GameObject* Solid(GameObject* part) {
+    part->SetLayer(content::city::kCityLayer);
+    part->AddComponent<lumo::BoxCollider>();
+    return part;
 }
 
 GameObject* Cylinder(const std::string& name, Transform* parent, Vec3 pos, Vec3 size, Color color) {
@@ -318,7 +327,7 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
         Box("drain", t, {0, 0.08f, float(i) * 2.2f}, {2 * kBayHalfWidth - 1, 0.02f, 0.18f}, Color::Hex(0x37474f));
     for (float x : {-kBayHalfWidth, kBayHalfWidth})
         for (float z : {-kBayHalfLength, 0.0f, kBayHalfLength})
-            Box("pillar", t, {x, 2.6f, z}, {0.5f, 5.2f, 0.5f}, white);
+            Solid(Box("pillar", t, {x, 2.6f, z}, {0.5f, 5.2f, 0.5f}, white));
     Box("roof", t, {0, 5.35f, 0}, {2 * kBayHalfWidth + 1, 0.5f, 2 * kBayHalfLength + 1}, blue);
     Box("roofTrim", t, {0, 5.05f, 0}, {2 * kBayHalfWidth + 1.1f, 0.15f, 2 * kBayHalfLength + 1.1f}, white);
     for (float z : {-kBayHalfLength - 0.55f, kBayHalfLength + 0.55f}) {
@@ -329,8 +338,8 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
     }
     // Low glass walls along both sides leave the way through open.
     for (float x : {-kBayHalfWidth, kBayHalfWidth})
-        Box("sideGlass", t, {x, 1.0f, 0}, {0.12f, 2.0f, 2 * kBayHalfLength},
-            Color(0.65f, 0.85f, 1.0f, 0.35f), "Unlit/Transparent");
+        Solid(Box("sideGlass", t, {x, 1.0f, 0}, {0.12f, 2.0f, 2 * kBayHalfLength},
+                  Color(0.65f, 0.85f, 1.0f, 0.35f), "Unlit/Transparent"));
 
     // The gantry rolls along the car with its brushes and showers.
     GameObject* gantry = GameObject::Create("moveablePart", t);
@@ -426,15 +435,15 @@ void BuildFuelStation(int index, const FuelStationData& data, const std::vector<
     Transform* t = root->transform();
     Color red = Color::Hex(0xd32f2f), white = Color::Hex(0xf5f5f5);
     for (float x : {-4.0f, 4.0f})
-        for (float z : {-2.5f, 2.5f}) Box("post", t, {x, 2.2f, z}, {0.35f, 4.4f, 0.35f}, white);
+        for (float z : {-2.5f, 2.5f}) Solid(Box("post", t, {x, 2.2f, z}, {0.35f, 4.4f, 0.35f}, white));
     Box("canopy", t, {0, 4.55f, 0}, {11, 0.5f, 7.5f}, white);
     Box("canopyBand", t, {0, 4.55f, 0}, {11.1f, 0.3f, 7.6f}, red);
     for (float x : {-2.2f, 2.2f}) {
-        Box("pump", t, {x, 0.8f, 0}, {0.9f, 1.6f, 0.6f}, red);
+        Solid(Box("pump", t, {x, 0.8f, 0}, {0.9f, 1.6f, 0.6f}, red));
         Box("pumpScreen", t, {x, 1.25f, 0.31f}, {0.6f, 0.35f, 0.02f}, Color::Hex(0x263238));
         Box("hose", t, {x + 0.5f, 0.9f, 0.1f}, {0.08f, 0.9f, 0.08f}, Color::Hex(0x212121));
     }
-    Box("kiosk", t, {0, 1.4f, -6}, {6, 2.8f, 3}, Color::Hex(0xeceff1));
+    Solid(Box("kiosk", t, {0, 1.4f, -6}, {6, 2.8f, 3}, Color::Hex(0xeceff1)));
     Box("kioskRoof", t, {0, 2.9f, -6}, {6.4f, 0.25f, 3.4f}, red);
     Box("kioskWindow", t, {0, 1.5f, -4.49f}, {4.5f, 1.2f, 0.02f}, Color::Hex(0x4f83a6));
     auto* gas = root->AddComponent<Lumo_GasRefillingStation>();

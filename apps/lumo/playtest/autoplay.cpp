@@ -550,11 +550,6 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     float v = vehicle->ForwardSpeed();
     carPos_ = p;
     carSpeed_ = v;
-    // Where the car last stood on a road: a car off the roads leaves the way it came in.
-    if (!OffRoad(p, 1.0f)) {
-        lastOnRoad_ = p;
-        hasLastOnRoad_ = true;
-    }
 
     Vec2 goal;
     std::string name;
@@ -848,14 +843,11 @@ bool Autoplay::ClearToRoad(Vec2 at, Vec2 dir, Vec2& road, float& metres) const {
     }
     if (s > kReach) return false;
     Vec2 side{dir.y, -dir.x};
-    // The rays start clear of the car's own body and see the city and the service stations'
-    // buildings (the working stations stand on the default layer).
-    constexpr float kClearOfCar = 3;
-    float length = std::max(0.5f, s - place.halfWidth + 0.5f - kClearOfCar);
+    float length = std::max(0.5f, s - place.halfWidth + 0.5f);
     for (float off : {-1.2f, 0.0f, 1.2f}) {
-        Vec3 origin{at.x + side.x * off + dir.x * kClearOfCar, 0.5f, at.y + side.y * off + dir.y * kClearOfCar};
-        if (lumo::Physics::Raycast(origin, {dir.x, 0, dir.y}, nullptr, length,
-                                   (1u << content::city::kCityLayer) | 1u, lumo::QueryTriggerInteraction::Ignore))
+        Vec3 origin{at.x + side.x * off, 0.5f, at.y + side.y * off};
+        if (lumo::Physics::Raycast(origin, {dir.x, 0, dir.y}, nullptr, length, 1u << content::city::kCityLayer,
+                                   lumo::QueryTriggerInteraction::Ignore))
             return false;
     }
     road = place.point;
@@ -877,19 +869,11 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
     if (OffRoad(p, 4.0f)) {  // beyond the sidewalk: in a car park or a bay
         Vec2 best{};
         float bestCost = 1e9f;
-        // After a straight drive in from the road (a pad at the end of a driveway), the way
-        // back out costs no turn: it is known to be open, where straight on may not be.
-        Vec2 back{0, 0};
-        if (hasLastOnRoad_ && Dist(p, lastOnRoad_) < 25 && Dist(p, lastOnRoad_) > 0.5f) {
-            Vec2 b = Unit(lastOnRoad_ - p);
-            if (b.x * f.x + b.y * f.y < -0.9f) back = b;
-        }
-        for (Vec2 d : {back, f, Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
-            if (d.x == 0 && d.y == 0) continue;
+        for (Vec2 d : {f, Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
             Vec2 road;
             float metres;
             if (!ClearToRoad(p, d, road, metres)) continue;
-            float turn = d.x == back.x && d.y == back.y ? 0.0f : std::fabs(AngleRight(f, d));
+            float turn = std::fabs(AngleRight(f, d));
             float cost = metres + turn * 0.2f;
             if (cost < bestCost) bestCost = cost, best = road;
         }

@@ -109,8 +109,6 @@ private:
     std::string goalName_;
     lumo::Vec2 goal_{};
     lumo::Vec2 approach_{};           // where the straight drive into a bay starts
-    lumo::Vec2 lastOnRoad_{};         // where the car last stood on a road
-    bool hasLastOnRoad_ = false;
     lumo::Vec2 goalForward_{0, 1};    // the goal zone's heading
     bool hasApproach_ = false;
     lumo::Ref<lumo::GameObject> goalZone_;  // the stop whose trigger zone the car parks in

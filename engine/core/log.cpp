@@ -17,8 +17,14 @@ void Log::Info(std::string_view t) { Write(LogLevel::Info, t); }
 void Log::Warning(std::string_view t) { Write(LogLevel::Warning, t); }
 void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
 
+bool Log::Listening() {
+    std::lock_guard lock(g_logMutex);
+    return g_defaultSink || !Sinks().empty();
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(g_logMutex);
+    if (!g_defaultSink && Sinks().empty()) return;  // no one to hear it
     std::string line(text);
     if (g_defaultSink) std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.c_str());
     auto snapshot = Sinks();  // a sink may add or remove sinks

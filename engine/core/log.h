@@ -17,6 +17,9 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // Whether a line written now reaches anyone (the default sink or an added one): lines
+    // written every frame are only put together when it does.
+    static bool Listening();
 
     // Sinks are called in the order they were added; returns an id for RemoveSink.
     static int AddSink(Sink sink);

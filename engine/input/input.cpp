@@ -78,6 +78,7 @@ struct RawPad {
 
 struct InputState {
     std::vector<RawFinger> fingers;   // arrival order
+    std::vector<RawFinger> keptFingers;  // the next frame's, built in place of the last
     std::vector<Touch> touches;       // this frame's snapshot
     std::vector<TapMemory> taps;
     bool multiTouch = true;
@@ -546,8 +547,8 @@ void Input::CaptureFrame() {
     }
     // Ended fingers leave the raw state now that their end is shown; a finger pressed
     // again in the same frame comes back as a new touch next frame.
-    std::vector<RawFinger> kept;
-    kept.reserve(s.fingers.size());
+    std::vector<RawFinger>& kept = s.keptFingers;
+    kept.clear();
     for (auto& f : s.fingers) {
         if (!f.endShown) {
             kept.push_back(f);

@@ -279,7 +279,16 @@ void Physics::SyncTransforms() {
 // ---- ray casts ----
 
 bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, uint32_t mask, QueryTriggerInteraction q) {
+    // The list of what the ray met is borrowed from the thread's own and handed back, so a
+    // ray-cast every frame allocates nothing (a cast made inside one gets a fresh list).
+    thread_local std::vector<RayCallback::Found> spare;
     RayCallback cb;
+    cb.found.swap(spare);
+    cb.found.clear();
+    struct GiveBack {
+        RayCallback& cb;
+        ~GiveBack() { cb.found.swap(spare); }
+    } giveBack{cb};
     Vec3 dir;
     float len = 0;
     if (!CastRay(ray, maxDistance, mask, q, false, cb, dir, len) || cb.found.empty()) return false;

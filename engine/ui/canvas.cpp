@@ -88,8 +88,10 @@ template <class Fn>
 void ForGroups(const GameObject* obj, Fn&& fn) {
     for (Transform* t = obj ? obj->transform() : nullptr; t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
+        // Over the components in place: GetComponents would build a list on every hit test.
+        for (const auto& c : t->gameObject()->Components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || !g->Enabled()) continue;
             if (!fn(g)) return;
             stop = stop || g->ignoreParentGroups;
         }

@@ -33,24 +33,37 @@ void CollectHits(GameObject* o, Vec2 screen, int& order, std::vector<RaycastHit2
 
 std::vector<RaycastHit2D> GraphicRaycaster::Raycast(Vec2 screen) const {
     std::vector<RaycastHit2D> hits;
-    GameObject* root = gameObject();
-    if (!root) return hits;
-    int order = 0;
-    CollectHits(root, screen, order, hits);
-    std::reverse(hits.begin(), hits.end());
+    Raycast(screen, hits);
     return hits;
+}
+
+void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastHit2D>& out) const {
+    out.clear();
+    GameObject* root = gameObject();
+    if (!root) return;
+    int order = 0;
+    CollectHits(root, screen, order, out);
+    std::reverse(out.begin(), out.end());
 }
 
 std::vector<RaycastHit2D> GraphicRaycaster::RaycastAll(Vec2 screen) {
     std::vector<RaycastHit2D> all;
-    auto canvases = Canvas::AllCanvases();
+    RaycastAll(screen, all);
+    return all;
+}
+
+void GraphicRaycaster::RaycastAll(Vec2 screen, std::vector<RaycastHit2D>& out) {
+    // Main loop only, and nothing a ray-cast runs casts again: the lists can be shared.
+    static std::vector<Canvas*> canvases;
+    static std::vector<RaycastHit2D> hits;
+    out.clear();
+    Canvas::AllCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         auto* rc = (*it)->GetComponent<GraphicRaycaster>();
         if (!rc || !rc->IsActiveAndEnabled()) continue;
-        auto hits = rc->Raycast(screen);
-        all.insert(all.end(), hits.begin(), hits.end());
+        rc->Raycast(screen, hits);
+        out.insert(out.end(), hits.begin(), hits.end());
     }
-    return all;
 }
 
 // ---- BaseInput: engine/input ----
@@ -82,14 +95,19 @@ constexpr double kDoubleClickSeconds = 0.3;
 template <class H>
 void Execute(GameObject* obj, PointerEventData& data, void (H::*fn)(PointerEventData&), const char* what) {
     if (!obj) return;
-    std::vector<Ref<Component>> targets;
+    // The handlers as they are now (a handler may add or remove components), on one shared
+    // stack that nested sends extend and cut back: sending an event allocates nothing.
+    static std::vector<Ref<Component>> pending;
+    const size_t base = pending.size();
     for (auto& c : obj->Components())
-        if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
-    for (auto& r : targets) {
-        Component* c = r.Get();
+        if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) pending.emplace_back(c.get());
+    const size_t end = pending.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = pending[i].Get();
         if (!c || !c->IsActiveAndEnabled()) continue;  // an earlier handler disabled it
-        Engine::Guard(what, [&] { (dynamic_cast<H*>(c)->*fn)(data); });
+        Engine::GuardCall(what, [&] { (dynamic_cast<H*>(c)->*fn)(data); });
     }
+    pending.resize(base);
 }
 
 // Sends to the first object from obj upwards that handles H; returns it.
@@ -100,10 +118,9 @@ GameObject* ExecuteBubbling(GameObject* obj, PointerEventData& data, void (H::*f
     return target;
 }
 
-std::vector<GameObject*> Chain(GameObject* obj) {
-    std::vector<GameObject*> out;
+void Chain(GameObject* obj, std::vector<GameObject*>& out) {
+    out.clear();
     for (Transform* t = obj ? obj->transform() : nullptr; t; t = t->Parent()) out.push_back(t->gameObject());
-    return out;
 }
 }  // namespace
 
@@ -203,7 +220,19 @@ BaseInput* EventSystem::InputSource() const {
 EventSystem::PointerState& EventSystem::StateFor(int id) {
     for (auto& p : pointers_)
         if (p->id == id) return *p;
-    auto p = std::make_shared<PointerState>();
+    // A finger's state is taken from the ones lifted before, with their lists' room, so a
+    // tap allocates nothing.
+    std::shared_ptr<PointerState> p;
+    if (!spare_.empty()) {
+        p = std::move(spare_.back());
+        spare_.pop_back();
+        std::vector<Ref<GameObject>> hovered = std::move(p->hovered);
+        hovered.clear();
+        *p = PointerState();
+        p->hovered = std::move(hovered);
+    } else {
+        p = std::make_shared<PointerState>();
+    }
     p->id = id;
     pointers_.push_back(p);
     return *p;
@@ -232,10 +261,20 @@ bool EventSystem::IsPointerOverGameObject(int id) const {
 }
 
 void EventSystem::HandleEnterExit(PointerState& p, GameObject* over) {
-    std::vector<GameObject*> oldChain;
+    // Handlers may move the pointer on (a click that opens a panel), which comes back here:
+    // the inner call takes lists of its own.
+    static int depth = 0;
+    std::vector<GameObject*> ownOld, ownNew;
+    std::vector<GameObject*>& oldChain = depth == 0 ? oldChain_ : ownOld;
+    std::vector<GameObject*>& newChain = depth == 0 ? newChain_ : ownNew;
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    oldChain.clear();
     for (auto& h : p.hovered)
         if (GameObject* g = h.Get()) oldChain.push_back(g);
-    std::vector<GameObject*> newChain = Chain(over);
+    Chain(over, newChain);
     if (over == p.enter.Get() && oldChain.size() == p.hovered.size() && oldChain == newChain) return;
     // Objects both chains share (the common parents) neither exit nor enter.
     auto inNew = [&](GameObject* g) { return std::find(newChain.begin(), newChain.end(), g) != newChain.end(); };
@@ -257,8 +296,8 @@ void EventSystem::ProcessPointer(PointerState& p, Vec2 pos, bool pressed, bool r
     p.data.position = pos;
     p.data.delta = delta;
     p.data.used = false;
-    auto hits = GraphicRaycaster::RaycastAll(pos);
-    GameObject* over = hits.empty() ? nullptr : hits.front().gameObject;
+    GraphicRaycaster::RaycastAll(pos, hits_);
+    GameObject* over = hits_.empty() ? nullptr : hits_.front().gameObject;
 
     if (pressed && !p.pressed) {
         p.data.pressPosition = pos;
@@ -351,12 +390,16 @@ void EventSystem::Process() {
         }
     }
     // Fingers gone without an end: released where they were last seen.
-    for (auto& sp : std::vector<std::shared_ptr<PointerState>>(pointers_)) {
+    gone_.assign(pointers_.begin(), pointers_.end());  // releasing one may add pointers
+    for (auto& sp : gone_) {
         PointerState& p = *sp;
         if (p.seen) continue;
         if (p.pressed) ProcessPointer(p, p.lastPos, false, true, true);
         else HandleEnterExit(p, nullptr);
     }
+    gone_.clear();
+    for (auto& p : pointers_)
+        if (!p->seen && spare_.size() < kSparePointers) spare_.push_back(p);
     std::erase_if(pointers_, [](auto& p) { return !p->seen; });
 
     // The mouse: skipped when it is standing in for finger 0.

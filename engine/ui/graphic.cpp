@@ -16,8 +16,8 @@ bool Graphic::Raycast(Vec2 screen) const {
 
 Color Graphic::DrawColor() const {
     Color c = color;
-    for (Selectable* s : gameObject()->GetComponents<Selectable>())
-        if (s->TintTarget() == this) {
+    for (const auto& comp : gameObject()->Components())
+        if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->TintTarget() == this) {
             c = c * s->CurrentTint();
             break;
         }

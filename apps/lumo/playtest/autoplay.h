@@ -107,6 +107,7 @@ private:
 
     // The goal and the route to it.
     std::string goalName_;
+    std::string scratchName_;  // the goal's name as this frame finds it
     lumo::Vec2 goal_{};
     lumo::Vec2 approach_{};           // where the straight drive into a bay starts
     lumo::Vec2 goalForward_{0, 1};    // the goal zone's heading

@@ -55,7 +55,33 @@ public:
 
 private:
     struct GpuTexture { std::weak_ptr<Texture> ref; unsigned id = 0; int version = -1; };
-    struct GpuMesh { std::weak_ptr<Mesh> ref; unsigned vao = 0, vbo = 0, ibo = 0; int version = -1; int count = 0; Bounds bounds; };
+    // twoSided: drawn without back-face culling, as some triangle's normals do not tell
+    // which side faces out (or it has none); the others were wound to face their normals.
+    struct GpuMesh {
+        std::weak_ptr<Mesh> ref;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int version = -1;
+        int count = 0;
+        bool twoSided = true;
+        Bounds bounds;
+    };
+    // A mesh program and its uniforms, with the values last set (-1/NaN: unknown), so a
+    // draw only sends what changed.
+    struct MeshProgram {
+        unsigned id = 0;
+        int mvp = -1, normal = -1, color = -1, uv = -1, lit = -1, vertexColor = -1;
+        int lightDir = -1, lightColor = -1, ambient = -1, tex = -1;
+        int lastLit = -1, lastVertexColor = -1;
+        float lastColor[4] = {}, lastUv[4] = {};
+        bool colorKnown = false, uvKnown = false;
+    };
+    // One mesh renderer to draw this frame.
+    struct DrawItem {
+        MeshRenderer* r;
+        GpuMesh* g;
+        Mat4 model;
+        float dist;
+    };
     struct Glyph { int x = 0, y = 0, w = 0, h = 0, offsetX = 0, offsetY = 0; };
     struct UiVertexGl { float x, y, u, v, r, g, b, a; };
 
@@ -63,6 +89,9 @@ private:
     unsigned TextureId(const std::shared_ptr<Texture>& t);
     GpuMesh* MeshBuffers(const std::shared_ptr<Mesh>& m);
     void Sweep();
+    bool BuildMeshProgram(MeshProgram& p, bool textured, std::string& error);
+    void ForgetDrawState();
+    void DrawItemNow(const DrawItem& it, const Mat4& vp, bool opaque);
     void DrawCamera(Camera* cam);
     void DrawParticles(ParticleSystem* ps, Camera* cam, const float* viewProj);
     void DrawCanvases();
@@ -78,7 +107,19 @@ private:
     bool ready_ = false;
     int width_ = 0, height_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    unsigned meshProgram_ = 0, uiProgram_ = 0;
+    // Meshes without and with a texture: lighting is worked out per vertex, so a pixel
+    // costs one interpolated colour (and a texture fetch when textured); the software
+    // rasteriser pays for every shaded pixel.
+    MeshProgram plain_, textured_;
+    unsigned uiProgram_ = 0;
+    int uiTexUniform_ = -1, uiScreenUniform_ = -1, uiAlphaTexUniform_ = -1;
+    // Samplers: meshes tile their textures; sprites and the glyph atlas stop at the edge,
+    // so a sprite's border never takes colour from its opposite side.
+    unsigned repeatSampler_ = 0, clampSampler_ = 0, atlasSampler_ = 0;
+    // What the mesh pass has bound (0: nothing known).
+    const MeshProgram* curProgram_ = nullptr;
+    unsigned curTexture_ = 0, curVao_ = 0;
+    int curCull_ = -1;  // 0 off, 1 counter-clockwise fronts, 2 clockwise (mirrored)
     unsigned whiteTex_ = 0;
     std::shared_ptr<Texture> particleTexture_;
     unsigned particleVao_ = 0, particleVbo_ = 0;
@@ -88,9 +129,8 @@ private:
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<float> particleVerts_;
-    struct Transparent { MeshRenderer* r; float dist; };
-    std::vector<Transparent> transparent_;  // reused each frame, drawn back to front
-    std::vector<Transparent> opaque_;       // reused each frame, drawn front to back
+    std::vector<DrawItem> transparent_;  // reused each frame, drawn back to front
+    std::vector<DrawItem> opaque_;       // reused each frame, drawn front to back
 
     // Canvas batching: consecutive quads with the same texture go out in one draw.
     std::vector<UiVertexGl> uiVerts_;

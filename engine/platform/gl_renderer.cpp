@@ -160,6 +160,12 @@ std::shared_ptr<Texture> MakeParticleTexture() {
     return t;
 }
 
+// Meshes up to this many vertices are merged with the others of their material (their
+// vertices moved to world space on this thread, which is cheap at this size).
+constexpr size_t kMergedMeshVertices = 300;
+// About this many triangles queued make the rasteriser start (see MaybeFlush).
+constexpr int kFlushTriangles = 12000;
+
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -237,6 +243,20 @@ bool GlRenderer::Init(std::string& error) {
     for (int i = 0; i < 4; ++i) EnableVertexAttribArray(GLuint(i));
     BindVertexArray(0);
 
+    // Merged small meshes: the mesh layout, streamed each frame.
+    GenVertexArrays(1, &mergedVao_);
+    GenBuffers(1, &mergedVbo_);
+    GenBuffers(1, &mergedIbo_);
+    BindVertexArray(mergedVao_);
+    BindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_);
+    const GLsizei mstride = 8 * sizeof(float);
+    VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, mstride, (void*)0);
+    VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, mstride, (void*)(3 * sizeof(float)));
+    VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, mstride, (void*)(6 * sizeof(float)));
+    for (int i = 0; i < 3; ++i) EnableVertexAttribArray(GLuint(i));
+    BindVertexArray(0);
+
     GenTextures(1, &atlasTex_);
     BindTexture(GL_TEXTURE_2D, atlasTex_);
     std::vector<uint8_t> zero(size_t(atlasSize_) * atlasSize_, 0);
@@ -268,6 +288,10 @@ void GlRenderer::Shutdown() {
     DeleteBuffers(1, &uiVbo_);
     DeleteVertexArrays(1, &particleVao_);
     DeleteBuffers(1, &particleVbo_);
+    DeleteVertexArrays(1, &mergedVao_);
+    DeleteBuffers(1, &mergedVbo_);
+    DeleteBuffers(1, &mergedIbo_);
+    mergedVao_ = mergedVbo_ = mergedIbo_ = 0;
     DeleteProgram(plain_.id);
     DeleteProgram(textured_.id);
     DeleteProgram(uiProgram_);
@@ -398,8 +422,17 @@ GlRenderer::GpuMesh* GlRenderer::MeshBuffers(const std::shared_ptr<Mesh>& m) {
         g.count = int(idx.size());
         g.version = m->Version();
         g.bounds = m->GetBounds();
+        if (n <= kMergedMeshVertices) g.smallIndices = std::move(idx);
+        else g.smallIndices.clear();
     }
     return &g;
+}
+
+void GlRenderer::MaybeFlush(int triangles) {
+    sinceFlush_ += triangles;
+    if (sinceFlush_ < kFlushTriangles) return;
+    Flush();
+    sinceFlush_ = 0;
 }
 
 void GlRenderer::Sweep() {
@@ -532,6 +565,52 @@ void GlRenderer::DrawItemNow(const DrawItem& it, const Mat4& vp, bool opaque) {
         curVao_ = it.g->vao;
     }
     DrawElements(GL_TRIANGLES, it.g->count, GL_UNSIGNED_INT, nullptr);
+    MaybeFlush(it.g->count / 3);
+}
+
+void GlRenderer::DrawMerged(const MergedDraw& md, const Mat4& vp) {
+    mergedVerts_.clear();
+    mergedIndices_.clear();
+    for (int index : md.items) {
+        const DrawItem& it = opaque_[size_t(index)];
+        const Mesh& mesh = *it.r->mesh;
+        const Mat4& m = it.model;
+        float nm[9];
+        float det = NormalMatrix(m, nm);
+        uint32_t base = uint32_t(mergedVerts_.size() / 8);
+        size_t n = mesh.vertices.size();
+        for (size_t i = 0; i < n; ++i) {
+            Vec3 p = m.MultiplyPoint(mesh.vertices[i]);
+            Vec3 q = i < mesh.normals.size() ? mesh.normals[i] : Vec3{};
+            Vec3 w{nm[0] * q.x + nm[3] * q.y + nm[6] * q.z, nm[1] * q.x + nm[4] * q.y + nm[7] * q.z,
+                   nm[2] * q.x + nm[5] * q.y + nm[8] * q.z};
+            Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
+            const float v[8] = {p.x, p.y, p.z, w.x, w.y, w.z, uv.x, uv.y};
+            mergedVerts_.insert(mergedVerts_.end(), v, v + 8);
+        }
+        const std::vector<uint32_t>& idx = it.g->smallIndices;
+        // A mirrored piece turns its triangles round, so all face out the same way.
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            mergedIndices_.push_back(base + idx[t]);
+            mergedIndices_.push_back(base + idx[det < 0 ? t + 2 : t + 1]);
+            mergedIndices_.push_back(base + idx[det < 0 ? t + 1 : t + 2]);
+        }
+    }
+    if (mergedIndices_.empty()) return;
+    // Drawn like the first piece, placed at the origin.
+    DrawItem first = opaque_[size_t(md.items.front())];
+    first.model = Mat4::Identity();
+    BindVertexArray(mergedVao_);
+    curVao_ = mergedVao_;
+    BindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+    BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergedVerts_.size() * sizeof(float)), mergedVerts_.data(), GL_STREAM_DRAW);
+    BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mergedIndices_.size() * sizeof(uint32_t)), mergedIndices_.data(), GL_STREAM_DRAW);
+    GpuMesh stream;
+    stream.vao = mergedVao_;
+    stream.count = int(mergedIndices_.size());
+    stream.twoSided = md.twoSided;
+    first.g = &stream;
+    DrawItemNow(first, vp, true);
 }
 
 void GlRenderer::DrawCamera(Camera* cam) {
@@ -612,7 +691,7 @@ void GlRenderer::DrawCamera(Camera* cam) {
         if (!(cam->cullingMask & (1 << (mr->gameObject()->layer() & 31)))) continue;
         GpuMesh* g = MeshBuffers(mr->mesh);
         if (!g || g->count == 0) continue;
-        DrawItem it{mr, g, mr->transform()->LocalToWorldMatrix(), 0};
+        DrawItem it{mr, g, mr->transform()->LocalToWorldMatrix(), 0, -1};
         if (!visible(g->bounds, it.model, it.dist)) {
             ++stats.culled;
             continue;
@@ -624,7 +703,32 @@ void GlRenderer::DrawCamera(Camera* cam) {
     // (the software rasteriser pays for every shaded pixel).
     SetBlend(Shader::Blend::Opaque);
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.dist < b.dist; });
-    for (const DrawItem& it : opaque) DrawItemNow(it, vp, true);
+    // Small meshes join the merged draw of their material, which goes out where its
+    // nearest piece stands in that order.
+    mergedCount_ = 0;
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        DrawItem& it = opaque[i];
+        it.group = -1;
+        if (it.g->smallIndices.empty()) continue;
+        const Material* mat = it.r->DrawnMaterial().get();
+        size_t k = 0;
+        while (k < mergedCount_ && !(merged_[k].material == mat && merged_[k].twoSided == it.g->twoSided)) ++k;
+        if (k == mergedCount_) {
+            if (merged_.size() == mergedCount_) merged_.emplace_back();
+            merged_[k].material = mat;
+            merged_[k].twoSided = it.g->twoSided;
+            merged_[k].items.clear();
+            ++mergedCount_;
+        }
+        merged_[k].items.push_back(int(i));
+        it.group = int(k);
+    }
+    sinceFlush_ = 0;
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        const DrawItem& it = opaque[i];
+        if (it.group < 0 || merged_[size_t(it.group)].items.size() == 1) DrawItemNow(it, vp, true);
+        else if (merged_[size_t(it.group)].items.front() == int(i)) DrawMerged(merged_[size_t(it.group)], vp);
+    }
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.dist > b.dist; });
     DepthMask(GL_FALSE);
     for (const DrawItem& it : transparent) {

@@ -28,6 +28,7 @@ namespace lumo {
 
 class Mesh;
 class MeshRenderer;
+class Material;
 class Font;
 class Camera;
 class Canvas;
@@ -64,6 +65,9 @@ private:
         int count = 0;
         bool twoSided = true;
         Bounds bounds;
+        // Small meshes keep their wound indices here, to be merged into one draw with the
+        // other small meshes of their material each frame (empty for large meshes).
+        std::vector<uint32_t> smallIndices;
     };
     // A mesh program and its uniforms, with the values last set (-1/NaN: unknown), so a
     // draw only sends what changed.
@@ -81,6 +85,14 @@ private:
         GpuMesh* g;
         Mat4 model;
         float dist;
+        int group;  // its merged draw (-1: drawn alone)
+    };
+    // Small opaque meshes of one material (and sidedness), drawn as one mesh in world
+    // space: traffic cars' parts and signal lamps would otherwise cost a draw each.
+    struct MergedDraw {
+        const Material* material;
+        bool twoSided;
+        std::vector<int> items;  // into opaque_, nearest first
     };
     struct Glyph { int x = 0, y = 0, w = 0, h = 0, offsetX = 0, offsetY = 0; };
     struct UiVertexGl { float x, y, u, v, r, g, b, a; };
@@ -92,6 +104,10 @@ private:
     bool BuildMeshProgram(MeshProgram& p, bool textured, std::string& error);
     void ForgetDrawState();
     void DrawItemNow(const DrawItem& it, const Mat4& vp, bool opaque);
+    void DrawMerged(const MergedDraw& m, const Mat4& vp);
+    // Starts the software rasteriser on what is queued once enough has piled up, so it
+    // fills pixels while this thread still prepares the rest of the frame.
+    void MaybeFlush(int triangles);
     void DrawCamera(Camera* cam);
     void DrawParticles(ParticleSystem* ps, Camera* cam, const float* viewProj);
     void DrawCanvases();
@@ -124,6 +140,12 @@ private:
     std::shared_ptr<Texture> particleTexture_;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0;
+    unsigned mergedVao_ = 0, mergedVbo_ = 0, mergedIbo_ = 0;
+    std::vector<MergedDraw> merged_;  // reused each frame; only the first mergedCount_ count
+    size_t mergedCount_ = 0;
+    std::vector<float> mergedVerts_;
+    std::vector<uint32_t> mergedIndices_;
+    int sinceFlush_ = 0;  // triangles queued since the last flush
     long frames_ = 0;
     bool unshown_ = false;  // the last frame was drawn but not blitted to the window
     std::unordered_map<const Texture*, GpuTexture> textures_;

@@ -15,7 +15,7 @@ using namespace gl;
 void GlRenderer::DrawCanvases() {
     auto canvases = Canvas::AllCanvases();
     if (canvases.empty()) return;
-    BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    BindFramebuffer(GL_FRAMEBUFFER, target_);
     Viewport(0, 0, width_, height_);
     Disable(GL_DEPTH_TEST);
     Disable(GL_SCISSOR_TEST);

@@ -307,12 +307,13 @@ void GlRenderer::Shutdown() {
         DeleteRenderbuffers(1, &depthRb_);
     }
     fbo_ = colorRb_ = depthRb_ = 0;
-    width_ = height_ = 0;
+    width_ = height_ = fboWidth_ = fboHeight_ = 0;
+    target_ = 0;
     ready_ = false;
 }
 
 void GlRenderer::EnsureTarget(int w, int h) {
-    if (fbo_ && w == width_ && h == height_) return;
+    if (fbo_ && w == fboWidth_ && h == fboHeight_) return;
     if (!fbo_) {
         GenFramebuffers(1, &fbo_);
         GenRenderbuffers(1, &colorRb_);
@@ -326,8 +327,14 @@ void GlRenderer::EnsureTarget(int w, int h) {
     FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
     FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("GL: the offscreen framebuffer is incomplete");
-    width_ = w;
-    height_ = h;
+    fboWidth_ = w;
+    fboHeight_ = h;
+}
+
+void GlRenderer::SetWindowTarget(bool usable, int w, int h) {
+    windowUsable_ = usable;
+    windowWidth_ = w;
+    windowHeight_ = h;
 }
 
 unsigned GlRenderer::TextureId(const std::shared_ptr<Texture>& t) {
@@ -455,8 +462,16 @@ void GlRenderer::RenderFrame() {
     // The last frame was never swapped: wait for it here, or the driver queues frame after
     // frame (see the header).
     if (unshown_) Finish();
-    EnsureTarget(std::max(1, Screen::Width()), std::max(1, Screen::Height()));
-    BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    int w = std::max(1, Screen::Width()), h = std::max(1, Screen::Height());
+    if (windowUsable_ && w == windowWidth_ && h == windowHeight_) {
+        target_ = 0;
+    } else {
+        EnsureTarget(w, h);
+        target_ = fbo_;
+    }
+    width_ = w;
+    height_ = h;
+    BindFramebuffer(GL_FRAMEBUFFER, target_);
     Viewport(0, 0, width_, height_);
     Disable(GL_SCISSOR_TEST);
     ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -797,9 +812,9 @@ void GlRenderer::DrawParticles(ParticleSystem* ps, Camera* cam, const float* vie
 }
 
 std::shared_ptr<Texture> GlRenderer::ReadFrame() {
-    if (!ready_ || !fbo_) return nullptr;
-    BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    ReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (!ready_ || width_ <= 0) return nullptr;
+    BindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+    ReadBuffer(target_ == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
     std::vector<uint8_t> px(size_t(width_) * height_ * 4);
     PixelStorei(GL_PACK_ALIGNMENT, 1);
     ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -812,7 +827,11 @@ std::shared_ptr<Texture> GlRenderer::ReadFrame() {
 }
 
 void GlRenderer::BlitToWindow(int w, int h) {
-    if (!ready_ || !fbo_) return;
+    if (!ready_ || width_ <= 0) return;
+    if (target_ == 0) {  // drawn there already
+        unshown_ = false;
+        return;
+    }
     BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     Disable(GL_SCISSOR_TEST);

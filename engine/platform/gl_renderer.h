@@ -1,10 +1,11 @@
 #pragma once
 // Internal to engine/platform: the OpenGL 3.3 core back end.
 //
-// Every frame is drawn into an offscreen framebuffer of the screen's size (lumo::Screen):
-// the 3D scene for each camera by depth, then every root canvas by sorting order. The
-// window blits it to its own surface; screenshots read it back. Drawing offscreen keeps
-// screenshots independent of the window system (hidden windows, SDL's offscreen driver).
+// Every frame is drawn into a framebuffer of the screen's size (lumo::Screen): the 3D scene
+// for each camera by depth, then every root canvas by sorting order. Hidden windows and
+// SDL's offscreen driver draw offscreen, which keeps screenshots independent of the window
+// system; the window blits that to its own surface, and screenshots read it back. A shown
+// window of the screen's size with a depth buffer is drawn into directly.
 //
 // GPU copies of textures and meshes are cached by object and dropped when the object
 // dies; nothing in the scene model holds GL names.
@@ -51,8 +52,13 @@ public:
     int Height() const { return height_; }
     // The last frame, rows from the top; null before the first frame.
     std::shared_ptr<Texture> ReadFrame();
-    // Copies the last frame onto the default framebuffer of the given size.
+    // Copies the last frame onto the default framebuffer of the given size (nothing to do
+    // when it was drawn there).
     void BlitToWindow(int width, int height);
+    // A shown window with a depth buffer of its own, drawable width x height: frames of
+    // that size are drawn straight into it, sparing the copy (a full-screen pass for a
+    // software rasteriser). Others (hidden windows, screenshots, another size) go offscreen.
+    void SetWindowTarget(bool usable, int width, int height);
 
 private:
     struct GpuTexture { std::weak_ptr<Texture> ref; unsigned id = 0; int version = -1; };
@@ -121,7 +127,11 @@ private:
     void ResetAtlas();
 
     bool ready_ = false;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0;    // the last frame's size
+    int fboWidth_ = 0, fboHeight_ = 0;
+    bool windowUsable_ = false;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    unsigned target_ = 0;  // the framebuffer the last frame went to (0: the window's)
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     // Meshes without and with a texture: lighting is worked out per vertex, so a pixel
     // costs one interpolated colour (and a texture fetch when textured); the software

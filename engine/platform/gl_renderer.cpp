@@ -400,20 +400,28 @@ GlRenderer::GpuMesh* GlRenderer::MeshBuffers(const std::shared_ptr<Mesh>& m) {
         // Each triangle is wound to face the side its normals point to (counter-clockwise
         // on screen when seen from there), so back faces can be culled. A triangle whose
         // normals lie along it, or a mesh without normals, leaves the mesh two-sided.
+        // Triangles with two corners in one place (a sphere's poles) cover no pixel and
+        // are left out.
         g.twoSided = m->normals.size() < n;
-        for (size_t t = 0; t < idx.size() && !g.twoSided; t += 3) {
+        size_t kept = 0;
+        for (size_t t = 0; t < idx.size(); t += 3) {
             const Vec3 &a = m->vertices[idx[t]], &b = m->vertices[idx[t + 1]], &c = m->vertices[idx[t + 2]];
+            if (a == b || b == c || a == c) continue;
+            for (int k = 0; k < 3; ++k) idx[kept + size_t(k)] = idx[t + size_t(k)];
+            kept += 3;
+            if (g.twoSided) continue;
             Vec3 face = Vec3::Cross(b - a, c - a);
             float fl = face.Length();
-            if (fl < 1e-12f) continue;  // degenerate: covers no pixel either way
+            if (fl < 1e-12f) continue;  // a sliver: too thin to tell its side
             Vec3 ns = m->normals[idx[t]] + m->normals[idx[t + 1]] + m->normals[idx[t + 2]];
             float nl = ns.Length();
             // In this left-handed space a triangle seen counter-clockwise has its cross
             // product pointing away from the viewer.
             float d = nl > 1e-6f ? Vec3::Dot(face, ns) / (fl * nl) : 0.0f;
-            if (d > 0.05f) std::swap(idx[t + 1], idx[t + 2]);
+            if (d > 0.05f) std::swap(idx[kept - 2], idx[kept - 1]);
             else if (d > -0.05f) g.twoSided = true;
         }
+        idx.resize(kept);
         BindVertexArray(g.vao);
         BindBuffer(GL_ARRAY_BUFFER, g.vbo);
         BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);

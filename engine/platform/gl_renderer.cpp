@@ -435,6 +435,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshBuffers(const std::shared_ptr<Mesh>& m) {
         BindVertexArray(0);
         curVao_ = 0;
         g.count = int(idx.size());
+        g.vertexCount = n;
         g.version = m->Version();
         g.bounds = m->GetBounds();
         if (n <= kMergedMeshVertices) g.smallIndices = std::move(idx);
@@ -732,7 +733,8 @@ void GlRenderer::DrawCamera(Camera* cam) {
     for (size_t i = 0; i < opaque.size(); ++i) {
         DrawItem& it = opaque[i];
         it.group = -1;
-        if (it.g->smallIndices.empty()) continue;
+        // (A mesh edited without MarkChanged() no longer matches its indices: drawn alone.)
+        if (it.g->smallIndices.empty() || it.r->mesh->vertices.size() != it.g->vertexCount) continue;
         const Material* mat = it.r->DrawnMaterial().get();
         size_t k = 0;
         while (k < mergedCount_ && !(merged_[k].material == mat && merged_[k].twoSided == it.g->twoSided)) ++k;

@@ -69,6 +69,7 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int version = -1;
         int count = 0;
+        size_t vertexCount = 0;
         bool twoSided = true;
         Bounds bounds;
         // Small meshes keep their wound indices here, to be merged into one draw with the

@@ -76,8 +76,8 @@ private:
         // other small meshes of their material each frame (empty for large meshes).
         std::vector<uint32_t> smallIndices;
     };
-    // A mesh program and its uniforms, with the values last set (-1/NaN: unknown), so a
-    // draw only sends what changed.
+    // A mesh program and its uniforms, with the values last set (-1 or "not known" when
+    // unknown), so a draw only sends what changed.
     struct MeshProgram {
         unsigned id = 0;
         int mvp = -1, normal = -1, color = -1, uv = -1, lit = -1, vertexColor = -1;

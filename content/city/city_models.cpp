@@ -269,7 +269,7 @@ void Kit::GableRoof(Vec3 base, Vec2 fp, float height, const MaterialPtr& m) {
     r.uv.clear();
     r.indices.clear();
     auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-        Vec3 n = Vec3::Cross(b - a, d - a).Normalized();
+        Vec3 n = Vec3::Cross(d - a, b - a).Normalized();  // out of the roof, towards the sky
         uint32_t k = uint32_t(r.vertices.size());
         for (Vec3 v : {a, b, c, d}) {
             r.vertices.push_back(v);

@@ -36,7 +36,10 @@
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers) X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers) \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer) X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage) \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer) X(PFNGLREADBUFFERPROC, ReadBuffer)                  \
-    X(PFNGLFINISHPROC, Finish) X(PFNGLFLUSHPROC, Flush)
+    X(PFNGLFINISHPROC, Finish) X(PFNGLFLUSHPROC, Flush) X(PFNGLCULLFACEPROC, CullFace)            \
+    X(PFNGLFRONTFACEPROC, FrontFace) X(PFNGLGENSAMPLERSPROC, GenSamplers)                            \
+    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers) X(PFNGLBINDSAMPLERPROC, BindSampler)                  \
+    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)
 
 namespace lumo::gl {
 

@@ -15,7 +15,7 @@ using namespace gl;
 void GlRenderer::DrawCanvases() {
     auto canvases = Canvas::AllCanvases();
     if (canvases.empty()) return;
-    BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    BindFramebuffer(GL_FRAMEBUFFER, target_);
     Viewport(0, 0, width_, height_);
     Disable(GL_DEPTH_TEST);
     Disable(GL_SCISSOR_TEST);
@@ -24,8 +24,8 @@ void GlRenderer::DrawCanvases() {
     Enable(GL_BLEND);
     BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     UseProgram(uiProgram_);
-    Uniform1i(UniformAt(uiProgram_, "uTex"), 0);
-    Uniform2f(UniformAt(uiProgram_, "uScreen"), float(width_), float(height_));
+    Uniform1i(uiTexUniform_, 0);
+    Uniform2f(uiScreenUniform_, float(width_), float(height_));
     ActiveTexture(GL_TEXTURE0);
     BindVertexArray(uiVao_);
     uiVerts_.clear();
@@ -34,6 +34,7 @@ void GlRenderer::DrawCanvases() {
     for (Canvas* c : canvases) DrawCanvasTree(c->gameObject());
     FlushUi();
     Disable(GL_SCISSOR_TEST);
+    BindSampler(0, 0);
     BindVertexArray(0);
     DepthMask(GL_TRUE);
     Disable(GL_BLEND);
@@ -148,7 +149,9 @@ void GlRenderer::PushTriangles(const std::vector<UiVertexGl>& verts, unsigned te
 void GlRenderer::FlushUi() {
     if (uiVerts_.empty()) return;
     BindTexture(GL_TEXTURE_2D, uiTexture_);
-    Uniform1i(UniformAt(uiProgram_, "uAlphaTex"), uiAlphaTexture_ ? 1 : 0);
+    // Sprites stop at their edges: a repeating sampler would bleed the opposite border in.
+    BindSampler(0, uiTexture_ == atlasTex_ ? atlasSampler_ : clampSampler_);
+    Uniform1i(uiAlphaTexUniform_, uiAlphaTexture_ ? 1 : 0);
     BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     BufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(UiVertexGl)), uiVerts_.data(), GL_STREAM_DRAW);
     DrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size()));

@@ -27,6 +27,7 @@ struct WindowState {
     std::unique_ptr<GlRenderer> renderer;
     bool fullscreen = false;
     int windowedWidth = 0, windowedHeight = 0;
+    bool direct = false;  // frames are drawn straight into the window (see GlRenderer)
     // SDL's (device, finger) pairs to the small finger ids the game sees. Finger 0 is kept
     // for the mouse while it acts as a touch, so a real finger never merges with it.
     struct FingerKey {
@@ -43,6 +44,7 @@ void SyncScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g.window, &w, &h);
     if (w > 0 && h > 0) Screen::SetSize(w, h);
+    if (g.renderer) g.renderer->SetWindowTarget(g.direct, w, h);
     // A fullscreen or minimised window's size is not the one to come back to.
     Uint32 flags = SDL_GetWindowFlags(g.window);
     if (!g.fullscreen && !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))) {
@@ -186,21 +188,32 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (o.fullscreen && !o.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     int width = std::max(16, o.width), height = std::max(16, o.height);
     if (!o.hidden && !IsOffscreen()) FitToDisplay(width, height);
-    g.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!g.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    g.context = SDL_GL_CreateContext(g.window);
-    if (!g.context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    // A shown window asks for a depth buffer so frames can be drawn into it directly;
+    // without one (or hidden) the scene uses its own offscreen buffers.
+    bool wantDepth = !o.hidden && !IsOffscreen();
+    for (int attempt = wantDepth ? 0 : 1; attempt < 2 && !g.context; ++attempt) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attempt == 0 ? 24 : 0);
+        if (g.window) SDL_DestroyWindow(g.window);
+        g.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!g.window) {
+            if (attempt == 1) return fail(std::string("cannot open a window: ") + SDL_GetError());
+            continue;
+        }
+        g.context = SDL_GL_CreateContext(g.window);
+        if (!g.context && attempt == 1) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    }
     SDL_GL_MakeCurrent(g.window, g.context);
     const char* missing = nullptr;
     if (!gl::Load(&GlLoader, &missing)) return fail(std::string("OpenGL entry point missing: ") + (missing ? missing : "?"));
     if (o.vsync) SDL_GL_SetSwapInterval(1);
+    int depthBits = 0;
+    g.direct = wantDepth && SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) == 0 && depthBits >= 16;
     g.renderer = std::make_unique<GlRenderer>();
     std::string why;
     if (!g.renderer->Init(why)) return fail("OpenGL set-up failed: " + why);

@@ -304,6 +304,105 @@ TEST_F(GlRenderTest, StaticBatchesDrawOncePerMaterialAndWhatIsOutOfViewIsSkipped
     ExpectColor(At(*frame, {b.x, b.y}), {0, 0, 1}, 0.02f, "a blue box, bottom row");
 }
 
+// Two texels, red then blue: filtering at the edges shows whether the far side wraps in.
+std::shared_ptr<Texture> RedBlue() {
+    return Texture::FromPixels(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+}
+
+TEST_F(GlRenderTest, SpritesStopAtTheirEdgesWhileMeshTexturesTile) {
+    Camera* cam = MakeCamera(Color::Black());
+    cam->transform()->SetPosition({0, 0, -5});
+    // A quad on the left tiling the texture twice across.
+    auto mat = Material::Create(Color::White(), "Unlit/Texture");
+    mat->mainTexture = RedBlue();
+    mat->mainTextureScale = {2, 1};
+    GameObject* quad = CreatePrimitive(PrimitiveType::Quad, "Tiled", nullptr, mat);
+    quad->transform()->SetPosition({-2.5f, 0, 0});
+    quad->transform()->SetLocalScale({2, 2, 1});
+    // A sprite on the right, magnified many times.
+    GameObject* canvas = CreateCanvas("Canvas");
+    GameObject* spriteGo = CreateUIObject("Sprite", canvas->transform());
+    RectTransform* sr = GetRect(spriteGo);
+    sr->SetAnchors({0.75f, 0.5f}, {0.75f, 0.5f});
+    sr->SetSizeDelta({600, 600});  // canvas units: 200 pixels on this screen
+    spriteGo->AddComponent<Image>()->sprite = Sprite::Create(RedBlue());
+    Frames(1);
+    auto frame = CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    Rect r = sr->ScreenRect();
+    ExpectColor(At(*frame, {r.x + 1, r.y + r.height / 2}), {1, 0, 0}, 0.05f, "the sprite's left edge stays red");
+    ExpectColor(At(*frame, {r.XMax() - 2, r.y + r.height / 2}), {0, 0, 1}, 0.05f, "its right edge stays blue");
+    // Across the quad: red, blue, red, blue at the texel centres of the two tiles.
+    for (int i = 0; i < 4; ++i) {
+        Vec3 p = cam->WorldToScreenPoint({-3.5f + 0.25f + 0.5f * float(i), 0, 0});
+        ExpectColor(At(*frame, {p.x, p.y}), i % 2 == 0 ? Color(1, 0, 0) : Color(0, 0, 1), 0.05f, "the mesh texture repeats");
+    }
+}
+
+TEST_F(GlRenderTest, AFaceIsSeenFromTheSideItsNormalsPointTo) {
+    Camera* cam = MakeCamera(Color::Black());
+    cam->transform()->SetPosition({0, 0, -5});  // looking along +z
+    auto green = Material::Create(Color(0, 1, 0), "Unlit/Color");
+    // A square at z = 0 in both windings, with normals towards the camera (-z), away
+    // from it, or none; and one mirrored by its transform.
+    struct Case { const char* what; bool clockwise; float normalZ; bool withNormals; float scaleX; bool seen; };
+    const Case cases[] = {
+        {"counter-clockwise, normals to the camera", false, -1, true, 1, true},
+        {"clockwise, normals to the camera", true, -1, true, 1, true},
+        {"normals away: its back", false, 1, true, 1, false},
+        {"no normals: two-sided", false, 0, false, 1, true},
+        {"mirrored, normals to the camera", false, -1, true, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        if (c.withNormals) mesh->normals.assign(4, {0, 0, c.normalZ});
+        mesh->uv.assign(4, {0, 0});
+        mesh->indices = c.clockwise ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
+        GameObject* go = GameObject::Create("Square");
+        go->transform()->SetLocalScale({c.scaleX, 1, 1});
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->SetSharedMaterial(green);
+        auto frame = CaptureFrame();
+        ASSERT_NE(frame, nullptr);
+        ExpectColor(At(*frame, {320, 180}), c.seen ? Color(0, 1, 0) : Color(0, 0, 0), 0.02f, c.what);
+        GameObject::Destroy(go);
+        Frames(1);  // gone before the next case
+    }
+}
+
+TEST_F(GlRenderTest, SmallMeshesOfOneMaterialGoOutAsOneDrawAndStayInPlace) {
+    Camera* cam = MakeCamera(Color(0, 0, 0));
+    cam->transform()->SetPosition({0, 0, -10});
+    // Lit straight on: a box's near face is bright, its far face (seen only through a
+    // wrongly wound near face) would get the ambient light alone.
+    GameObject::Create("Sun")->AddComponent<Light>()->intensity = 1.0f;
+    RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f));
+    auto red = Material::Create(Color(1, 0, 0));
+    auto blue = Material::Create(Color(0, 0, 1));
+    std::vector<Transform*> boxes;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* c = CreatePrimitive(PrimitiveType::Cube, "Box", nullptr, i == 5 ? blue : red);
+        c->transform()->SetPosition({-3.3f + 0.6f * float(i), i % 2 ? 1.0f : -1.0f, 0});
+        // One mirrored, one squashed: both still show their outsides.
+        c->transform()->SetLocalScale({i == 3 ? -0.4f : 0.4f, i == 7 ? 0.2f : 0.4f, 0.4f});
+        boxes.push_back(c->transform());
+    }
+    Frames(1);
+    auto frame = CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(LastRenderStats().drawCalls, 2) << "the red boxes together, the blue one alone";
+    EXPECT_EQ(LastRenderStats().triangles, 12 * 12);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        Vec3 s = cam->WorldToScreenPoint(boxes[i]->Position());
+        ExpectColor(At(*frame, {s.x, s.y}), i == 5 ? Color(0, 0, 1) : Color(1, 0, 0), 0.02f, "a box where it stands");
+    }
+    Vec3 gap = cam->WorldToScreenPoint({-3.0f, 0, 0});
+    ExpectColor(At(*frame, {gap.x, gap.y}), {0, 0, 0}, 0.02f, "nothing between the rows");
+}
+
 TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
     MakeCamera(Color(0, 0.5f, 1));
     Frames(1);

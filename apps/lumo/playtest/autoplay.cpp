@@ -789,8 +789,9 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     // the route keeps clear of anyway.
     bool rayOnCar = SeenDrivingCar();
     lumo::GameObject* seen = seen_.Get();
-    bool body = seen && seen->GetComponentInParent<lumo::Rigidbody>();
-    if (avoidFor_ <= 0 && rays < 9 && rays < cars - 1 && body && !rayOnCar && light > 1e8f && toGoal > 15) {
+    // The body is looked for last: the hierarchy walk is the dearest of these tests.
+    if (avoidFor_ <= 0 && rays < 9 && rays < cars - 1 && !rayOnCar && light > 1e8f && toGoal > 15 && seen &&
+        seen->GetComponentInParent<lumo::Rigidbody>()) {
         avoidFor_ = kSideStepLength;
         lumo::Log::Info("autoplay: going round " + std::string(seen_ ? seen_->name() : "something") + " ahead");
     }

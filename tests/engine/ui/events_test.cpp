@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace lumo {
@@ -343,6 +345,38 @@ TEST_F(EventsTest, HandlerErrorsAreContainedAndDestroyedTargetsForgotten) {
     Input::TouchUp(0);
     Frames(2);
     EXPECT_EQ(logs.Count("boom"), 1);
+}
+
+// Every listener there when an event starts runs once, whatever the listeners do to the
+// list meanwhile; an event raised again from a listener (with enough new listeners to move
+// the shared list under the outer one) runs the list as it is then.
+TEST(EventListeners, ChangesAndNestedInvokesDuringAnInvoke) {
+    Event<int> e;
+    std::string calls;
+    int b = 0;
+    bool nested = false;
+    e.AddListener([&](int v) {
+        calls += "A" + std::to_string(v);
+        if (nested) return;
+        nested = true;
+        e.RemoveListener(b);
+        for (int i = 0; i < 40; ++i) e.AddListener([&calls](int) { calls += "n"; });
+        e.Invoke(2);
+    });
+    b = e.AddListener([&](int v) { calls += "B" + std::to_string(v); });
+    e.AddListener([&](int v) { calls += "C" + std::to_string(v); });
+    e.Invoke(1);
+    EXPECT_EQ(calls, "A1A2C2" + std::string(40, 'n') + "B1C1");
+    EXPECT_EQ(e.ListenerCount(), 42);
+    // A throwing listener leaves the event usable.
+    Event<> t;
+    int after = 0;
+    t.AddListener([] { throw std::runtime_error("boom"); });
+    EXPECT_THROW(t.Invoke(), std::runtime_error);
+    t.RemoveAllListeners();
+    t.AddListener([&] { ++after; });
+    t.Invoke();
+    EXPECT_EQ(after, 1);
 }
 
 }  // namespace

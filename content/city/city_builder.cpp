@@ -9,6 +9,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_batch.h"
+#include "game/levels/traffic/pedestrians.h"
 #include "game/levels/traffic/traffic_system.h"
 
 namespace content::city {
@@ -81,6 +82,7 @@ private:
     void Props();
     void Places();
     void Traffic();
+    void Pedestrians();
     void Water(const Place& w);
 
     GameObject* PlaceObject(const Place& p);
@@ -97,6 +99,7 @@ private:
     GameObject* colliders_;
     GameObject* places_ = nullptr;
     std::vector<Rect> raised_;  // tops at kerb height (sidewalks, quays)
+    std::vector<Rect> walks_;   // kerbed blocks' sidewalks, walked round by the people
     float minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0, edgeHalf_ = 0;
 };
 
@@ -143,6 +146,7 @@ void Builder::Build() {
     Props();
     Places();
     Traffic();
+    Pedestrians();
     GameObject* batches = GameObject::Create("Batches", city_->transform());
     batcher_.Build(batches->transform(), "City");
     lumo::VisitHierarchy(batches, [](GameObject* o) {
@@ -282,6 +286,8 @@ void Builder::Blocks() {
             kit_.Box({sc.x, kerb * 0.5f, sc.y}, {slab.W(), kerb, slab.D()}, p_.sidewalk);
             kit_.Solid({sc.x, kerb * 0.5f, sc.y}, {slab.W(), kerb, slab.D()});
             raised_.push_back(slab);
+            // On the sidewalk's house side, clear of the lamps and trees by the kerb.
+            walks_.push_back(slab.Inset(d_.layout.sidewalk * 0.72f));
             y = kerb + 0.02f;
         }
         const MaterialPtr* ground = &p_.paving;
@@ -753,6 +759,48 @@ void Builder::Traffic() {
             mr->mesh = lumo::Mesh::Primitive(lumo::PrimitiveType::Cube);
             system->AddSignalLamp(int(n), outer.group, mr, {0, 0.37f, 0.19f}, {0, 0, 0.19f}, {0, -0.37f, 0.19f});
         }
+    }
+}
+
+// People round the kerbed blocks, spread over them in turn: boxes for legs, body, arms and
+// head in everyday colours, each at its own pace and way round.
+void Builder::Pedestrians() {
+    if (d_.traffic.pedestrians <= 0 || walks_.empty()) return;
+    GameObject* root = GameObject::Create("Pedestrians", city_->transform());
+    auto* people = root->AddComponent<traffic::Pedestrians>();
+    Dice dice(4242);
+    auto part = [](const char* name, lumo::Transform* parent, Vec3 at, Vec3 size, const MaterialPtr& m) {
+        GameObject* go = lumo::CreatePrimitive(lumo::PrimitiveType::Cube, name, parent, m);
+        go->transform()->SetLocalPosition(at);
+        go->transform()->SetLocalScale(size);
+        return go->transform();
+    };
+    // A limb hangs from a joint, so it swings about its top.
+    auto limb = [&](const char* name, lumo::Transform* parent, Vec3 joint, Vec3 size, const MaterialPtr& m) {
+        GameObject* j = GameObject::Create(name, parent);
+        j->transform()->SetLocalPosition(joint);
+        part("part", j->transform(), {0, -size.y * 0.5f, 0}, size, m);
+        return j->transform();
+    };
+    for (int i = 0; i < d_.traffic.pedestrians; ++i) {
+        const Rect& r = walks_[size_t(i) % walks_.size()];
+        traffic::WalkLoop loop{r.x0, r.z0, r.x1, r.z1};
+        GameObject* who = GameObject::Create("Pedestrian" + std::to_string(i), root->transform());
+        lumo::Transform* t = who->transform();
+        const MaterialPtr& shirt = p_.shirts[size_t(dice.Range(0, int(p_.shirts.size()) - 1))];
+        const MaterialPtr& legs = p_.trousers[dice.Range(0, 1)];
+        float tall = 0.92f + 0.16f * dice.Unit();
+        t->SetLocalScale({tall, tall, tall});
+        lumo::Transform* legL = limb("LegLeft", t, {-0.12f, 0.86f, 0}, {0.17f, 0.84f, 0.2f}, legs);
+        lumo::Transform* legR = limb("LegRight", t, {0.12f, 0.86f, 0}, {0.17f, 0.84f, 0.2f}, legs);
+        part("Torso", t, {0, 1.17f, 0}, {0.46f, 0.62f, 0.28f}, shirt);
+        lumo::Transform* armL = limb("ArmLeft", t, {-0.31f, 1.44f, 0}, {0.12f, 0.58f, 0.15f}, shirt);
+        lumo::Transform* armR = limb("ArmRight", t, {0.31f, 1.44f, 0}, {0.12f, 0.58f, 0.15f}, shirt);
+        part("Head", t, {0, 1.66f, 0}, {0.3f, 0.32f, 0.3f}, p_.skin);
+        part("Hair", t, {0, 1.83f, -0.02f}, {0.32f, 0.1f, 0.33f}, p_.hair[dice.Range(0, 1)]);
+        float start = loop.Length() * dice.Unit();
+        float speed = 1.1f + 0.5f * dice.Unit();
+        people->Add(t, legL, legR, armL, armR, loop, start, speed, dice.Range(0, 1) ? 1 : -1, d_.layout.kerbHeight);
     }
 }
 

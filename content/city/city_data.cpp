@@ -274,6 +274,7 @@ void ReadTraffic(const json& root, CityData& c) {
     Fields top(root, "");
     Fields t(top.Raw("traffic"), "traffic");
     c.traffic.cars = t.Integer("cars", 0, 200);
+    c.traffic.pedestrians = t.Has("pedestrians") ? t.Integer("pedestrians", 0, 300) : 0;
     c.traffic.green = t.Positive("green", 12);
     c.traffic.amber = t.Positive("amber", 3);
     c.traffic.allRed = t.Positive("allRed", 1.5f);

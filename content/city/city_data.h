@@ -10,7 +10,8 @@
 //                 "buildings" a style, a floor range and a seed) and loose "props"
 //   places.json   "places": every named spot the levels point at (stations, zones, water,
 //                 pick-up and drop-off locations, destinations, the player's start)
-//   traffic.json  "traffic": number of cars and the lights' timing
+//   traffic.json  "traffic": number of cars and of people on the sidewalks (optional), and
+//                 the lights' timing
 // Plan coordinates are metres, x east, z north; yaw is degrees clockwise from north.
 //
 // A file that cannot be read, a missing field, a value of the wrong type or out of range,
@@ -83,6 +84,7 @@ struct Place {
 
 struct Traffic {
     int cars = 34;
+    int pedestrians = 0;  // people walking round the blocks
     float green = 12, amber = 3, allRed = 1.5f;
 };
 

@@ -172,6 +172,14 @@ const Palette& GetPalette() {
         const unsigned paints[] = {0xd83a2e, 0x2f6fd0, 0xf2f2f2, 0x2b2b2e, 0xf5c43a, 0x3d9a5b, 0x9aa4ad, 0xe07b2a, 0x7b4bb0};
         const char* paintNames[] = {"PaintRed", "PaintBlue", "PaintWhite", "PaintBlack", "PaintTaxi", "PaintGreen", "PaintSilver", "PaintOrange", "PaintPurple"};
         for (int i = 0; i < 9; ++i) q.carPaints.push_back(Lit(paints[i], paintNames[i]));
+        const unsigned shirts[] = {0xe0533d, 0x3b7dd8, 0xf2c94c, 0x4caf7a, 0xf5f5f5, 0x8e5bc4};
+        const char* shirtNames[] = {"ShirtRed", "ShirtBlue", "ShirtYellow", "ShirtGreen", "ShirtWhite", "ShirtPurple"};
+        for (int i = 0; i < 6; ++i) q.shirts.push_back(Lit(shirts[i], shirtNames[i]));
+        q.trousers[0] = Lit(0x34495e, "TrousersNavy");
+        q.trousers[1] = Lit(0x6d5a48, "TrousersBrown");
+        q.skin = Lit(0xe8b996, "Skin");
+        q.hair[0] = Lit(0x3b2a1a, "HairDark");
+        q.hair[1] = Lit(0xc9a45c, "HairFair");
         return q;
     }();
     return p;

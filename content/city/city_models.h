@@ -29,6 +29,8 @@ struct Palette {
     std::vector<MaterialPtr> houseWalls;  // pastel facades
     std::vector<MaterialPtr> awnings;
     std::vector<MaterialPtr> carPaints;
+    std::vector<MaterialPtr> shirts;  // the people on the sidewalks
+    MaterialPtr trousers[2], skin, hair[2];
 };
 const Palette& GetPalette();
 

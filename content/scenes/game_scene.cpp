@@ -1,9 +1,8 @@
 #include "content/scenes/game_scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
-
-#include <algorithm>
 
 #include "content/city/city_builder.h"
 #include "content/levels/level_data.h"

@@ -28,6 +28,8 @@
 #include "game/bridge/client_ide.h"
 
 namespace lumo {
+class PictureJob;
+class Routine;
 class Sprite;
 }
 class OperateEventsView;
@@ -101,6 +103,9 @@ public:
     void callChannel(const std::string& info);
     void callRpkAdInfo(const std::string& info);
     // "n_KoL_<Base64 picture>", or "n_KoL_" for the default picture n (counted from 1).
+    // A picture sent along is decoded by the download service, away from the frame; the
+    // oldest request gets it when it lands (no picture when it cannot be decoded), unless
+    // its screen has gone by then.
     void callImgArr(const std::string& imgStr);
     void callBool(const std::string& info);
     void callYSVal(const std::string& text);
@@ -138,6 +143,7 @@ private:
     // The prefab at path built under the receiver; null when missing or its build failed.
     lumo::GameObject* CreateChild(const std::string& path);
     void OnSceneLoaded();
+    lumo::Routine AwaitPicture(PictureRequest request, std::shared_ptr<lumo::PictureJob> job);
     OperateEventsView* OperateComponent() const;
     void SetEntranceArr(std::vector<bool> list);
 

@@ -130,7 +130,8 @@ public:
 
     // ---- helpers ----
     // A picture covering the whole decoded image, pivot at the centre; null when the text
-    // is not Base64 or the bytes are no PNG or JPEG picture.
+    // is not Base64 or the bytes are no PNG or JPEG picture within the download service's
+    // pixel limit. Decodes here and now; replies go through the service instead.
     static std::shared_ptr<lumo::Sprite> ConvertFromBase64(const std::string& base64String);
     // "true"/"false" in any letter case, blanks around allowed; other parts log an error
     // and count as false. An empty input gives an empty list.

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -81,7 +82,17 @@ protected:
 
 private:
     void WakeLocked() {
-        if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+        if (!worker_.joinable()) {
+            try {
+                worker_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {  // no thread to be had: nothing can run
+                for (auto& job : incomingDownloads_) job->Finish("cannot start the download worker");
+                for (DecodeWork& w : incomingDecodes_) w.job->Finish("cannot start the download worker");
+                incomingDownloads_.clear();
+                incomingDecodes_.clear();
+                return;
+            }
+        }
         if (multi_) curl_multi_wakeup(multi_);
     }
 
@@ -127,9 +138,9 @@ private:
                 DecodeNow(w);
                 continue;  // straight back to the transfers and the next picture
             }
-            // Sleeps until a socket has something, a new job wakes it, or a tenth of a
-            // second passes (cancelled jobs are noticed then).
-            curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+            // Sleeps until a socket has something or a new job (or the stop) wakes it; while
+            // transfers run, at most a tenth of a second, to notice cancelled ones.
+            curl_multi_poll(multi_, nullptr, 0, running.empty() ? 60000 : 100, nullptr);
         }
         for (auto& t : running) End(*t, "cancelled");
         for (DecodeWork& w : decodes) w.job->Finish("cancelled");

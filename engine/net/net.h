@@ -3,7 +3,7 @@
 // replies of the channel layer), downloaded and decoded off the frame thread.
 //
 //   auto job = lumo::Net::Current().Download("https://example.com/a.png");
-//   co_await PictureLanded(job.get());   // a function that builds the WaitUntil; keep job alive
+//   co_await Ended(job.get());  // a function returning WaitUntil{[j] { return j->IsDone(); }}
 //   if (job->Ok()) Use(job->TakePicture());
 //
 // The game only asks and looks once a frame whether a job is done; it never starts a
@@ -22,7 +22,8 @@
 //   file can claim 8000 x 8000 pixels, which is a quarter of a gigabyte decoded.
 //
 // A job's results are written by whoever runs it before IsDone() turns true and never
-// change after, so the frame thread reads them without locks once it has seen IsDone().
+// change after (but for TakePicture, which only the frame thread calls), so the frame
+// thread reads them without locks once it has seen IsDone().
 // The service's own methods are called from the frame thread only.
 #include <atomic>
 #include <cstddef>

@@ -291,7 +291,7 @@ void BuildGameScene(bool standAlone) {
                                            nullptr, {}, parts));
     gp->Levels.push_back(levelObjects.back());
     LinkLevelStops(levelObjects, arrows);
-    BuildServicePlaces(gp, camera, *levels, *city);
+    BuildServicePlaces(gp, camera, *levels);
     // A level with a tyre stop of its own keeps the city's tyre stops out of its way.
     for (int k = 0; k < LevelsData::kSlots; ++k)
         if (std::any_of(levels->levels[size_t(k)].stops.begin(), levels->levels[size_t(k)].stops.end(),

@@ -552,14 +552,8 @@ void BuildWater(int index, const ZoneData& data) {
 
 }  // namespace
 
-void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const LevelsData& levels,
-                        const city::CityData& city) {
-    std::string error;
-    auto services = LoadServices(city, error);
-    if (!services) {
-        lumo::Log::Error(error);
-        return;
-    }
+void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const LevelsData& levels) {
+    const ServicesData* services = &levels.services;
     CarParts cars = BuildCarParts(gp, levels);
 
     // The bill dialogs sit over the HUD; the tyre gauge, its objective and the floating

@@ -41,10 +41,16 @@ public:
     void SwapSpots();
 
     void Start() override;
+    // Shown again (the sequence starting over): the stop is live again and on the map.
+    void OnEnable() override;
     void OnTriggerStay(lumo::Collider* other) override;
     void OnTriggerExit(lumo::Collider* other) override;
 
 private:
     lumo::Routine SwapPoints();
     void SetMarker(bool on);
+    bool started = false;
+    // Handed over to the next stop: the map no longer shows this one, whatever leaves its
+    // zone afterwards (the boarded passenger, the hidden car).
+    bool handedOver = false;
 };

@@ -67,6 +67,10 @@ void Lumo_Drop_paarking::OnEnable() {
     SetMarker(true);
 }
 
+void Lumo_Drop_paarking::OnDisable() {
+    if (started) SetMarker(false);
+}
+
 void Lumo_Drop_paarking::OnTriggerExit(lumo::Collider* other) {
     if (!handedOver) SetMarker(true);
     if (other->gameObject()->CompareTag("Player")) resetParkingImage();

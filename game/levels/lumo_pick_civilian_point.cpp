@@ -86,6 +86,10 @@ void Lumo_Pick_Civilian_Point::OnEnable() {
     SetMarker(true);
 }
 
+void Lumo_Pick_Civilian_Point::OnDisable() {
+    if (started) SetMarker(false);
+}
+
 void Lumo_Pick_Civilian_Point::OnTriggerExit(lumo::Collider* other) {
     if (!handedOver) SetMarker(true);
     if (other->gameObject()->CompareTag("Player")) resetParkingImage();

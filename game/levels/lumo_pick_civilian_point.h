@@ -55,8 +55,11 @@ public:
     void SwapSpots();
 
     void Start() override;
-    // Shown again (the sequence starting over): the stop is live again and on the map.
+    // The stop is on the map while it is shown and not yet handed over: shown again (the
+    // sequence starting over) it is live again; hidden (a wash sending the car back to an
+    // earlier stop) it is off the map.
     void OnEnable() override;
+    void OnDisable() override;
     void OnTriggerStay(lumo::Collider* other) override;
     void OnTriggerExit(lumo::Collider* other) override;
     void OnTriggerEnter(lumo::Collider* other) override;

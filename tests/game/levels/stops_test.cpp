@@ -266,13 +266,18 @@ TEST_F(StopsTest, AWashSendingTheCarBackToStopZeroGoesOnFromThere) {
     ParkIn(StopAt(0));
     RunFor(4.2);
     Accept();  // the pick-up is the current stop
+    auto* pick = StopAt(1)->GetComponent<Lumo_Pick_Civilian_Point>();
+    MapMarker* pickMarker = pick->mapmarker[size_t(pick->rand)]->GetComponent<MapMarker>();
+    EXPECT_TRUE(pickMarker->isActive);
     Sequence()->ActivateCurrentStop(0);  // as the wash does after washing
     EXPECT_EQ(Sequence()->currentIndex, 0);
+    EXPECT_FALSE(pickMarker->isActive);  // not the stop to drive to now
     Accept();
     ParkIn(StopAt(0));
     RunFor(4.2);
     EXPECT_EQ(Sequence()->currentIndex, 1);
     EXPECT_TRUE(StopAt(1)->ActiveSelf());
+    EXPECT_TRUE(pickMarker->isActive);
 }
 
 // Slot 5 starts with a tyre stop: the pad, "Go to Parking Lot", 3 s later the lot, whose

@@ -202,6 +202,7 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     // The stand-alone pause dialog. Where the level's pause opens it, it lies on a canvas
     // of its own over the panels, so it covers and holds the HUD.
     gp->pauseOpensDialogue = standAlone;
+    gp->levelNumberOfSlot0 = standAlone ? 1 : 0;
     lumo::Transform* dialogues = c;
     if (standAlone) {
         GameObject* top = lumo::CreateCanvas("LevelDialogueCanvas", 10);

@@ -277,7 +277,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    if (raw->WantsUpdate()) s.updatables.push_back(raw);
+    if (raw->WantsUpdate())
+        for (auto& list : s.sweeps) list.push_back(raw);
     if (s.buildDepth > 0) s.buildPending.push_back(raw);
     else UpdateLive(raw);
 }

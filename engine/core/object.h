@@ -114,9 +114,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The empty sweep methods mark the component, so the engine stops calling them.
+    virtual void Update() { idleSweeps_ |= 1; }
+    virtual void FixedUpdate() { idleSweeps_ |= 2; }
+    virtual void LateUpdate() { idleSweeps_ |= 4; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider*) {}
@@ -141,6 +142,7 @@ private:
     bool live_ = false;        // OnEnable delivered and not yet OnDisable
     bool destroying_ = false;
     bool startQueued_ = false;
+    unsigned char idleSweeps_ = 0;  // bit per sweep whose method is the empty one
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 

@@ -9,7 +9,7 @@
 
 #include "content/sandbox/sandbox.h"
 #include "engine/input/input.h"
-#include "engine/platform/window.h"
+#include "hosts/desktop/window.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "tests/support/engine_fixture.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/gl_renderer.h"
+#include "hosts/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
-#include "engine/platform/gl_api.h"
+#include "hosts/gl/gl_api.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// Internal to the GL back end: the OpenGL 3.3 core entry points, loaded through SDL once
-// a context exists (no GL symbols are linked directly, so one binary serves GLX and EGL).
+// Internal to the GL back end: the entry points OpenGL 3.3 core and OpenGL ES 3.0 / WebGL 2
+// share (ClearDepthf, not ClearDepth), loaded once a context exists (no GL symbols are
+// linked directly, so one binary serves GLX and EGL).
 #include <GL/glcorearb.h>
 
 #define LUMO_GL_FUNCTIONS(X)                                                                       \

@@ -1,5 +1,6 @@
 #pragma once
-// Internal to engine/platform: the OpenGL 3.3 core back end.
+// Internal to the hosts: the OpenGL back end (3.3 core on the desktop; the shaders and entry
+// points are kept to what OpenGL ES 3.0 / WebGL 2 also has).
 //
 // Every frame is drawn into a framebuffer of the screen's size (lumo::Screen): the 3D scene
 // for each camera by depth, then every root canvas by sorting order. Hidden windows and

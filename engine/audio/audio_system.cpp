@@ -100,7 +100,7 @@ void EnsureAudioHooks() {
     if (done) return;
     done = true;
     // Real time: sound keeps playing while the game's time scale is 0.
-    Engine::AddHook(Phase::Animation, [](float) { AudioSystem::Advance(Time::UnscaledDeltaTime()); });
+    Engine::SetPhase(Phase::Audio, [] { AudioSystem::Advance(Time::UnscaledDeltaTime()); });
     Engine::AddResetHook([] { ResetAudioGlobals(); });
 }
 }  // namespace detail

@@ -47,8 +47,8 @@ void InstallFocus() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    InstallInput();  // the snapshot is taken before listeners run
-    Engine::AddHook(Phase::Input, [](float) {
+    InstallInput();
+    Engine::SetPhase(Phase::Focus, [] {
         auto& f = Focus();
         if (f.pending.empty()) return;
         auto changes = std::move(f.pending);

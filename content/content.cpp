@@ -3,6 +3,7 @@
 #include "content/city/city_builder.h"
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/game_scene.h"
+#include "content/scenes/on_foot_scene.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/scenes/standalone_scenes.h"
 #include "content/ui/canvas.h"
@@ -58,6 +59,7 @@ void RegisterAll(const GameOptions& options) {
     level::RegisterGameScene(EnsureGameServices);
     shell::RegisterPrivacyScreens();
     level::RegisterStandaloneScenes(EnsureGameServices);
+    onfoot::RegisterOnFootScene(EnsureGameServices);
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         CreateChannelReceiver();

@@ -3,6 +3,7 @@
 // left and the big play button at the bottom.
 #include "content/ui/shell_layouts.h"
 #include "content/ui/shell_style.h"
+#include "engine/time/time.h"
 #include "game/bridge/ad_show_side_bar.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/main_panel.h"
@@ -78,6 +79,16 @@ void RegisterMainLayout() {
         sidebar->onClick.AddListener([] {
             UIManager::Instance().ShowPanel<SidebarPanel>();
             BKMusic::Instance()->PlaySound("Sounds/Button");
+        });
+
+        // Beside the menu's buttons, outside the channel's entrance list: the plaza to walk in
+        // (room is left under it for one more).
+        lumo::Button* onFoot = Entrance(form, "onFoot", "onFootBtn", "round_green", "icon_walk", "步行广场", "On foot",
+                                        kRight, {-150, -60});
+        onFoot->onClick.AddListener([] {
+            BKMusic::Instance()->PlaySound("Sounds/Button");
+            lumo::Time::SetTimeScale(1);
+            lumo::SceneManager::LoadScene("OnFoot");
         });
 
         // The entrances the channel switches by position: sign-in, wheel, gift pack.

@@ -37,7 +37,7 @@ void Grid::CreateGrid() {
         for (int y = 0; y < iGridSizeY; ++y) {
             lumo::Vec3 centre = corner + kRight * (float(x) * fNodeDiameter + fNodeRadius) +
                                 kForward * (float(y) * fNodeDiameter + fNodeRadius);
-            bool isFree = !lumo::Physics::CheckSphere(centre, fNodeRadius, WallMask, lumo::QueryTriggerInteraction::Ignore);
+            bool isFree = !lumo::Physics::CheckSphere(centre, fNodeRadius, WallMask);
             NodeArray.At(x, y) = Node(isFree, centre, x, y);
         }
 }

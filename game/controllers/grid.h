@@ -29,7 +29,8 @@ public:
     int iGridSizeX = 0, iGridSizeY = 0;
 
     // Samples the cells: a cell is free when no collider on WallMask overlaps a sphere of
-    // fNodeRadius at its centre.
+    // fNodeRadius at its centre (triggers count unless queries are set to miss them, so a
+    // trigger can block cells where nothing stops a body, along a drop).
     void CreateGrid();
     // The side neighbours that exist, in the order right, left, up (+z), down.
     std::vector<Node*> GetNeighboringNodes(const Node& node);

@@ -87,6 +87,17 @@ void BuildPlaza(lumo::StaticBatcher& batcher) {
     solid.Box({-2, 0.8f, -3}, {16, 1.6f, 0.4f}, p.concrete);
     solid.Box({-2, 1.65f, -3}, {16.3f, 0.1f, 0.6f}, p.parapet);
     solid.Solid({-2, 0.8f, -3}, {16, 1.6f, 0.4f});
+    // A flower bed behind it, on the ground (nothing to stop a walker).
+    GameObject* bed = GameObject::Create("flowerBed");
+    bed->transform()->SetPosition({-3, 0.02f, 0.8f});
+    for (int i = 0; i < 5; ++i) {
+        GameObject* bloom = GameObject::Create("bloom", bed->transform());
+        bloom->transform()->SetLocalPosition({float(i % 3) * 0.5f - 0.5f, 0.12f, float(i / 3) * 0.5f - 0.25f});
+        bloom->transform()->SetLocalScale({0.35f, 0.25f, 0.35f});
+        auto* r = bloom->AddComponent<lumo::MeshRenderer>();
+        r->mesh = lumo::Mesh::Primitive(lumo::PrimitiveType::Sphere);
+        r->SetSharedMaterial(i % 2 ? p.awnings[0] : p.yellowPaint);
+    }
     // A short wall by the terrace's ramp.
     solid.Box({-9, 0.6f, 5}, {0.4f, 1.2f, 6}, p.concrete);
     solid.Solid({-9, 0.6f, 5}, {0.4f, 1.2f, 6});

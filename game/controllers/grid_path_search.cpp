@@ -15,9 +15,9 @@ void GridPathSearch::Prepare(NodeArray2D& nodes, std::vector<Node*>& finalPath) 
         openStamp_.assign(size_, 0);
         closedStamp_.assign(size_, 0);
         order_.assign(size_, 0);
-        heapAt_.assign(size_, -1);
         heap_.clear();
-        heap_.reserve(size_);
+        // Every cell is opened once and pushed again at most once per side neighbour.
+        heap_.reserve(size_ * 4 + 1);
         stamp_ = 0;
     }
     if (finalPath.capacity() < size_) finalPath.reserve(size_);  // a path is at most every cell
@@ -29,58 +29,38 @@ void GridPathSearch::Prepare(NodeArray2D& nodes, std::vector<Node*>& finalPath) 
     heap_.clear();
 }
 
-bool GridPathSearch::Before(int a, int b) const {
-    const Node& na = cells_[a];
-    const Node& nb = cells_[b];
-    int fa = na.FCost(), fb = nb.FCost();
-    if (fa != fb) return fa < fb;
-    if (na.ihCost != nb.ihCost) return na.ihCost < nb.ihCost;
-    return order_[size_t(a)] < order_[size_t(b)];
-}
+namespace {
+uint64_t Rank(const Node& n) { return uint64_t(uint32_t(n.FCost())) << 32 | uint32_t(n.ihCost); }
+}  // namespace
 
-void GridPathSearch::SiftUp(int at) {
-    int cell = heap_[size_t(at)];
+void GridPathSearch::Push(Entry e) {
+    heap_.push_back(e);
+    size_t at = heap_.size() - 1;
     while (at > 0) {
-        int parent = (at - 1) / 2;
-        if (!Before(cell, heap_[size_t(parent)])) break;
-        heap_[size_t(at)] = heap_[size_t(parent)];
-        heapAt_[size_t(heap_[size_t(at)])] = at;
+        size_t parent = (at - 1) / 2;
+        if (!(e < heap_[parent])) break;
+        heap_[at] = heap_[parent];
         at = parent;
     }
-    heap_[size_t(at)] = cell;
-    heapAt_[size_t(cell)] = at;
+    heap_[at] = e;
 }
 
-void GridPathSearch::SiftDown(int at) {
-    int n = int(heap_.size());
-    int cell = heap_[size_t(at)];
+GridPathSearch::Entry GridPathSearch::Pop() {
+    Entry top = heap_.front();
+    Entry last = heap_.back();
+    heap_.pop_back();
+    size_t n = heap_.size();
+    if (n == 0) return top;
+    size_t at = 0;
     for (;;) {
-        int child = 2 * at + 1;
+        size_t child = 2 * at + 1;
         if (child >= n) break;
-        if (child + 1 < n && Before(heap_[size_t(child + 1)], heap_[size_t(child)])) ++child;
-        if (!Before(heap_[size_t(child)], cell)) break;
-        heap_[size_t(at)] = heap_[size_t(child)];
-        heapAt_[size_t(heap_[size_t(at)])] = at;
+        if (child + 1 < n && heap_[child + 1] < heap_[child]) ++child;
+        if (!(heap_[child] < last)) break;
+        heap_[at] = heap_[child];
         at = child;
     }
-    heap_[size_t(at)] = cell;
-    heapAt_[size_t(cell)] = at;
-}
-
-void GridPathSearch::Push(int cell) {
-    heap_.push_back(cell);
-    SiftUp(int(heap_.size()) - 1);
-}
-
-int GridPathSearch::Pop() {
-    int top = heap_.front();
-    int last = heap_.back();
-    heap_.pop_back();
-    if (!heap_.empty()) {
-        heap_.front() = last;
-        heapAt_[size_t(last)] = 0;
-        SiftDown(0);
-    }
+    heap_[at] = last;
     return top;
 }
 
@@ -88,16 +68,20 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
     if (!start || !target || nodes.Empty()) return false;
     Prepare(nodes, finalPath);
     const int columns = nodes.Columns(), rows = nodes.Rows();
+    const uint32_t stamp = stamp_;
     uint32_t opened = 0;
     int s = nodes.IndexOf(start);
-    openStamp_[size_t(s)] = stamp_;
+    openStamp_[size_t(s)] = stamp;
     order_[size_t(s)] = opened++;
-    Push(s);
+    Push({Rank(*start), 0, s});
     while (!heap_.empty()) {
-        int current = Pop();
-        openStamp_[size_t(current)] = 0;
-        closedStamp_[size_t(current)] = stamp_;
+        Entry e = Pop();
+        int current = e.cell;
         Node& cur = cells_[current];
+        // An entry left behind when the cell's g fell, or a cell already expanded.
+        if (closedStamp_[size_t(current)] == stamp || e.rank != Rank(cur)) continue;
+        openStamp_[size_t(current)] = 0;
+        closedStamp_[size_t(current)] = stamp;
         if (&cur == target) {
             GetFinalPath(start, target, finalPath);
             return true;
@@ -111,19 +95,17 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
         for (int nb : next) {
             if (nb < 0) continue;
             Node& n = cells_[nb];
-            if (!n.bIsWall || closedStamp_[size_t(nb)] == stamp_) continue;
-            bool open = openStamp_[size_t(nb)] == stamp_;
+            if (!n.bIsWall || closedStamp_[size_t(nb)] == stamp) continue;
+            bool open = openStamp_[size_t(nb)] == stamp;
             if (open && cost >= n.igCost) continue;
             n.igCost = cost;
             n.ihCost = GetManhattenDistance(n, *target);
             n.ParentNode = &cur;
-            if (open) {
-                SiftUp(heapAt_[size_t(nb)]);  // only its g fell: it can only move up
-            } else {
-                openStamp_[size_t(nb)] = stamp_;
+            if (!open) {
+                openStamp_[size_t(nb)] = stamp;
                 order_[size_t(nb)] = opened++;
-                Push(nb);
             }
+            Push({Rank(n), order_[size_t(nb)], nb});  // a fallen g keeps its place in the order
         }
     }
     return false;

@@ -76,18 +76,23 @@ public:
     bool FindPath(NodeArray2D& nodes, Node* start, Node* target, std::vector<Node*>& finalPath);
 
 private:
+    // An open cell's place in the heap: F and h in one word (F high), the order it was
+    // opened in the other, so the heap compares without touching the cells. A cell whose
+    // g falls while open is pushed again; the stale entry is skipped when it comes out.
+    struct Entry {
+        uint64_t rank;  // F << 32 | h
+        uint32_t order;
+        int cell;
+        bool operator<(const Entry& o) const { return rank != o.rank ? rank < o.rank : order < o.order; }
+    };
     void Prepare(NodeArray2D& nodes, std::vector<Node*>& finalPath);
-    bool Before(int a, int b) const;  // a comes out of the open set before b
-    void SiftUp(int at);
-    void SiftDown(int at);
-    void Push(int cell);
-    int Pop();
+    void Push(Entry e);
+    Entry Pop();
 
     Node* cells_ = nullptr;
     size_t size_ = 0;
     std::vector<uint32_t> openStamp_, closedStamp_;  // == stamp_: in the set this search
     std::vector<uint32_t> order_;                    // when the cell was opened
-    std::vector<int> heapAt_;                        // the cell's place in heap_
-    std::vector<int> heap_;
+    std::vector<Entry> heap_;
     uint32_t stamp_ = 0;
 };

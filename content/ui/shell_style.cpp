@@ -23,6 +23,7 @@ const char* const kPictures[] = {
     "age_8", "age_12", "age_16", "age_18",
     "fd_bag", "fd_bag_small", "fd_chest", "fd_balloon", "fd_shake",
     "radar_frame", "radar_arrow", "marker_wash", "marker_pick", "marker_drop", "marker_destination",
+    "stick_base", "stick_knob", "icon_jump", "icon_grid", "icon_walk",
 };
 
 lumo::Text* MakeText(lumo::Transform* parent, const std::string& name, int fontSize, lumo::Color color,

@@ -3,6 +3,7 @@
 // left and the big play button at the bottom.
 #include "content/ui/shell_layouts.h"
 #include "content/ui/shell_style.h"
+#include "engine/time/time.h"
 #include "game/bridge/ad_show_side_bar.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/main_panel.h"
@@ -77,6 +78,15 @@ void RegisterMainLayout() {
         sidebar->transform()->Parent()->gameObject()->AddComponent<AdShowSideBar>();
         sidebar->onClick.AddListener([] {
             UIManager::Instance().ShowPanel<SidebarPanel>();
+            BKMusic::Instance()->PlaySound("Sounds/Button");
+        });
+
+        // The target range, beside the menu's own buttons (the channel does not switch it).
+        lumo::Button* range = Entrance(form, "range", "rangeBtn", "round_red", "icon_target", "靶场", "Range", kRight,
+                                       {-150, -60});
+        range->onClick.AddListener([] {
+            lumo::Time::SetTimeScale(1);
+            lumo::SceneManager::LoadScene("TargetRange");
             BKMusic::Instance()->PlaySound("Sounds/Button");
         });
 

@@ -46,6 +46,23 @@ void RangeTarget::Update() {
     if (backIn_ > 0 && (backIn_ -= dt) <= 0) ResetTarget();
 }
 
+// ---- the fire button ----
+
+void FireButton::OnPointerDown(lumo::PointerEventData&) {
+    if (TargetRange* r = range.Get()) {
+        r->SetFireHeld(true);
+        r->Fire();
+    }
+}
+
+void FireButton::OnPointerUp(lumo::PointerEventData&) {
+    if (TargetRange* r = range.Get()) r->SetFireHeld(false);
+}
+
+void FireButton::OnDisable() {
+    if (TargetRange* r = range.Get()) r->SetFireHeld(false);
+}
+
 // ---- the range ----
 
 void TargetRange::Awake() {

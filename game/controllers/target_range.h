@@ -62,6 +62,18 @@ private:
     float flashFor_ = 0;
 };
 
+class TargetRange;
+
+// The fire button: fires while a finger or the mouse holds it.
+class FireButton : public lumo::Component, public lumo::IPointerDownHandler, public lumo::IPointerUpHandler {
+public:
+    lumo::Ref<TargetRange> range;
+    void OnPointerDown(lumo::PointerEventData&) override;
+    void OnPointerUp(lumo::PointerEventData&) override;
+    void OnDisable() override;
+    bool WantsUpdate() const override { return false; }
+};
+
 class TargetRange : public lumo::Component {
 public:
     static constexpr const char* kBestKey = "RangeBestScore";

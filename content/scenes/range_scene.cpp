@@ -160,6 +160,27 @@ GameObject* BuildPlayer(const RangeData& data) {
     return player;
 }
 
+// The gun in hand, muzzle forward, built from boxes like the shop's pictures of it.
+GameObject* HandGun(const GunData& g, lumo::Transform* eyes, Vec3 at, const std::string& name) {
+    GameObject* gun = GameObject::Create(name, eyes);
+    gun->transform()->SetLocalPosition(at);
+    gun->transform()->SetLocalEulerAngles({0, -6, 0});
+    gun->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
+    lumo::Transform* t = gun->transform();
+    Color body = g.body, trim = g.trim, steel = Color::Hex(0x9ea7ad);
+    float length = g.model == GunModel::Pistol ? 0.22f : g.model == GunModel::Smg ? 0.34f : 0.5f;
+    Box("body", t, {0, 0, 0}, {0.06f, 0.07f, length}, body, false);
+    Box("barrel", t, {0, 0.01f, length * 0.5f + 0.06f}, {0.025f, 0.025f, 0.12f + (g.model == GunModel::Sniper ? 0.2f : 0)}, steel, false);
+    Box("grip", t, {0, -0.07f, -length * 0.3f}, {0.045f, 0.12f, 0.05f}, Color{body.r * 0.7f, body.g * 0.7f, body.b * 0.7f, 1}, false)
+        ->transform()->SetLocalEulerAngles({-12, 0, 0});
+    if (g.model != GunModel::Pistol) Box("stock", t, {0, -0.01f, -length * 0.5f - 0.08f}, {0.05f, 0.08f, 0.16f}, trim, false);
+    else Box("sight", t, {0, 0.045f, length * 0.4f}, {0.015f, 0.02f, 0.02f}, trim, false);
+    if (g.model == GunModel::Smg || g.model == GunModel::Rifle) Box("magazine", t, {0, -0.09f, length * 0.1f}, {0.035f, 0.12f, 0.05f}, trim, false);
+    if (g.model == GunModel::Rifle || g.model == GunModel::Sniper) Box("scope", t, {0, 0.06f, 0}, {0.04f, 0.04f, 0.16f}, trim, false);
+    if (g.model == GunModel::Shotgun) Box("pump", t, {0, -0.035f, length * 0.3f}, {0.055f, 0.045f, 0.14f}, trim, false);
+    return gun;
+}
+
 lumo::Button* Wire(lumo::Button* button, TargetRange* range, void (*op)(TargetRange&)) {
     lumo::Ref<TargetRange> ref(range);
     button->onClick.AddListener([ref, op] {
@@ -280,9 +301,12 @@ void BuildRange() {
     range->roundSeconds = data->round;
     range->player = player->transform();
     range->autoshoot = player->GetComponent<PlayerAutoshoot>();
+    range->handPosition = {0.17f, -0.16f, 0.55f};
     for (size_t i = 0; i < guns->size(); ++i) {
         const GunData& g = (*guns)[i];
         range->guns.push_back({int(i), g.name, g.nameCh, g.damage, g.accuracy, g.fireRate, g.portablity, g.bullets});
+        range->gunModels.emplace_back(HandGun(g, player->transform()->Find("RangeCamera"), range->handPosition,
+                                              "handGun" + std::to_string(i)));
     }
     range->targets = BuildTargets(*data);
     range->gameObject()->AddComponent<DebugRayView>();

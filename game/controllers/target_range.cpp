@@ -16,6 +16,8 @@ namespace {
 constexpr float kGoldenAngle = 137.5f;  // degrees between the spread's successive shots
 constexpr float kMarkerSeconds = 0.25f;
 constexpr float kShotRayLength = 40.0f;
+constexpr float kRecoilBack = 0.06f;   // units the gun in hand kicks back
+constexpr float kRecoilSettle = 10.0f; // of the kick, per second
 }  // namespace
 
 // ---- a target ----
@@ -131,6 +133,7 @@ bool TargetRange::Fire() {
     --ammo_;
     ++shots_;
     cooldown_ = g->ShotInterval();
+    recoil_ = 1;
 
     // Only the target under the sights can be struck, and only if the spread keeps the
     // shot on it.
@@ -242,6 +245,8 @@ void TargetRange::EndRound() {
 
 void TargetRange::Refresh() {
     const RangeGun* g = Gun();
+    for (size_t i = 0; i < gunModels.size(); ++i)
+        if (lumo::GameObject* model = gunModels[i].Get()) model->SetActive(g && int(i) == g->id);
     if (scoreText) scoreText->text = std::to_string(score_);
     if (hitsText) hitsText->text = AdShow::AdFanYi("命中 ", "Hits ") + std::to_string(hits_);
     if (timeText) {
@@ -290,6 +295,13 @@ void TargetRange::Update() {
         Refresh();
     }
     if (markerFor_ > 0 && (markerFor_ -= dt) <= 0 && hitMarker) hitMarker->SetActive(false);
+    if (recoil_ > 0) {
+        recoil_ = std::max(0.0f, recoil_ - kRecoilSettle * dt);
+        const RangeGun* g = Gun();
+        if (g && g->id < int(gunModels.size()))
+            if (lumo::GameObject* model = gunModels[size_t(g->id)].Get())
+                model->transform()->SetLocalPosition(handPosition - lumo::Vec3{0, 0, kRecoilBack * recoil_});
+    }
     bool paused = Paused();
     if (!paused && !over_) DesktopControls();
 

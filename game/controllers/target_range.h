@@ -88,6 +88,10 @@ public:
     lumo::Ref<PlayerAutoshoot> autoshoot;
     lumo::Ref<lumo::Transform> player;
     std::vector<lumo::Ref<RangeTarget>> targets;
+    // The gun in hand, one model per gun by id (only the held one shows), at handPosition
+    // under the camera; each shot kicks it back for a moment.
+    std::vector<lumo::Ref<lumo::GameObject>> gunModels;
+    lumo::Vec3 handPosition;
 
     lumo::Ref<lumo::Text> scoreText, hitsText, timeText, ammoText, gunText;
     lumo::Ref<lumo::GameObject> hitMarker;    // over the crosshair after a hit
@@ -133,6 +137,7 @@ private:
     float reloading_ = 0;      // seconds of reload left
     float timeLeft_ = 0;
     float markerFor_ = 0;
+    float recoil_ = 0;         // 1 at a shot, back to 0 within a tenth of a second
     bool over_ = false;
     bool buttonHeld_ = false;
     bool mouseFiring_ = false;

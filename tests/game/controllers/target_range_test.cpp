@@ -194,6 +194,8 @@ TEST_F(TargetRangeTest, ThePlayerChoosesAmongTheGunsTheyOwnAndTheChoiceIsKept) {
     EXPECT_EQ(TextAt("RangeCanvas/gunText")->text, range->Gun()->name);
     EXPECT_EQ(range->Ammo(), range->Gun()->Magazine());
     EXPECT_EQ(lumo::Prefs::GetInt(TargetRange::kGunKey), 3);
+    EXPECT_TRUE(Active("handGun3"));  // the gun in hand changes with it
+    EXPECT_FALSE(Active("handGun0"));
     Click("RangeCanvas/gunBtn");
     EXPECT_EQ(range->Gun()->id, 0);
     range->SelectGun(3);

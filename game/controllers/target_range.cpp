@@ -275,9 +275,10 @@ void TargetRange::DesktopControls() {
     }
     lastMouse_ = mouse;
     // A left click on the view (not on a button) fires while held.
+    // (The window's mouse is also finger 0, so what lies under it is asked of the canvases.)
     if (lumo::Input::GetMouseButtonDown(0)) {
-        lumo::EventSystem* events = lumo::EventSystem::Current();
-        mouseFiring_ = !(events && events->IsPointerOverGameObject(-1));
+        lumo::GraphicRaycaster::RaycastAll(mouse, uiHits_);
+        mouseFiring_ = uiHits_.empty();
     }
     if (!lumo::Input::GetMouseButton(0)) mouseFiring_ = false;
     if (lumo::Input::GetKeyDown(lumo::KeyCode::Q) || lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::Y))

@@ -142,4 +142,5 @@ private:
     bool buttonHeld_ = false;
     bool mouseFiring_ = false;
     lumo::Vec2 lastMouse_;
+    std::vector<lumo::RaycastHit2D> uiHits_;
 };

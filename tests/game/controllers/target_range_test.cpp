@@ -3,8 +3,11 @@
 // targets are held still and the player is turned onto them by hand.
 #include "game/controllers/target_range.h"
 
+#include <functional>
+
 #include "content/scenes/range_scene.h"
 #include "content/ui/range_layouts.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -202,6 +205,41 @@ TEST_F(TargetRangeTest, ThePlayerChoosesAmongTheGunsTheyOwnAndTheChoiceIsKept) {
     // The next visit starts with it.
     ASSERT_TRUE(Enter());
     EXPECT_EQ(range->Gun()->id, 3);
+}
+
+TEST_F(TargetRangeTest, OnTheDesktopAClickOnTheViewSpaceOrTheTriggerFiresAndTheRightStickLooks) {
+    ASSERT_TRUE(Enter());
+    Aim(-1);
+    RunFor(1);
+    struct Case {
+        const char* what;
+        std::function<void(bool)> press;
+        bool fires;
+    };
+    lumo::Vec2 stick = lumo::GetRect(At("RangeCanvas/LookBar"))->ScreenRect().Center();
+    const Case cases[] = {
+        {"click on the view", [](bool down) { lumo::Input::MouseMove({900, 700}); lumo::Input::MouseButton(0, down); }, true},
+        {"click on the look stick", [stick](bool down) { lumo::Input::MouseMove(stick); lumo::Input::MouseButton(0, down); }, false},
+        {"Space", [](bool down) { lumo::Input::Key(lumo::KeyCode::Space, down); }, true},
+        {"right trigger", [](bool down) { lumo::Input::GamepadAxisChanged(0, lumo::GamepadAxis::RightTrigger, down ? 1.0f : 0.0f); }, true},
+    };
+    for (const Case& c : cases) {
+        int before = range->Shots();
+        c.press(true);
+        RunFor(0.5);
+        c.press(false);
+        Frames(2);
+        if (c.fires) EXPECT_GT(range->Shots(), before + 1) << c.what;
+        else EXPECT_EQ(range->Shots(), before) << c.what;
+        RunFor(range->Gun()->ReloadSeconds() + 0.5);
+    }
+    range->player->SetRotation({});
+    lumo::Input::GamepadAxisChanged(0, lumo::GamepadAxis::RightX, 1);
+    Frames(10);
+    lumo::Input::GamepadAxisChanged(0, lumo::GamepadAxis::RightX, 0);
+    Frames(1);
+    Vec3 f = range->player->Forward();
+    EXPECT_GT(std::atan2(f.x, f.z) * lumo::kRad2Deg, 5.0f);  // turned right
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/range_scene.h"
 #include "content/scenes/game_scene.h"
+#include "content/scenes/on_foot_scene.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/scenes/standalone_scenes.h"
 #include "content/ui/canvas.h"
@@ -60,6 +61,7 @@ void RegisterAll(const GameOptions& options) {
     level::RegisterGameScene(EnsureGameServices);
     shell::RegisterPrivacyScreens();
     level::RegisterStandaloneScenes(EnsureGameServices);
+    onfoot::RegisterOnFootScene(EnsureGameServices);
     shell::RegisterRangeLayouts();
     range::RegisterRangeScene(EnsureGameServices);
 

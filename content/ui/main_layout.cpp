@@ -81,9 +81,19 @@ void RegisterMainLayout() {
             BKMusic::Instance()->PlaySound("Sounds/Button");
         });
 
-        // The target range, beside the menu's own buttons (the channel does not switch it).
+        // Beside the menu's buttons, outside the channel's entrance list: the plaza to walk in
+        // (the target range's entrance stands under it).
+        lumo::Button* onFoot = Entrance(form, "onFoot", "onFootBtn", "round_green", "icon_walk", "步行广场", "On foot",
+                                        kRight, {-150, -60});
+        onFoot->onClick.AddListener([] {
+            BKMusic::Instance()->PlaySound("Sounds/Button");
+            lumo::Time::SetTimeScale(1);
+            lumo::SceneManager::LoadScene("OnFoot");
+        });
+
+        // Under it, the target range, likewise outside the channel's list.
         lumo::Button* range = Entrance(form, "range", "rangeBtn", "round_red", "icon_target", "靶场", "Range", kRight,
-                                       {-150, -60});
+                                       {-150, -300});
         range->onClick.AddListener([] {
             lumo::Time::SetTimeScale(1);
             lumo::SceneManager::LoadScene("TargetRange");

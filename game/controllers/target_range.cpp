@@ -285,6 +285,8 @@ void TargetRange::DesktopControls() {
         NextGun();
     if (lumo::Input::GetKeyDown(lumo::KeyCode::R) || lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::X))
         Reload();
+    if (lumo::Input::GetKeyDown(lumo::KeyCode::G) || lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::Back))
+        OpenGunShop();
 }
 
 void TargetRange::Update() {

@@ -78,7 +78,7 @@ std::optional<RangeData> ParseRange(const json& j, const std::string& file, std:
     r.Number(j, "", "round", 5, 600, d.round);
     if (const json* player = r.Object(j, "", "player")) {
         std::vector<float> at;
-        if (r.Numbers(*player, "player", "at", 2, at)) d.playerAt = {at[0], at[1]};
+        if (r.Numbers(*player, "player", "at", 2, -200, 200, at)) d.playerAt = {at[0], at[1]};
         r.Number(*player, "player", "speed", 0.5f, 30, d.playerSpeed);
         r.Int(*player, "player", "rotateSpeed", 1, 20, d.rotateSpeed);
     }
@@ -92,7 +92,7 @@ std::optional<RangeData> ParseRange(const json& j, const std::string& file, std:
         }
         TargetData t;
         std::vector<float> c;
-        if (r.Numbers(e, where, "center", 3, c)) t.center = {c[0], c[1], c[2]};
+        if (r.Numbers(e, where, "center", 3, -200, 200, c)) t.center = {c[0], c[1], c[2]};
         r.Number(e, where, "distance", 0.5f, 50, t.distance);
         r.Number(e, where, "speed", 0, 360, t.speed);
         Bool(r, e, where, "clockwise", t.clockwise);

@@ -82,13 +82,22 @@ void RegisterMainLayout() {
         });
 
         // Beside the menu's buttons, outside the channel's entrance list: the plaza to walk in
-        // (room is left under it for one more).
+        // (the target range's entrance stands under it).
         lumo::Button* onFoot = Entrance(form, "onFoot", "onFootBtn", "round_green", "icon_walk", "步行广场", "On foot",
                                         kRight, {-150, -60});
         onFoot->onClick.AddListener([] {
             BKMusic::Instance()->PlaySound("Sounds/Button");
             lumo::Time::SetTimeScale(1);
             lumo::SceneManager::LoadScene("OnFoot");
+        });
+
+        // Under it, the target range, likewise outside the channel's list.
+        lumo::Button* range = Entrance(form, "range", "rangeBtn", "round_red", "icon_target", "靶场", "Range", kRight,
+                                       {-150, -300});
+        range->onClick.AddListener([] {
+            lumo::Time::SetTimeScale(1);
+            lumo::SceneManager::LoadScene("TargetRange");
+            BKMusic::Instance()->PlaySound("Sounds/Button");
         });
 
         // The entrances the channel switches by position: sign-in, wheel, gift pack.

@@ -2,9 +2,9 @@
 
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
-#include "engine/time/time.h"
 #include "game/bridge/ad_show.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/ui_manager.h"
 
 bool LevelRun::ChargeBrawn() {
@@ -23,7 +23,7 @@ int LevelRun::NextLevelId(int id) {
 }
 
 void LevelRun::LoadLevel() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadScene(kLevelScene);
 }
 
@@ -57,7 +57,7 @@ void LevelRun::NextFree() {
 }
 
 void LevelRun::Home() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadScene(kHomeScene);
     AdShow::AdHome();
 }

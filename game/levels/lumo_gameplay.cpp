@@ -9,11 +9,13 @@
 #include "game/bridge/ad_show.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/levels/game_panel.h"
+#include "game/levels/level_result.h"
 #include "game/levels/lumo_clean_textures.h"
 #include "game/levels/lumo_sound_manager.h"
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/levels/minimap.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/lost_panel.h"
 #include "game/shell/msg_panel.h"
 #include "game/shell/pause_panel.h"
@@ -96,7 +98,7 @@ void Lumo_Gameplay::Start() {
     currentLevel = BrawnManager::Instance().tempLevelId;
     lumo::Log::Info("___GameplaycurrentLevel:" + std::to_string(currentLevel));
     isTimeEnded = false;
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
 
     if (currentLevel < 0 || currentLevel >= int(timeLeft.size())) {
         lumo::Log::Error("Lumo_Gameplay.timeLeft: no time limit for level " + std::to_string(currentLevel));
@@ -123,6 +125,9 @@ void Lumo_Gameplay::Start() {
 }
 
 void Lumo_Gameplay::Update() {
+    // A won level is over for the controller: its countdown stops. A lost one runs on below
+    // zero, under the lost panel, until the scene is left.
+    if (LevelResult::Current() == LevelOutcome::Won) return;
     currentLevelTime -= lumo::Time::DeltaTime();
     TimeInMinutes(currentLevelTime);
     if (currentLevelTime < 0 && !isTimeEnded) {
@@ -153,13 +158,14 @@ void Lumo_Gameplay::TimeInMinutes(float time) {
 void Lumo_Gameplay::LevelFailed() {
     if (failbool) return;
     failbool = true;
+    if (!LevelResult::Decide(LevelOutcome::Lost)) return;
     UIManager::Instance().ShowPanel<LostPanel>();
 }
 
 // ---- tutorial ----
 
 void Lumo_Gameplay::ShowTutorial() {
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::Tutorial);
     SetActive(objectiveDialogue, false);
     SetActive(tutorialDialogueBox, true);
     tutrialStringIndex = 0;
@@ -196,7 +202,10 @@ void Lumo_Gameplay::SetVehicleKinematic(bool kinematic) {
 }
 
 void Lumo_Gameplay::okButtonClicked() {
-    lumo::Time::SetTimeScale(1);
+    // The objective's hold, and the tutorial's, whose close leads here; a pause or a lucky
+    // bag still open keeps the game still.
+    GameFreeze::Release(FreezeHold::Tutorial);
+    GameFreeze::Release(FreezeHold::Objective);
     SetActive(objectiveDialogue, false);
     SetActive(GamePlayControls, true);
     SetVehicleKinematic(false);
@@ -207,12 +216,12 @@ void Lumo_Gameplay::puaseButtonClicked() {
     SetVehicleKinematic(true);
     SetActive(GamePlayControls, false);
     SetActive(PuaseDailogue, true);
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::LevelPause);
     lumo::AudioListener::SetPause(true);
 }
 
 void Lumo_Gameplay::ResumeButtonClicked() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::LevelPause);
     lumo::AudioListener::SetPause(false);
     SetActive(GamePlayControls, true);
     SetActive(PuaseDailogue, false);
@@ -227,7 +236,7 @@ void Lumo_Gameplay::restart() {
             ClientIdeSystem::Control(ClientIde::Toast, "Advertising Playback Failed");
             return;
         }
-        lumo::Time::SetTimeScale(1);
+        GameFreeze::ReleaseAll();
         lumo::SceneManager::LoadScene(lumo::SceneManager::ActiveSceneName());
         ClientIdeSystem::Control(ClientIde::Toast, "Rewards Have Been Distributed");
     });
@@ -241,13 +250,13 @@ void Lumo_Gameplay::RequestPause() {
 }
 
 void Lumo_Gameplay::Home() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadScene("Lumo_MainMenu");
     ClientIdeSystem::Control(ClientIde::Native, "106");
 }
 
 void Lumo_Gameplay::NextLevel() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadSceneAsync("Lumo_LevelSelection");
     ClientIdeSystem::Control(ClientIde::Native, "108");
 }
@@ -325,7 +334,7 @@ void Lumo_Gameplay::OutOfTheWashStation() {
         wash->StopServiceAnimation();
         SetActive(wash->parkingMarker, true);
     }
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::WashBill);
     currentLevel = lumo::Prefs::GetInt(kLevelKey, 0);
     currentParkingNo = lumo::Prefs::GetInt(kParkingKey, 0);
     ResumeLevelObject();
@@ -341,31 +350,31 @@ void Lumo_Gameplay::ActivServiceStation() {
 
 void Lumo_GUIManager::Start() {
     InitializePanels();
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::GuiPanels);
 }
 
 void Lumo_GUIManager::InitializePanels() {
     lumo::AudioListener::SetPause(true);
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::GuiPanels);
     SetActive(pausePanel, false);
 }
 
 void Lumo_GUIManager::ShowPausePanel() {
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::GuiPanels);
     lumo::AudioListener::SetPause(true);
     SetActive(pausePanel, true);
     ClientIdeSystem::Control(ClientIde::Native, "101");
 }
 
 void Lumo_GUIManager::HidePausePanel() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::GuiPanels);
     lumo::AudioListener::SetPause(false);
     SetActive(pausePanel, false);
     ClientIdeSystem::Control(ClientIde::Native, "108");
 }
 
 void Lumo_GUIManager::HideTipsPanel() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::GuiPanels);
     lumo::AudioListener::SetPause(false);
     SetActive(tipsPanel, false);
     Lumo_SoundManager::PlaySound(NameOfSounds::GamePlay2);

@@ -5,14 +5,14 @@
 #include "engine/audio/audio.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
-#include "engine/time/time.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/levels/lumo_sound_manager.h"
+#include "game/shell/game_freeze.h"
 
 // ---- main menu ----
 
 void Lumo_MainMenuManager::Start() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::AudioListener::SetPause(false);
     Lumo_SoundManager::PlaySound(NameOfSounds::MainMenu);
 }
@@ -29,7 +29,7 @@ void Lumo_MainMenuManager::RateUs() { lumo::OpenURL(StorePageUrl()); }
 // ---- level selection ----
 
 void Lumo_LevelSelectionManager::Start() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     Lumo_SoundManager::PlaySound(NameOfSounds::MainMenu);
     if (lumo::GameObject* screen = loadingScreen.Get()) screen->SetActive(false);
     InactiveAllButtons();

@@ -229,6 +229,23 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     return c;
 }
 
+// Why the city and level files cannot be played ("" when they can), as the level run asks
+// before it charges a brawn. The levels' places are the city's, so both are read.
+std::string LevelDataError() {
+    std::string error;
+    auto city = content::city::LoadCity(content::city::CityFolder(), &error);
+    if (!city) return "city refused: " + error;
+    if (!LoadLevels(*city, error)) return error;
+    return "";
+}
+
+// Back to the menu of the scene set the level came from, with the level run's message.
+void LeaveRefusedLevel(bool standAlone, const std::string& error) {
+    lumo::Log::Error(error);
+    AdShow::AdAlert("关卡数据有误，无法开始关卡", "The level's data is damaged; the level cannot start");
+    lumo::SceneManager::LoadScene(standAlone ? "Lumo_MainMenu" : "MenuScene");
+}
+
 void BuildGameScene(bool standAlone) {
     // Before any level component exists: the per-level components read this.
     LevelRun::EnterLevel();
@@ -236,25 +253,24 @@ void BuildGameScene(bool standAlone) {
     // The event system lives on the persistent canvas.
     script->gameEventSystem = lumo::EventSystem::Current();
     // The city with its light and traffic (content/city); the working service stations
-    // below stand at its station places. A city whose data is refused is not built at all:
-    // the player goes back to the menu rather than into half a city.
+    // below stand at its station places. A city or levels file that is refused builds no
+    // level at all: the player goes back to the menu rather than into half a level. (The
+    // level run refuses such files before it charges a brawn; this is for files that
+    // changed since, and for the stand-alone scene set, which charges none.)
     content::city::CityOptions options;
     options.stationBuildings = false;
     std::string error;
     auto city = content::city::LoadCity(content::city::CityFolder(), &error);
-    if (!city || !content::city::BuildCity(nullptr, *city, options)) {
-        if (!city) lumo::Log::Error("city refused: " + error);
-        lumo::SceneManager::LoadScene("MenuScene");
-        return;
-    }
+    if (!city) return LeaveRefusedLevel(standAlone, "city refused: " + error);
     // The levels' pick-up, drop-off and destination places are the city's.
     auto levels = LoadLevels(*city, error);
-    if (!levels) lumo::Log::Error(error);
+    if (!levels) return LeaveRefusedLevel(standAlone, "level refused: " + error);
+    if (!content::city::BuildCity(nullptr, *city, options)) return LeaveRefusedLevel(standAlone, "city not built");
 
     GameObject* gpObject = GameObject::Create(Lumo_Gameplay::kObjectName);
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
-    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, levels ? &*levels : nullptr, standAlone);
+    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, &*levels, standAlone);
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");
@@ -266,7 +282,6 @@ void BuildGameScene(bool standAlone) {
     camera->transform()->SetPosition({0, 30, -150});
     camera->transform()->LookAt({0, 0, 0});
     auto* follow = camera->AddComponent<CarFollowCamera>();
-    if (!levels) return;
 
     StopSceneParts parts = BuildStopSceneParts(gp, levelCanvas, camera);
     std::vector<GameObject*> levelObjects;
@@ -316,6 +331,8 @@ void BuildGameScene(bool standAlone) {
 void RegisterGameScene(std::function<void()> ensureServices) {
     // Switching away pauses a level the way its own pause does.
     FocusPause::SetLevelPause(&Lumo_Gameplay::RequestPause);
+    // Refused city or level files are refused before a brawn is charged for them.
+    LevelRun::SetDataCheck(&LevelDataError);
     lumo::SceneManager::Register("GameScene", -1, [] {
         lumo::BuildScope scope;
         BuildGameScene(false);

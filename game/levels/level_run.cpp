@@ -7,6 +7,25 @@
 #include "game/shell/game_freeze.h"
 #include "game/shell/ui_manager.h"
 
+namespace {
+LevelRun::DataCheck& Check() {
+    static LevelRun::DataCheck* check = new LevelRun::DataCheck();
+    return *check;
+}
+}  // namespace
+
+void LevelRun::SetDataCheck(DataCheck check) { Check() = std::move(check); }
+
+bool LevelRun::DataRefused() {
+    if (!Check()) return false;
+    std::string error = Check()();
+    if (error.empty()) return false;
+    lumo::Log::Error("level refused: " + error);
+    AdShow::AdAlert("关卡数据有误，无法开始关卡", "The level's data is damaged; the level cannot start");
+    if (lumo::SceneManager::ActiveSceneName() == "GameScene") Home();
+    return true;
+}
+
 bool LevelRun::ChargeBrawn() {
     BrawnManager& bm = BrawnManager::Instance();
     if (bm.Brawns() <= 0) {
@@ -28,21 +47,21 @@ void LevelRun::LoadLevel() {
 }
 
 bool LevelRun::Start(int levelId) {
-    if (!ChargeBrawn()) return false;
+    if (DataRefused() || !ChargeBrawn()) return false;
     BrawnManager::Instance().tempLevelId = levelId;
     LoadLevel();
     return true;
 }
 
 bool LevelRun::Restart() {
-    if (!ChargeBrawn()) return false;
+    if (DataRefused() || !ChargeBrawn()) return false;
     LoadLevel();
     AdShow::AdInGame();
     return true;
 }
 
 bool LevelRun::Next() {
-    if (!ChargeBrawn()) return false;
+    if (DataRefused() || !ChargeBrawn()) return false;
     BrawnManager& bm = BrawnManager::Instance();
     bm.tempLevelId = NextLevelId(bm.tempLevelId);
     LoadLevel();
@@ -50,10 +69,12 @@ bool LevelRun::Next() {
     return true;
 }
 
-void LevelRun::NextFree() {
+bool LevelRun::NextFree() {
+    if (DataRefused()) return false;
     BrawnManager& bm = BrawnManager::Instance();
     bm.tempLevelId = NextLevelId(bm.tempLevelId);
     LoadLevel();
+    return true;
 }
 
 void LevelRun::Home() {

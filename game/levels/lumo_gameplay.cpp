@@ -99,6 +99,11 @@ void Lumo_Gameplay::Start() {
     lumo::Log::Info("___GameplaycurrentLevel:" + std::to_string(currentLevel));
     isTimeEnded = false;
     GameFreeze::ReleaseAll();
+    // A level started by reloading its own scene (the stand-alone restart) still finds the
+    // HUD of the run before on the persistent canvas, shown, and bound to that run's pick-up
+    // point (its pedals set the drag of a car that is gone). It goes; the objective's OK
+    // shows this run's, bound anew.
+    UIManager::Instance().DestroyPanel(PanelTypeName<GamePanel>());
 
     if (currentLevel < 0 || currentLevel >= int(timeLeft.size())) {
         lumo::Log::Error("Lumo_Gameplay.timeLeft: no time limit for level " + std::to_string(currentLevel));

@@ -134,9 +134,11 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     scaler->matchWidthOrHeight = 1.0f;  // as the panel canvas
     lumo::Transform* c = canvas->transform();
 
-    GameObject* controls = Node(c, "GamePlayControls", kTopLeft, {170, -70}, {260, 96});
+    // The level's own controls: hidden while a stop hands over and under the stand-alone
+    // pause, covered by the panels' dialogs.
+    GameObject* controls = Fill(c, "GamePlayControls");
     gp->GamePlayControls = controls;
-    lumo::Image* badge = PictureNode(controls->transform(), "levelBadge", "pill", kCenter, {0, 0}, {260, 96});
+    lumo::Image* badge = PictureNode(controls->transform(), "levelBadge", "pill", kTopLeft, {170, -70}, {260, 96});
     Caption(badge->transform(), "levelCaption", "关卡", "Level", 40, kTitleWhite, kLeft, {78, 2}, {130, 80});
     gp->timerText = Label(badge->transform(), "timerText", "0", 52, kTitleWhite, kRight, {-52, 2}, {80, 80});
 
@@ -152,6 +154,13 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     AddMapMarker(gp->servStatMarkerForDot.Get(), MapPlace::WashStation)->isActive = false;
 
     gp->mapCanvasControllerTranform = BuildMiniMap(c);
+
+    // The stand-alone level's mode switch, under the HUD's coins: into the passenger mode
+    // (ten minutes of fares on a clock of its own) and back to the level.
+    if (standAlone)
+        Wire(CaptionButton(controls->transform(), "ChangeGameMode", "btn_purple", "", "载客模式", "Passengers", kTopRight,
+                           {-330, -190}, {300, 100}, 40),
+             gp, [](Lumo_Gameplay& g) { g.ChangeGameMode(); });
 
     // The objective of the level's first stop, accepted with OK.
     GameObject* objective = Fill(c, "objectiveDialogue");

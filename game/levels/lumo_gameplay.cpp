@@ -268,26 +268,47 @@ void Lumo_Gameplay::NextLevel() {
 
 // ---- passenger mode and the wash exit ----
 
+// The mode follows what the level is playing, not the parity of the stored count: the count
+// outlives the run (a fresh level with an odd count would "leave" a passenger mode it never
+// entered and load a parked countdown of 0, failing at once).
 void Lumo_Gameplay::ChangeGameMode() {
     int n = lumo::Prefs::GetInt(kModeKey, 0);
-    if (n % 2 != 0) StartRoutine(ShowPassengers());
+    if (!inPassengerMode) StartRoutine(ShowPassengers());
     else StartRoutine(HidePassengers());
     StoreInt(kModeKey, n + 1);
 }
 
+lumo::GameObject* Lumo_Gameplay::PlayedLevelObject() {
+    if (!inPassengerMode) return At(Levels, currentLevel, "Levels");
+    if (Levels.empty()) {
+        lumo::Log::Error("Lumo_Gameplay.Levels: no passenger-mode level object");
+        return nullptr;
+    }
+    return Levels.back().Get();
+}
+
 lumo::Routine Lumo_Gameplay::ShowPassengers() {
+    inPassengerMode = true;
     lumo::Prefs::SetFloat(kSavedTimeKey, currentLevelTime);
     lumo::Prefs::Save();
     currentLevelTime = kPassengerModeTime;
     if (timerText) timerText->text = std::to_string(currentLevel);
     currentLevel = lumo::Prefs::GetInt(kLevelKey, 0);
     currentParkingNo = lumo::Prefs::GetInt(kParkingKey, 0);
+    // The passenger stops write their own index there as they start; the level's stop is
+    // kept here for the way back.
+    parkedStop_ = currentParkingNo;
     lumo::GameObject* passengers = Levels.empty() ? nullptr : Levels.back().Get();
     if (!passengers) {
         lumo::Log::Error("Lumo_Gameplay.Levels: no passenger-mode level object");
         co_return;
     }
+    auto* round = passengers->GetComponent<Lumo_StopHandlerScript>();
+    bool played = round && round->WasStarted();
     passengers->SetActive(true);
+    // Every entry plays the whole round on its fresh clock: a round entered again starts
+    // over at its first stop (the first entry is announced by the sequence's own start).
+    if (round && played) round->ActivateCurrentStop(0);
     SetStopMarker(passengers, currentParkingNo, true);
     lumo::GameObject* level = At(Levels, currentLevel, "Levels");
     if (level) SetStopMarker(level, currentParkingNo, false);
@@ -297,10 +318,13 @@ lumo::Routine Lumo_Gameplay::ShowPassengers() {
 }
 
 lumo::Routine Lumo_Gameplay::HidePassengers() {
+    inPassengerMode = false;
     currentLevelTime = lumo::Prefs::GetFloat(kSavedTimeKey, 0);
     if (timerText) timerText->text = std::to_string(currentLevel);
     currentLevel = lumo::Prefs::GetInt(kLevelKey, 0);
-    currentParkingNo = lumo::Prefs::GetInt(kParkingKey, 0);
+    // The level's own stop, as it was parked (the passenger stops wrote theirs to the store).
+    currentParkingNo = parkedStop_;
+    StoreInt(kParkingKey, currentParkingNo);
     lumo::Log::Info("Current Level: " + std::to_string(currentLevel));
     lumo::Log::Info("Current Parking: " + std::to_string(currentParkingNo));
     if (!ResumeLevelObject()) co_return;

@@ -53,6 +53,9 @@ public:
     // stand-alone pause dialog instead of the shell's pause panel (the stand-alone scene
     // set, whose home and next lead to its own menus).
     bool pauseOpensDialogue = false;
+    // The passenger mode is on: the last level object is played, on its own 600 s clock,
+    // while the level's object, countdown and stop wait (parked) for the switch back.
+    bool inPassengerMode = false;
 
     // The level's pause, from the HUD or the keyboard: the scene's way (see above).
     static void RequestPause();
@@ -73,7 +76,12 @@ public:
     void restart();
     void Home();
     void NextLevel();
+    // Into the passenger mode when the level is not in it, back out when it is; counts the
+    // switches in "TestNo".
     void ChangeGameMode();
+    // The level object being played: the level's own, or the passenger mode's while it is
+    // on (null, with an error line, when there is none).
+    lumo::GameObject* PlayedLevelObject();
     void OutOfTheWashStation();
     void ActivServiceStation();
 
@@ -88,6 +96,7 @@ private:
     void SetVehicleKinematic(bool kinematic);
     // Resumes the level object at currentLevel on stop currentParkingNo.
     bool ResumeLevelObject();
+    int parkedStop_ = 0;  // the level's stop while the passenger mode plays
     lumo::GameObject* Vehicle();
 };
 

@@ -39,6 +39,7 @@ lumo::GameObject* Lumo_StopHandlerScript::Stop(int index) const {
 }
 
 void Lumo_StopHandlerScript::Start() {
+    started_ = true;
     currentIndex = 0;
     lumo::Ref<Lumo_StopHandlerScript> self(this);
     Invoke([self] {

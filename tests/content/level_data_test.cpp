@@ -90,7 +90,12 @@ TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
         {[](json& j) { j["levels"].erase(9); }, "levels"},
         {[](json& j) { j["levels"][3]["timeLeft"] = -1; }, "levels[3].timeLeft"},
         {[](json& j) { j["levels"][4]["spawn"] = json::array({1, 2}); }, "levels[4].spawn"},
-        {[](json& j) { j["passengerMode"]["stops"][0]["at"][0] = 1e6; }, "passengerMode.stops[0].at"},
+        {[](json& j) {
+             json& stop = j["passengerMode"]["stops"][0];
+             stop.erase("place");
+             stop["at"] = json::array({1e6, 0});
+         },
+         "passengerMode.stops[0].at"},
         {[](json& j) { j["levels"][6]["stops"][0]["objective"].erase("zh"); }, "levels[6].stops[0].objective.zh"},
         {[](json& j) { j["tutorial"]["zh"].erase(0); }, "tutorial"},
         {[](json& j) { j["levels"][0]["paint"] = 12; }, "levels[0].paint"},

@@ -272,6 +272,11 @@ void Lumo_Gameplay::NextLevel() {
 // outlives the run (a fresh level with an odd count would "leave" a passenger mode it never
 // entered and load a parked countdown of 0, failing at once).
 void Lumo_Gameplay::ChangeGameMode() {
+    // The button stays reachable beside the tutorial box; a switch waits for the level to run.
+    if (GameFreeze::AnyHeld()) {
+        lumo::Log::Info("mode switch while " + GameFreeze::Describe() + " holds the level: not now");
+        return;
+    }
     int n = lumo::Prefs::GetInt(kModeKey, 0);
     if (!inPassengerMode) StartRoutine(ShowPassengers());
     else StartRoutine(HidePassengers());

@@ -112,6 +112,8 @@ TEST_F(LevelTest, AModeSwitchEntersThePassengerModeAndTheNextOneLeavesIt) {
         EXPECT_EQ(lumo::Prefs::GetInt("CurrentParkingNumber"), levelStop);
         EXPECT_EQ(At("Levels3")->GetComponent<Lumo_StopHandlerScript>()->currentIndex, levelStop);
         EXPECT_EQ(ui().Find("LostPanel"), nullptr);
+        ui().HidePanel<MsgPanel>();  // the passenger round announced its first fare meanwhile
+        RunFor(0.6);
     }
 }
 

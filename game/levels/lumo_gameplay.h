@@ -4,8 +4,10 @@
 // loads the slot's time limit, gives the car to the mini-map and marks the car clean; then
 // each frame it runs the countdown (game time, so it stands still while a dialog holds the
 // time scale at 0), writes it to the HUD as minutes:seconds and fails the level once when
-// it falls below zero. It also drives the tutorial of level 0, the objective dialog's OK,
-// the stand-alone pause dialog, the video restart, the wash exit and the passenger mode.
+// it falls below zero, unless the run is already decided (game/levels/level_result.h: a
+// won level's countdown stops). It also drives the tutorial of level 0, the objective
+// dialog's OK, the stand-alone pause dialog, the video restart, the wash exit and the
+// passenger mode. Its dialogs hold the game each with its own hold (game_freeze.h).
 //
 // Per-level data are parallel arrays indexed by the slot (0..9); Levels has one more
 // entry, the passenger-mode level object, last. An index outside an array ends the

@@ -58,6 +58,10 @@ public:
     // The passenger mode is on: the last level object is played, on its own 600 s clock,
     // while the level's object, countdown and stop wait (parked) for the switch back.
     bool inPassengerMode = false;
+    // The number the level badge (timerText) shows for slot 0, set where the scene is
+    // built: the badge shows the number on the tile the player chose. The shell's tiles
+    // carry their slot (0); the stand-alone selection's tile n plays slot n - 1 (1).
+    int levelNumberOfSlot0 = 0;
 
     // The level's pause, from the HUD or the keyboard: the scene's way (see above).
     static void RequestPause();
@@ -92,6 +96,7 @@ public:
     void Update() override;
 
 private:
+    bool dirtyHintShown = false;  // the dirty-car hint is up, until the car is clean again
     lumo::Routine ShowPassengers();
     lumo::Routine HidePassengers();
     void ShowTutorialLine();

@@ -404,6 +404,7 @@ TEST_F(StopsTest, AWinsCoinsAndUnlocksSurviveAKillTogether) {
     lumo::test::KillAtEachSave(
         [&] {
             BrawnManager::ResetInstanceForTests();
+            LevelResult::Reset();  // each attempt is a run of its own
             profile().tempLevelId = kSlot;
             lumo::Prefs::SetInt("TestCoins", 100);
             lumo::Prefs::SetInt("CurrentLevelNumber", kSlot);

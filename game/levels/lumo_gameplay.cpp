@@ -281,9 +281,10 @@ void Lumo_Gameplay::NextLevel() {
 // outlives the run (a fresh level with an odd count would "leave" a passenger mode it never
 // entered and load a parked countdown of 0, failing at once).
 void Lumo_Gameplay::ChangeGameMode() {
-    // The button stays reachable beside the tutorial box; a switch waits for the level to run.
-    if (GameFreeze::AnyHeld()) {
-        lumo::Log::Info("mode switch while " + GameFreeze::Describe() + " holds the level: not now");
+    // The button stays reachable beside the tutorial box; a switch waits for the level to
+    // run. A decided level stays as it ended (no fresh clock over the lost panel).
+    if (GameFreeze::AnyHeld() || LevelResult::IsDecided()) {
+        lumo::Log::Info("mode switch while the level is held (" + GameFreeze::Describe() + ") or decided: not now");
         return;
     }
     int n = lumo::Prefs::GetInt(kModeKey, 0);

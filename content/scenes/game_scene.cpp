@@ -251,8 +251,7 @@ std::string LevelDataError() {
 
 // Back to the menu of the scene set the level came from, with the level run's message.
 void LeaveRefusedLevel(bool standAlone, const std::string& error) {
-    lumo::Log::Error(error);
-    AdShow::AdAlert("关卡数据有误，无法开始关卡", "The level's data is damaged; the level cannot start");
+    LevelRun::TellRefused(error);
     lumo::SceneManager::LoadScene(standAlone ? "Lumo_MainMenu" : "MenuScene");
 }
 

@@ -20,10 +20,14 @@ bool LevelRun::DataRefused() {
     if (!Check()) return false;
     std::string error = Check()();
     if (error.empty()) return false;
-    lumo::Log::Error("level refused: " + error);
-    AdShow::AdAlert("关卡数据有误，无法开始关卡", "The level's data is damaged; the level cannot start");
+    TellRefused("level refused: " + error);
     if (lumo::SceneManager::ActiveSceneName() == "GameScene") Home();
     return true;
+}
+
+void LevelRun::TellRefused(const std::string& error) {
+    lumo::Log::Error(error);
+    AdShow::AdAlert("关卡数据有误，无法开始关卡", "The level's data is damaged; the level cannot start");
 }
 
 bool LevelRun::ChargeBrawn() {

@@ -36,6 +36,8 @@ public:
     static void SetDataCheck(DataCheck check);
     // True (logged, the message shown, home from a level) when the data is refused.
     static bool DataRefused();
+    // The refusal's error line and the player's message.
+    static void TellRefused(const std::string& error);
 
     // Spends one brawn and returns true; with none left opens "BrawnPanel" and returns false.
     static bool ChargeBrawn();

@@ -85,6 +85,14 @@ class Component : public Object {
 public:
     ~Component() override;
 
+    // Kinds the engine's hot paths (hit tests, layout, drawing) ask about on every object
+    // they walk: a tag read, not a search through the type system.
+    enum Tag : unsigned char {
+        kGraphicTag = 1, kSelectableTag = 2, kCanvasGroupTag = 4, kFocusScopeTag = 8,
+        kCanvasTag = 16, kCanvasScalerTag = 32, kRaycasterTag = 64,
+    };
+    bool HasTag(Tag tag) const { return (tags_ & tag) != 0; }
+
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     const std::string& name() const;
@@ -130,6 +138,10 @@ public:
     // so they stay out of the per-frame update lists.
     virtual bool WantsUpdate() const { return true; }
 
+protected:
+    // Set by the constructors of the tagged kinds.
+    void AddTag(Tag tag) { tags_ = static_cast<unsigned char>(tags_ | tag); }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -143,6 +155,7 @@ private:
     bool destroying_ = false;
     bool startQueued_ = false;
     unsigned char idleSweeps_ = 0;  // bit per sweep whose method is the empty one
+    unsigned char tags_ = 0;
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
@@ -150,6 +163,9 @@ class Transform : public Object {
 public:
     Transform() = default;
     ~Transform() override = default;
+
+    // A rect transform (UI layout); set by its constructor, read where layout walks up.
+    bool IsRect() const { return isRect_; }
 
     GameObject* gameObject() const { return gameObject_; }
 
@@ -215,6 +231,7 @@ public:
 protected:
     // Called when the parent changes (rect transforms recompute their layout).
     virtual void OnParentChanged() {}
+    void MarkRect() { isRect_ = true; }
 
 private:
     friend class GameObject;
@@ -225,6 +242,7 @@ private:
     GameObject* gameObject_ = nullptr;
     Transform* parent_ = nullptr;
     uint64_t changedAt_ = 0;
+    bool isRect_ = false;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};
@@ -268,6 +286,12 @@ public:
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
+    }
+    // The first component with the tag, as GetComponent finds it (not one being destroyed).
+    Component* FirstTagged(Component::Tag tag) const {
+        for (auto& c : components_)
+            if (!c->destroying_ && c->HasTag(tag)) return c.get();
+        return nullptr;
     }
     template <class T> T* GetComponent() const {
         if constexpr (std::is_base_of_v<Transform, T>) {

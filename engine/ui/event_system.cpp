@@ -18,8 +18,8 @@ void CollectHits(GameObject* o, Vec2 screen, int& order, std::vector<RaycastHit2
     if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
     bool blocks = true, checked = false;
     for (auto& c : o->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g) continue;
+        if (!c->HasTag(Component::kGraphicTag)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
         int depth = order++;
         if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
         if (!checked) { blocks = CanvasGroup::EffectiveBlocksRaycasts(o); checked = true; }
@@ -59,7 +59,7 @@ void GraphicRaycaster::RaycastAll(Vec2 screen, std::vector<RaycastHit2D>& out) {
     out.clear();
     Canvas::AllCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        auto* rc = (*it)->GetComponent<GraphicRaycaster>();
+        auto* rc = static_cast<GraphicRaycaster*>((*it)->gameObject()->FirstTagged(Component::kRaycasterTag));
         if (!rc || !rc->IsActiveAndEnabled()) continue;
         rc->Raycast(screen, hits);
         out.insert(out.end(), hits.begin(), hits.end());

@@ -19,6 +19,7 @@ class Canvas;
 
 class RectTransform : public Transform {
 public:
+    RectTransform() { MarkRect(); }
     Vec2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
     Vec2 AnchorMax() const { return anchorMax_; }
@@ -68,5 +69,10 @@ private:
 // Creates an object with a RectTransform under parent (its local layout kept).
 GameObject* CreateUIObject(std::string name, Transform* parent);
 RectTransform* GetRect(GameObject* obj);
+// The transform as a rect transform, or null when it is a plain one (or null).
+inline RectTransform* AsRect(Transform* t) { return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr; }
+inline const RectTransform* AsRect(const Transform* t) {
+    return t && t->IsRect() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 }  // namespace lumo

@@ -307,7 +307,7 @@ lumo::Routine Lumo_Gameplay::ShowPassengers() {
     lumo::Prefs::SetFloat(kSavedTimeKey, currentLevelTime);
     lumo::Prefs::Save();
     currentLevelTime = kPassengerModeTime;
-    if (timerText) timerText->text = std::to_string(currentLevel);
+    if (timerText) timerText->text = std::to_string(currentLevel + levelNumberOfSlot0);
     currentLevel = lumo::Prefs::GetInt(kLevelKey, 0);
     currentParkingNo = lumo::Prefs::GetInt(kParkingKey, 0);
     // The passenger stops write their own index there as they start; the level's stop is
@@ -335,7 +335,7 @@ lumo::Routine Lumo_Gameplay::ShowPassengers() {
 lumo::Routine Lumo_Gameplay::HidePassengers() {
     inPassengerMode = false;
     currentLevelTime = lumo::Prefs::GetFloat(kSavedTimeKey, 0);
-    if (timerText) timerText->text = std::to_string(currentLevel);
+    if (timerText) timerText->text = std::to_string(currentLevel + levelNumberOfSlot0);
     currentLevel = lumo::Prefs::GetInt(kLevelKey, 0);
     // The level's own stop, as it was parked (the passenger stops wrote theirs to the store).
     currentParkingNo = parkedStop_;

@@ -38,6 +38,7 @@ std::vector<RaycastHit2D> GraphicRaycaster::Raycast(Vec2 screen) const {
 }
 
 void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastHit2D>& out) const {
+    RectTransform::SizeMemo memo;
     out.clear();
     GameObject* root = gameObject();
     if (!root) return;
@@ -56,6 +57,7 @@ void GraphicRaycaster::RaycastAll(Vec2 screen, std::vector<RaycastHit2D>& out) {
     // Main loop only, and nothing a ray-cast runs casts again: the lists can be shared.
     static std::vector<Canvas*> canvases;
     static std::vector<RaycastHit2D> hits;
+    RectTransform::SizeMemo memo;  // nothing a rect's size depends on changes while casting
     out.clear();
     Canvas::AllCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {

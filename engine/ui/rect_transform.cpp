@@ -32,9 +32,27 @@ Mat4 RootMatrix(Canvas* c) {
     return Mat4::TRS({Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0}, Quat::Identity(), {s, s, 1});
 }
 
+// The size memo: its round (each outermost memo starts a new one) and how many are alive.
+uint64_t g_memoRound = 0;
+int g_memoDepth = 0;
+
 }  // namespace
 
+RectTransform::SizeMemo::SizeMemo() {
+    if (g_memoDepth++ == 0) ++g_memoRound;
+}
+RectTransform::SizeMemo::~SizeMemo() { --g_memoDepth; }
+
 Rect RectTransform::GetRect() const {
+    if (g_memoDepth == 0) return ComputeRect();
+    if (memoRound_ != g_memoRound) {
+        memo_ = ComputeRect();
+        memoRound_ = g_memoRound;
+    }
+    return memo_;
+}
+
+Rect RectTransform::ComputeRect() const {
     Vec2 size;
     if (Canvas* c = OwnRootCanvas(this)) {
         float s = RootScale(c);

@@ -56,6 +56,17 @@ public:
     // rect is degenerate (scale 0).
     bool ScreenToLocal(Vec2 screen, Vec2& local) const;
 
+    // While one lives, each rect's size is worked out once and kept: for a hit test, which
+    // reads every graphic's rect and, through layout, every ancestor's again, and changes
+    // nothing a size depends on (anchors, size deltas, pivots, canvases, the screen).
+    class SizeMemo {
+    public:
+        SizeMemo();
+        ~SizeMemo();
+        SizeMemo(const SizeMemo&) = delete;
+        SizeMemo& operator=(const SizeMemo&) = delete;
+    };
+
 protected:
     void OnParentChanged() override;
 
@@ -64,6 +75,9 @@ private:
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f}, sizeDelta_{100, 100};
     mutable Vec2 anchored_{};       // the truth for the position (see the top of the file)
     mutable Vec2 written_{};        // the local x, y last written by layout
+    mutable uint64_t memoRound_ = 0;  // the size memo's round memo_ was kept in
+    mutable Rect memo_{};
+    Rect ComputeRect() const;
 };
 
 // Creates an object with a RectTransform under parent (its local layout kept).

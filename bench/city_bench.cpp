@@ -8,8 +8,8 @@
 //
 // Beside each frame: its floor, the time the physics world spends on the work any engine
 // does for this scene (the solver's step with the wheel rays, the kinematic traffic cars'
-// moves in the broadphase), measured in the same frames, and the frame's ratio to it with
-// its goal (at most 2 times the floor).
+// moves in the broadphase), measured in the frames that follow the timed ones, and the
+// frame's ratio to it with its goal (at most 2 times the floor).
 //
 //   cmake --build --preset release --target city_bench && build/release/bench/city_bench
 #include <benchmark/benchmark.h>
@@ -80,18 +80,21 @@ void DriveUpTheAvenue(Drive& drive, GameObject* car, float laneX) {
 
 constexpr double kFloorGoal = 2.0;  // a frame at most this many times its floor
 
-// The timed frames with the physics world's floor clock on; the floor and the ratio go
-// beside the benchmark's own figure.
+// The timed frames, then as many again (up to 600) with the physics world's floor clock on
+// for the floor, so the clock's own reads stay out of the benchmark's figure; the floor and
+// the ratio go beside it.
 void TimedFrames(benchmark::State& state) {
-    Physics::SetFloorClock(true);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) Engine::Step(kFrame);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double floor = Physics::FloorSeconds();
-    Physics::SetFloorClock(false);
     double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["floor_us"] = floor / n * 1e6;
-    state.counters["frame_to_floor"] = floor > 0 ? seconds / floor : 0;
+    const int floorFrames = int(std::min<double>(n, 600));
+    Physics::SetFloorClock(true);
+    for (int i = 0; i < floorFrames; ++i) Engine::Step(kFrame);
+    double floor = Physics::FloorSeconds() / floorFrames;
+    Physics::SetFloorClock(false);
+    state.counters["floor_us"] = floor * 1e6;
+    state.counters["frame_to_floor"] = floor > 0 ? seconds / n / floor : 0;
     state.counters["goal_to_floor"] = kFloorGoal;
 }
 

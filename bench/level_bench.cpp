@@ -3,7 +3,7 @@
 // frame (frames while the bot drives, after the level's first seconds) and peak memory;
 // and beside them the steady frames' time against their floor (the time the physics world
 // spends on the work any engine does for the scene: the solver's step with the wheel rays,
-// the kinematic traffic cars' moves in the broadphase), measured in the same frames.
+// the kinematic traffic cars' moves in the broadphase), steady frames taking turns.
 //
 //   level_bench [--level N] [--seed S]
 //
@@ -47,6 +47,7 @@ struct Figures {
     int won = 0;
     double simSeconds = 0, wallSeconds = 0;
     long steadyFrames = 0, steadyAllocations = 0;
+    long timedFrames = 0, floorFrames = 0;
     double steadySeconds = 0, floorSeconds = 0;
     long peakKb = 0;
 };
@@ -84,19 +85,28 @@ Figures RunLevel(int level, uint64_t seed) {
     for (; frames < kMaxFrames && playtest::AutoplayVerdict() < 0; ++frames) {
         playtest::Autoplay* bot = playtest::Bot();
         bool steady = bot && bot->Driving() && drivingFor >= kSteadyAfter;
+        // Steady frames take turns: one timed, the next with the floor clock on (whose
+        // reads would otherwise be in the time).
+        bool floorFrame = steady && (f.steadyFrames % 2 == 1);
         Clock::time_point frameStart{};
         if (steady) {
             bench::ResetAllocations();
             bench::CountAllocations(true);
-            lumo::Physics::SetFloorClock(true);
+            if (floorFrame) lumo::Physics::SetFloorClock(true);
             frameStart = Clock::now();
         }
         lumo_app::Frame(kFrame);
         if (steady) {
-            f.steadySeconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
-            f.floorSeconds += lumo::Physics::FloorSeconds();
-            lumo::Physics::SetFloorClock(false);
+            auto frameEnd = Clock::now();
             bench::CountAllocations(false);
+            if (floorFrame) {
+                f.floorSeconds += lumo::Physics::FloorSeconds();
+                lumo::Physics::SetFloorClock(false);
+                ++f.floorFrames;
+            } else {
+                f.steadySeconds += std::chrono::duration<double>(frameEnd - frameStart).count();
+                ++f.timedFrames;
+            }
             f.steadyAllocations += bench::Allocations();
             ++f.steadyFrames;
         }
@@ -149,8 +159,8 @@ int main(int argc, char** argv) {
         double ratio = f.wallSeconds > 0 ? f.simSeconds / f.wallSeconds : 0;
         double allocs = f.steadyFrames ? double(f.steadyAllocations) / double(f.steadyFrames) : 0;
         double mb = double(f.peakKb) / 1024.0;
-        double frameUs = f.steadyFrames ? f.steadySeconds / double(f.steadyFrames) * 1e6 : 0;
-        double floorUs = f.steadyFrames ? f.floorSeconds / double(f.steadyFrames) * 1e6 : 0;
+        double frameUs = f.timedFrames ? f.steadySeconds / double(f.timedFrames) * 1e6 : 0;
+        double floorUs = f.floorFrames ? f.floorSeconds / double(f.floorFrames) * 1e6 : 0;
         double toFloor = floorUs > 0 ? frameUs / floorUs : 0;
         std::printf("%5d  %-6s  %5.1f  %6.2f  %8.0f  %12.2f  %7.1f  %8.1f  %8.1f  %8.2f\n", level, f.won ? "won" : "FAILED",
                     f.simSeconds, f.wallSeconds, ratio, allocs, mb, frameUs, floorUs, toFloor);

@@ -8,24 +8,21 @@
 namespace {
 constexpr uint64_t kEntryH = uint64_t(1) << 32;  // h's unit in an entry
 
-int BitsFor(uint64_t v) {
-    int bits = 0;
-    while (v >> bits) ++bits;
-    return bits;
-}
+// A cell's word, lowest bits first: the side its parent lies on (2 bits); when it was
+// opened: the side it was opened from (2 bits) and the count of cells expanded before
+// (kCountBits); kCostMax - g, g counted from the start (kCountBits); the mark (the rest):
+// all ones when blocked, else open or closed when it equals this search's stamps.
+constexpr int kCountBits = 24;  // so at most 2^24 cells
+constexpr int kCostShift = kCountBits + 4;
+constexpr int kMarkShift = 2 * kCountBits + 4;
+constexpr uint64_t kCostMax = (uint64_t(1) << kCountBits) - 1;
+constexpr uint64_t kCostUnit = uint64_t(1) << kCostShift;
+constexpr uint64_t kOrderBits = ((uint64_t(1) << (kCountBits + 2)) - 1) << 2;
+constexpr uint64_t kMarkUnit = uint64_t(1) << kMarkShift;
+constexpr uint64_t kBlocked = ~uint64_t(0) << kMarkShift;
+constexpr uint32_t kStampMax = uint32_t((kBlocked >> kMarkShift) / 2 - 1);  // 2 * stamp + 1 below all ones
 
-// A cell's word (see GridPathSearch::key_), given the width of its middle fields.
-struct KeyLayout {
-    int costShift, markShift;
-    uint64_t costMax, orderBits, markUnit;
-    explicit KeyLayout(int costBits)
-        : costShift(costBits + 4),
-          markShift(2 * costBits + 4),
-          costMax((uint64_t(1) << costBits) - 1),
-          orderBits(((uint64_t(1) << (costBits + 2)) - 1) << 2),
-          markUnit(uint64_t(1) << (2 * costBits + 4)) {}
-    int G(uint64_t key) const { return int(costMax - ((key >> costShift) & costMax)); }
-};
+int G(uint64_t key) { return int(kCostMax - ((key >> kCostShift) & kCostMax)); }
 
 // The next layer's entries (in opening order) onto the stack from `base` up, so that they
 // come off by the lowest h first and, within an h, in opening order. count has a slot per
@@ -60,22 +57,18 @@ bool GridPathSearch::Prepare(NodeArray2D& nodes) {
     if (nodes_ == nodes.Data() && generation_ == nodes.Generation()) return true;
     const long columns = nodes.Columns(), rows = nodes.Rows();
     const size_t cells = nodes.Size();
-    const int shift = BitsFor(uint64_t(rows + 1));
-    // g and the count of expanded cells stay below 2^costBits; the mark keeps 8 bits.
-    const int costBits = BitsFor(cells);
-    if (60 - 2 * costBits < 8 || (uint64_t(columns + 2) << shift) > std::numeric_limits<uint32_t>::max()) return false;
+    const uint64_t stride = uint64_t(rows + 2);
+    if (cells > (size_t(1) << kCountBits) || uint64_t(columns + 2) * stride > std::numeric_limits<uint32_t>::max())
+        return false;
     nodes_ = nodes.Data();
     generation_ = nodes.Generation();
     rows_ = int(rows);
-    shift_ = shift;
-    costBits_ = costBits;
-    const int markBits = 60 - 2 * costBits;
-    blocked_ = ~uint64_t(0) << (64 - markBits);
-    stampMax_ = uint32_t((uint64_t(1) << (markBits - 1)) - 2);  // 2 * stamp + 1 below all ones
-    key_.assign(size_t(columns + 2) << shift, blocked_);
+    stride_ = uint32_t(stride);
+    magic_ = std::numeric_limits<uint64_t>::max() / stride + 1;
+    key_.assign(size_t(columns + 2) * stride, kBlocked);
     for (int x = 0; x < columns; ++x)
         for (int y = 0; y < rows; ++y)
-            if (nodes.At(x, y).bIsWall) key_[(size_t(x + 1) << shift) + size_t(y + 1)] = 0;
+            if (nodes.At(x, y).bIsWall) key_[size_t(x + 1) * stride + size_t(y + 1)] = 0;
     // A cell is in the next list at most once, and on the stack at most twice (from the
     // next list, and once more when its g falls); each list also takes writes past its
     // end that are not kept, and the stack two unused entries at its bottom.
@@ -87,9 +80,9 @@ bool GridPathSearch::Prepare(NodeArray2D& nodes) {
 }
 
 void GridPathSearch::NextStamp() {
-    if (++stamp_ > stampMax_) {  // the stamps ran out: old marks could read as current
+    if (++stamp_ > kStampMax) {  // the stamps ran out: old marks could read as current
         for (uint64_t& k : key_)
-            if (k != blocked_) k = 0;
+            if (k != kBlocked) k = 0;
         stamp_ = 1;
     }
 }
@@ -97,17 +90,16 @@ void GridPathSearch::NextStamp() {
 // Writes g, h and the parent of the cells still open at the end (the closed ones had
 // theirs written when they were closed) to their Nodes, from their entries.
 void GridPathSearch::PublishOpen(int startG, const uint64_t* entries, int32_t n) {
-    const KeyLayout layout(costBits_);
     const ptrdiff_t toParent[4] = {-ptrdiff_t(rows_), ptrdiff_t(rows_), -1, 1};
     const uint64_t* const key = key_.data();
-    const uint64_t openKey = uint64_t(stamp_) * 2 * layout.markUnit;
-    const uint32_t column = (uint32_t(1) << shift_) - 1;
+    const uint64_t openKey = uint64_t(stamp_) * 2 * kMarkUnit;
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t p = uint32_t(entries[i]);
         const uint64_t k = key[p];
-        if (k - openKey >= layout.markUnit) continue;  // closed: written already
-        Node& node = nodes_[ptrdiff_t((p >> shift_) - 1) * rows_ + ptrdiff_t(p & column) - 1];
-        node.igCost = startG + layout.G(k);
+        if (k - openKey >= kMarkUnit) continue;  // closed: written already
+        const uint32_t x = Column(p);
+        Node& node = nodes_[ptrdiff_t(x - 1) * rows_ + ptrdiff_t(p - x * stride_) - 1];
+        node.igCost = startG + G(k);
         node.ihCost = int(entries[i] >> 32);
         node.ParentNode = &node + toParent[k & 3];
     }
@@ -122,28 +114,24 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
         return true;
     }
     NextStamp();
-    const int rows = rows_, shift = shift_;
+    const int rows = rows_;
+    const uint32_t stride = stride_;
     const int s = nodes.IndexOf(start), t = nodes.IndexOf(target);
     const int32_t tx = t / rows + 1, ty = t % rows + 1;  // padded
-    const uint32_t ps = (uint32_t(s / rows + 1) << shift) + uint32_t(s % rows + 1);
-    const uint32_t pt = (uint32_t(tx) << shift) + uint32_t(ty);
+    const uint32_t ps = uint32_t(s / rows + 1) * stride + uint32_t(s % rows + 1);
+    const uint32_t pt = uint32_t(tx) * stride + uint32_t(ty);
     // Cells left of the target's column are below leftOf, right of it at rightOf or above.
-    const uint32_t leftOf = uint32_t(tx) << shift, rightOf = uint32_t(tx + 1) << shift;
-    const uint32_t column = (uint32_t(1) << shift) - 1;
+    const uint32_t leftOf = uint32_t(tx) * stride, rightOf = uint32_t(tx + 1) * stride;
 
-    const KeyLayout layout(costBits_);
     uint64_t* const key = key_.data();
     uint64_t* const stack = stack_.data();
     uint64_t* const next = next_.data();
     Node* const cells = nodes_;
-    const uint64_t markUnit = layout.markUnit, orderBits = layout.orderBits;
-    const uint64_t openKey = uint64_t(stamp_) * 2 * markUnit;
-    const uint64_t costUnit = uint64_t(1) << layout.costShift;
-    const uint64_t markAndCost = ~(costUnit - 1);
+    const uint64_t openKey = uint64_t(stamp_) * 2 * kMarkUnit;
     const int startG = start->igCost;
     const ptrdiff_t toParent[4] = {-ptrdiff_t(rows), ptrdiff_t(rows), -1, 1};
     // Per side (right, left, up, down): the step in padded cells.
-    const int64_t step[4] = {int64_t(1) << shift, -(int64_t(1) << shift), 1, -1};
+    const int64_t step[4] = {int64_t(stride), -int64_t(stride), 1, -1};
     uint64_t expanded = 0;
     int32_t top = 2, inNext = 0;
 
@@ -151,8 +139,8 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
     // which neighbours skip just the same as blocked) and blocked again at the end. Its
     // own g (from an earlier search) is the base of this search's. Its Node is written
     // like any cell's when it is closed, and put back.
-    const bool startBlocked = key[ps] == blocked_;
-    key[ps] = openKey | (layout.costMax << layout.costShift);
+    const bool startBlocked = key[ps] == kBlocked;
+    key[ps] = openKey | (kCostMax << kCostShift);
     const Node startWas = *start;
     const long startH = std::abs(s / rows + 1 - tx) + std::abs(s % rows + 1 - ty);
     long f = startH;  // F of the layer being expanded, g counted from the start
@@ -175,20 +163,35 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
     uint32_t p = 0;
     auto expand = [&]<int cx, int cy>() __attribute__((always_inline)) {
         constexpr bool nearer[4] = {cx > 0, cx < 0, cy > 0, cy < 0};
-        uint64_t entryOf[4] = {}, orderOf[4] = {}, took[4] = {};
+        constexpr bool two = cx != 0 && cy != 0;  // a side and up or down both nearer
+        uint64_t sideEntry = 0;
+        bool sideTook = false;
         auto visit = [&]<int k>() __attribute__((always_inline)) {
             uint64_t& cell = key[p + step[k]];
             const uint64_t was = cell;
             const bool take = was < newKey;
             if constexpr (nearer[k]) {
-                const uint64_t o = was < openKey ? opened | (k << 2) : was & orderBits;
+                const bool fresh = was < openKey;
+                const uint64_t o = fresh ? opened | (k << 2) : was & kOrderBits;
                 cell = take ? newKey | o | k : was;
-                entryOf[k] = here - kEntryH + uint64_t(step[k]);
-                orderOf[k] = o;
-                took[k] = take;
-                if constexpr (cx == 0 || cy == 0) {  // the only nearer one
-                    stack[top] = entryOf[k];
+                const uint64_t entry = here - kEntryH + uint64_t(step[k]);
+                if constexpr (!two) {  // the only nearer one
+                    stack[top] = entry;
                     top += int32_t(take);
+                } else if constexpr (k < 2) {
+                    // The side one goes on top of the up or down one (opened after it),
+                    // or alone in the first slot.
+                    stack[top + 1] = entry;
+                    sideEntry = entry;
+                    sideTook = take;
+                } else {
+                    stack[top] = take ? entry : sideEntry;
+                    top += int32_t(take) + int32_t(sideTook);
+                    // Unless the up or down one was opened first (its g fell): rare.
+                    if (take & sideTook & !fresh) [[unlikely]] {
+                        const uint64_t sideOrder = key[uint32_t(stack[top - 1])] & kOrderBits;
+                        if ((was & kOrderBits) < sideOrder) std::swap(stack[top - 1], stack[top - 2]);
+                    }
                 }
             } else {
                 // Taken only when new.
@@ -201,16 +204,6 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
         visit.template operator()<1>();
         visit.template operator()<2>();
         visit.template operator()<3>();
-        if constexpr (cx != 0 && cy != 0) {
-            // Two nearer ones: stacked in opening order, the first on top.
-            constexpr int hs = cx > 0 ? 0 : 1, vs = cy > 0 ? 2 : 3;
-            const uint64_t side = 0 - took[hs], upDown = 0 - took[vs];
-            const uint64_t sideFirst = side & upDown & (0 - uint64_t(orderOf[hs] < orderOf[vs]));
-            const uint64_t sideUnder = side & ~sideFirst;
-            stack[top] = (entryOf[hs] & sideUnder) | (entryOf[vs] & ~sideUnder);
-            stack[top + 1] = (entryOf[hs] & sideFirst) | (entryOf[vs] & ~sideFirst);
-            top += int32_t(took[hs] + took[vs]);
-        }
     };
 
     for (;;) {
@@ -224,11 +217,11 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
         const uint64_t entry = stack[--top];
         p = uint32_t(entry);
         const uint64_t own = key[p];
-        if (own - openKey >= markUnit) continue;  // left behind when its g fell: expanded already
-        key[p] = own + markUnit;                  // closed
+        if (own - openKey >= kMarkUnit) continue;  // left behind when its g fell: expanded already
+        key[p] = own + kMarkUnit;                  // closed
         const long h = long(entry >> 32);
-        const uint32_t y = p & column;
-        Node& node = cells[ptrdiff_t((p >> shift) - 1) * rows + ptrdiff_t(y) - 1];
+        const uint32_t x = Column(p), y = p - x * stride;
+        Node& node = cells[ptrdiff_t(x - 1) * rows + ptrdiff_t(y) - 1];
         node.igCost = startG + int(f - h);
         node.ihCost = int(h);
         node.ParentNode = &node + toParent[own & 3];
@@ -237,21 +230,21 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
             break;
         }
         here = entry;
-        newKey = (own & markAndCost) - costUnit;  // g one more
+        newKey = (own & ~(kCostUnit - 1)) - kCostUnit;  // g one more
         opened = expanded++ << 4;
-        switch (int(p >= rightOf) - int(p < leftOf) + 3 * (int(y > uint32_t(ty)) - int(y < uint32_t(ty)))) {
-            case -4: expand.template operator()<1, 1>(); break;
-            case -3: expand.template operator()<0, 1>(); break;
-            case -2: expand.template operator()<-1, 1>(); break;
-            case -1: expand.template operator()<1, 0>(); break;
-            case 1: expand.template operator()<-1, 0>(); break;
-            case 2: expand.template operator()<1, -1>(); break;
-            case 3: expand.template operator()<0, -1>(); break;
-            case 4: expand.template operator()<-1, -1>(); break;
-            default: break;  // the target: taken above
+        switch (int(p >= leftOf) + int(p >= rightOf) + 3 * (int(y >= uint32_t(ty)) + int(y > uint32_t(ty)))) {
+            case 0: expand.template operator()<1, 1>(); break;
+            case 1: expand.template operator()<0, 1>(); break;
+            case 2: expand.template operator()<-1, 1>(); break;
+            case 3: expand.template operator()<1, 0>(); break;
+            case 5: expand.template operator()<-1, 0>(); break;
+            case 6: expand.template operator()<1, -1>(); break;
+            case 7: expand.template operator()<0, -1>(); break;
+            case 8: expand.template operator()<-1, -1>(); break;
+            default: __builtin_unreachable();  // 4 is the target, taken above
         }
     }
-    if (startBlocked) key[ps] = blocked_;
+    if (startBlocked) key[ps] = kBlocked;
     *start = startWas;
     PublishOpen(startG, stack + 2, top - 2);
     PublishOpen(startG, next, inNext);

@@ -102,15 +102,13 @@ private:
     Node* nodes_ = nullptr;  // the array last searched
     uint64_t generation_ = 0;
     int rows_ = 0;
-    int shift_ = 0;  // a column of the padded grid is 2^shift_ cells, at least rows + 2
-    // Per padded cell, one word, lowest bits first: the side its parent lies on (2 bits);
-    // when it was opened (the side it was opened from, 2 bits, and the number of cells
-    // expanded before, costBits_); kCost - g, g counted from the start (costBits_); the
-    // mark: all ones when blocked, else open or closed when it equals this search's stamps.
+    uint32_t stride_ = 0;  // cells per column of the padded grid: rows + 2
+    uint64_t magic_ = 0;   // for Column
+    // The column of a padded cell (p / stride_, by a multiplication).
+    uint32_t Column(uint32_t p) const { return uint32_t((static_cast<unsigned __int128>(magic_) * p) >> 64); }
+    // Per padded cell, one word: blocked, or open or closed in this search (by stamp), g,
+    // when it was opened and the side its parent lies on.
     std::vector<uint64_t> key_;
-    int costBits_ = 0;
-    uint64_t blocked_ = 0;  // the blocked mark, in place
-    uint32_t stampMax_ = 0;
     // Entries h * 2^32 + padded cell. The stack holds the open cells of the F being
     // expanded, the lowest h on top; the next list those of F + 2 in opening order.
     std::vector<uint64_t> stack_, next_;

@@ -9,24 +9,29 @@
 // start and target, whoever runs it.
 //
 // Speed: the search runs every frame over up to the whole reachable grid, so it never
-// scans a list and never touches the cells (Node) while it runs. It keeps its own copy of
-// the grid, one small record per cell with a blocked border round it (so a neighbour
-// never needs a bounds check): blocked or not, open or closed in this search (a stamp, so
-// nothing is cleared between searches), g, the parent and when it was opened. Only when
-// the search ends are g, h and the parent written to the cells it opened.
+// scans a list and reads no cell (Node) while it runs. It keeps its own copy of the grid,
+// one 64-bit word per cell with a blocked border round it (so a neighbour never needs a
+// bounds check): blocked or not, open or closed in this search (by a stamp, so nothing is
+// cleared between searches), g, when the cell was opened and the side of its parent. One
+// comparison of a neighbour's word tells whether it is new or gets a lower g. A cell's g,
+// h and parent are written to its Node when it is closed, and for the cells still open
+// when the search ends.
 //
 // The open cells: with unit steps and this estimate, every cell opened from a cell of F
-// has F or F + 2 (its g one more, its h one less or one more; a g that falls while open
-// falls by 2 to the F being expanded), so only two values of F are open at a time. Each
-// holds a bucket per h; a bucket lists its cells in the order they were opened. Taking
-// the first cell of the lowest non-empty bucket of the lower F is exactly the cell a scan
-// of the open list would take. A cell whose g falls is entered again at its new F
-// (keeping its place in the opening order); its old entry is passed over when it comes
-// up. Every entry comes from a pool sized once per grid: a search allocates nothing.
+// has F (one step nearer the target) or F + 2 (one step further), and a g that falls
+// while open falls by 2 to the F being expanded, so only two values of F are open at a
+// time. A cell opened at the same F has the lowest h of that F, so it is taken next: the
+// open cells of the F being expanded are a stack, the lowest h on top (a nearer side and
+// a nearer up or down neighbour go in the order they were first opened). The cells of
+// F + 2 are a list in opening order, sorted by h onto the stack when their F comes up.
+// What comes off the stack is exactly the cell a scan of the open list would take. A
+// cell whose g falls is stacked again; its old entry is passed over when it comes up.
+// Every list is sized once per grid: a search allocates nothing.
 //
-// The search reads the cells' free flags (and sizes its records) on its first search of
-// a node array after the array was sized (NodeArray2D::Resize); the grid is sampled once,
-// so a cell's flag changed later in place is not seen.
+// The search reads the cells' free flags (and sizes its lists) on its first search of a
+// node array after the array was sized (NodeArray2D::Resize); the grid is sampled once,
+// so a cell's flag changed later in place is not seen. Grids of more than 2^24 cells are
+// not searched (FindPath answers false).
 #include <cstdint>
 #include <vector>
 

@@ -58,7 +58,8 @@ bool GridPathSearch::Prepare(NodeArray2D& nodes) {
     const long columns = nodes.Columns(), rows = nodes.Rows();
     const size_t cells = nodes.Size();
     const uint64_t stride = uint64_t(rows + 2);
-    if (cells > (size_t(1) << kCountBits) || uint64_t(columns + 2) * stride > std::numeric_limits<uint32_t>::max())
+    static_assert(kMaxCells <= size_t(1) << kCountBits);
+    if (cells > kMaxCells || uint64_t(columns + 2) * stride > std::numeric_limits<uint32_t>::max())
         return false;
     nodes_ = nodes.Data();
     generation_ = nodes.Generation();

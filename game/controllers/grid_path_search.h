@@ -30,8 +30,9 @@
 //
 // The search reads the cells' free flags (and sizes its lists) on its first search of a
 // node array after the array was sized (NodeArray2D::Resize); the grid is sampled once,
-// so a cell's flag changed later in place is not seen. Grids of more than 2^24 cells are
-// not searched (FindPath answers false).
+// so a cell's flag changed later in place is not seen. Grids of more than kMaxCells cells
+// are not searched (FindPath answers false).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -94,6 +95,9 @@ void GetFinalPath(Node* a_StartingNode, Node* a_EndNode, std::vector<Node*>& fin
 
 class GridPathSearch {
 public:
+    // The most cells a grid may have to be searched.
+    static constexpr size_t kMaxCells = size_t(1) << 24;
+
     // Searches from start to target (cells of nodes). On reaching the target, finalPath
     // becomes the path and the answer is true; an unreachable target leaves finalPath as it
     // was and answers false. A start on the target gives an empty path.

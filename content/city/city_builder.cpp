@@ -732,7 +732,7 @@ void Builder::Traffic() {
     });
     system->SetSignalMaterials(p_.signal[0], p_.signal[1], p_.signal[2]);
     // A signal head on the right-hand corner of every approach to a crossing with lights.
-    const traffic::LaneGraph& g = system->Sim().Graph();
+    const traffic::RoadGraph& g = system->Sim().Graph();
     const float kerb = d_.layout.kerbHeight;
     for (size_t n = 0; n < d_.nodes.size(); ++n) {
         if (!d_.nodes[n].signal) continue;

@@ -854,9 +854,17 @@ void Autoplay::TraceFrame(Lumo_Gameplay& gp, const Sight& s, float want, float e
     }
 }
 
-// Stuck: wanting to move but standing (against a wall, a car): back out.
+// Stuck: wanting to move but standing (against a wall, a car): back out. At a red light
+// the car waits, unless what stands right in front is a traffic car that waits for it: the
+// two would wait for each other for ever.
 void Autoplay::BackOutWhenStuck(Lumo_Gameplay& gp, const Sight& s, float want, float err, float dt) {
-    if (std::fabs(carSpeed_) < 0.3f && s.light > 1e8f && (want > 1 || s.clear < 4)) stuckFor_ += dt;
+    bool standing = std::fabs(carSpeed_) < 0.3f && (want > 1 || s.clear < 4);
+    bool waiting = s.light < 1e8f;
+    if (standing && waiting && s.clear < 4) {
+        int ahead = s.rayOnCar ? SeenTrafficCar() : s.cars <= s.clear + 0.01f ? aheadCar_ : -1;
+        waiting = !(ahead >= 0 && WaitedForBy(ahead, carPos_));
+    }
+    if (standing && !waiting) stuckFor_ += dt;
     else stuckFor_ = 0;
     // A traffic car in the way moves on by itself (its driver brakes for the player's car
     // too, so after a while one of the two must give way); a wall does not.

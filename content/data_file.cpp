@@ -3,6 +3,7 @@
 #include "content/city/city_data.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -22,9 +23,26 @@ std::optional<json> ReadJsonFile(const std::string& relativePath, std::string& e
     }
     std::stringstream text;
     text << in.rdbuf();
-    json parsed = json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        error = relativePath + ": not a JSON object";
+    std::string why;
+    auto parsed = ParseJsonObject(text.str(), why);
+    if (!parsed) error = relativePath + ": " + why;
+    return parsed;
+}
+
+std::optional<json> ParseJsonObject(const std::string& text, std::string& why) {
+    json parsed;
+    try {
+        parsed = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // The library's message reads "[json.exception.parse_error.101] parse error at line 3,
+        // column 14: syntax error ...": keep it from the line on.
+        std::string what = e.what();
+        size_t at = what.find("line ");
+        why = "not valid JSON: " + (at == std::string::npos ? what : what.substr(at));
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        why = "not a JSON object";
         return std::nullopt;
     }
     return parsed;
@@ -76,20 +94,28 @@ bool FieldReader::Int(const json& parent, const std::string& where, const char* 
     auto it = parent.find(key);
     std::string range = "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
     if (it == parent.end() || !it->is_number_integer()) return Fail(Field(where, key), range);
+    // A huge unsigned number would wrap round into the range as a signed one.
+    if (it->is_number_unsigned() && it->get<unsigned long long>() > (unsigned long long)max)
+        return Fail(Field(where, key), range);
     long long v = it->get<long long>();
     if (v < min || v > max) return Fail(Field(where, key), range);
     out = int(v);
     return true;
 }
 
-bool FieldReader::Numbers(const json& parent, const std::string& where, const char* key, size_t count,
-                          std::vector<float>& out) {
+bool FieldReader::Numbers(const json& parent, const std::string& where, const char* key, size_t count, float min,
+                          float max, std::vector<float>& out) {
     const json* list = Array(parent, where, key, count, count);
     if (!list) return false;
     out.clear();
     for (const json& v : *list) {
-        if (!v.is_number() || !std::isfinite(v.get<double>())) return Fail(Field(where, key), "must hold numbers only");
-        out.push_back(float(v.get<double>()));
+        double d = v.is_number() ? v.get<double>() : NAN;
+        if (!std::isfinite(d) || d < min || d > max) {
+            char range[96];
+            std::snprintf(range, sizeof range, "must hold numbers from %g to %g", double(min), double(max));
+            return Fail(Field(where, key), range);
+        }
+        out.push_back(float(d));
     }
     return true;
 }

@@ -12,8 +12,11 @@
 
 namespace content {
 
-// The parsed file under the resource root, or nullopt with error set.
+// The parsed file under the resource root, or nullopt with error set; a syntax error names
+// its line and column ("content/levels/levels.json: not valid JSON: line 12, column 5: ...").
 std::optional<nlohmann::json> ReadJsonFile(const std::string& relativePath, std::string& error);
+// The text parsed as a JSON object, or nullopt with why set to what is wrong and where.
+std::optional<nlohmann::json> ParseJsonObject(const std::string& text, std::string& why);
 
 // Typed reads of an object's fields; the first failure sets error and every later read
 // does nothing, so a reader is checked once at the end.
@@ -29,9 +32,9 @@ public:
     bool Number(const nlohmann::json& parent, const std::string& where, const char* key, float min, float max,
                 float& out);
     bool Int(const nlohmann::json& parent, const std::string& where, const char* key, int min, int max, int& out);
-    // Numbers in a fixed-size array: [x, z] or [x, z, heading].
-    bool Numbers(const nlohmann::json& parent, const std::string& where, const char* key, size_t count,
-                 std::vector<float>& out);
+    // Numbers in a fixed-size array, each from min to max.
+    bool Numbers(const nlohmann::json& parent, const std::string& where, const char* key, size_t count, float min,
+                 float max, std::vector<float>& out);
     bool Text(const nlohmann::json& value, const std::string& where, std::string& out);
     // "#rrggbb".
     bool Colour(const nlohmann::json& value, const std::string& where, lumo::Color& out);

@@ -21,6 +21,7 @@
 
 #include "apps/lumo/app.h"
 #include "apps/lumo/harness_hooks.h"
+#include "apps/lumo/unmatched.h"
 #include "apps/lumo/playtest/session.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -68,13 +69,14 @@ public:
         return 0;
     }
 
-    // Every log line, printed as it is written and kept for `expect log`.
+    // Every log line, printed as it is written and kept for `expect log` until a match
+    // passes it.
     void OnLog(const std::string& line) {
-        logs_.push_back(line);
+        logs_.Add(line);
         std::printf("log: %s\n", line.c_str());
     }
     void OnSent(const std::string& name, const std::string& param) {
-        sent_.push_back({name, param});
+        sent_.Add({name, param});
         std::printf("bridge: %s %s\n", name.c_str(), param.c_str());
     }
 
@@ -224,20 +226,18 @@ private:
     }
 
     bool WaitLog(const std::string& text, long maxFrames, const std::string& max, std::string& why) {
-        size_t found = logs_.size();
-        if (RunUntil(maxFrames, [&] { return (found = FindLog(text)) != logs_.size(); })) {
-            logCursor_ = found + 1;
+        size_t found = Logs::npos;
+        if (RunUntil(maxFrames, [&] { return (found = FindLog(text)) != Logs::npos; })) {
+            logs_.MatchedAt(found);
             return true;
         }
         return Bad(why, Waited(max) + "a log line containing \"" + text + "\"; none among the " +
-                            std::to_string(logs_.size() - logCursor_) + " lines since the last match");
+                            std::to_string(logs_.Size()) + " lines since the last match");
     }
 
-    // The first log line containing text after the log cursor, or logs_.size().
+    // The first log line containing text since the last match, or npos.
     size_t FindLog(const std::string& text) const {
-        for (size_t i = logCursor_; i < logs_.size(); ++i)
-            if (logs_[i].find(text) != std::string::npos) return i;
-        return logs_.size();
+        return logs_.Find([&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     bool Execute(const std::string& text, std::string& why) {
@@ -530,13 +530,13 @@ private:
             if (rest.empty()) return Bad(why, "expect " + what + " TEXT");
             size_t found = FindLog(rest);
             if (what == "log") {
-                if (found == logs_.size())
-                    return Bad(why, "found no such line among the " + std::to_string(logs_.size() - logCursor_) +
+                if (found == Logs::npos)
+                    return Bad(why, "found no such line among the " + std::to_string(logs_.Size()) +
                                         " log lines since the last match");
-                logCursor_ = found + 1;
+                logs_.MatchedAt(found);
                 return true;
             }
-            if (found != logs_.size()) return Bad(why, "found log line \"" + logs_[found] + "\"");
+            if (found != Logs::npos) return Bad(why, "found log line \"" + logs_[found] + "\"");
             return true;
         }
         if (what == "sent") {
@@ -544,13 +544,14 @@ private:
             auto p = Split(rest, 1, param);
             if (p.empty()) return Bad(why, "expect sent NAME [PARAM]");
             bool anyParam = param.empty();
-            for (size_t i = sentCursor_; i < sent_.size(); ++i)
-                if (sent_[i].name == p[0] && (anyParam || sent_[i].param == param)) {
-                    sentCursor_ = i + 1;
-                    return true;
-                }
+            size_t found =
+                sent_.Find([&](const SentMessage& m) { return m.name == p[0] && (anyParam || m.param == param); });
+            if (found != Unmatched<SentMessage>::npos) {
+                sent_.MatchedAt(found);
+                return true;
+            }
             std::string seen;
-            for (size_t i = sentCursor_; i < sent_.size(); ++i) seen += (seen.empty() ? "" : ", ") + sent_[i].name + " " + sent_[i].param;
+            for (size_t i = 0; i < sent_.Size(); ++i) seen += (seen.empty() ? "" : ", ") + sent_[i].name + " " + sent_[i].param;
             return Bad(why, "found " + (seen.empty() ? std::string("nothing sent") : "only: " + seen));
         }
         if (what == "moved" || what == "near") return ExpectPlace(what, rest, why);
@@ -682,10 +683,9 @@ private:
     static constexpr int kHarnessFinger = 9;
     static constexpr int kHarnessPad = 90;
     const Options& opt_;
-    std::vector<std::string> logs_;
-    size_t logCursor_ = 0;
-    std::vector<SentMessage> sent_;
-    size_t sentCursor_ = 0;
+    using Logs = Unmatched<std::string>;
+    Logs logs_;
+    Unmatched<SentMessage> sent_;
     std::map<std::string, lumo::Vec3> marks_;
 };
 

@@ -26,6 +26,13 @@
 
 namespace content::city {
 
+// How far from the centre any plan coordinate of the city may lie, in metres; the ground,
+// and with it every crossing, prop and place but the water, lies inside it.
+constexpr float kCityExtent = 1000;
+// How far from a road's centre line a place the car has to reach may lie: a car park's
+// bays stand up to 30 m in.
+constexpr float kRoadReach = 40;
+
 struct Layout {
     float laneWidth = 3.5f;
     float sidewalk = 3.0f;
@@ -99,6 +106,9 @@ struct CityData {
     Traffic traffic;
 
     const Place* FindPlace(const std::string& name) const;
+    bool OnGround(float x, float z) const;
+    // Metres from (x, z) to the nearest road's centre line.
+    float DistanceToRoad(float x, float z) const;
     int FindNode(const std::string& name) const;  // -1 when unknown
     // The places of one kind, in file order.
     std::vector<const Place*> PlacesOf(PlaceKind kind) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace content {
 
@@ -11,16 +12,17 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kWorld = 1000;  // metres from the centre a position may lie
+// Headings in degrees: a turn either way.
+constexpr float kTurn = 360;
 
-bool InCity(float x, float z) { return std::abs(x) <= kWorld && std::abs(z) <= kWorld; }
-
-// [x, z] or [x, z, heading] within the city.
-bool ReadPlace(FieldReader& r, const json& parent, const std::string& where, const char* key, size_t count,
-               std::vector<float>& out) {
-    if (!r.Numbers(parent, where, key, count, out)) return false;
-    if (!InCity(out[0], out[1]))
-        return r.Fail(Field(where, key), "lies outside the city");
+// [x, z] or [x, z, heading] where the car can get to: on the city's ground, by a road.
+bool ReadPlace(FieldReader& r, const city::CityData& city, const json& parent, const std::string& where,
+               const char* key, size_t count, std::vector<float>& out) {
+    if (!r.Numbers(parent, where, key, count, -city::kCityExtent, city::kCityExtent, out)) return false;
+    if (count == 3 && std::abs(out[2]) > kTurn) return r.Fail(Field(where, key), "needs a heading from -360 to 360");
+    if (!city.OnGround(out[0], out[1])) return r.Fail(Field(where, key), "lies off the city's ground");
+    if (city.DistanceToRoad(out[0], out[1]) > city::kRoadReach)
+        return r.Fail(Field(where, key), "lies more than 40 m from any road");
     return true;
 }
 
@@ -28,8 +30,10 @@ bool InZone(lumo::Vec2 p, float margin) {
     return std::abs(p.x) < kStopZoneHalf.x + margin && std::abs(p.y) < kStopZoneHalf.y + margin;
 }
 
+// names: every stop name of the file so far. The game finds a stop by its name, so each
+// names one stop of one level.
 void ReadStops(FieldReader& r, const json& parent, const std::string& where, bool destinationsOnly,
-               const city::CityData& city, std::vector<StopData>& out) {
+               const city::CityData& city, std::set<std::string>& names, std::vector<StopData>& out) {
     const json* stops = r.Array(parent, where, "stops", 1, 64);
     if (!stops) return;
     int pickUps = 0;
@@ -42,7 +46,10 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, boo
         }
         StopData stop;
         auto name = s.find("name");
-        r.Text(name == s.end() ? json() : *name, Field(at, "name"), stop.name);
+        if (r.Text(name == s.end() ? json() : *name, Field(at, "name"), stop.name) && !names.insert(stop.name).second) {
+            r.Fail(Field(at, "name"), "\"" + stop.name + "\" is named twice");
+            return;
+        }
         auto kind = s.find("kind");
         std::string kindName;
         if (!r.Text(kind == s.end() ? json() : *kind, Field(at, "kind"), kindName)) return;
@@ -66,9 +73,9 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, boo
             stop.place = p->name;
             stop.at = {p->x, p->z};
             stop.heading = p->yaw;
-        } else if (stop.kind == StopData::Kind::Destination && ReadPlace(r, s, at, "at", 2, v)) {
+        } else if (stop.kind == StopData::Kind::Destination && ReadPlace(r, city, s, at, "at", 2, v)) {
             stop.at = {v[0], v[1]};
-            if (s.contains("heading")) r.Number(s, at, "heading", -360, 360, stop.heading);
+            if (s.contains("heading")) r.Number(s, at, "heading", -kTurn, kTurn, stop.heading);
         }
         if (stop.kind == StopData::Kind::Tyre) {
             // The city's tyre place, then the destination place it sends the car on to.
@@ -83,7 +90,7 @@ void ReadStops(FieldReader& r, const json& parent, const std::string& where, boo
             stop.lotAt = {lot->x, lot->z};
             stop.lotHeading = lot->yaw;
         }
-        if (s.contains("carAt") && ReadPlace(r, s, at, "carAt", 3, v)) {
+        if (s.contains("carAt") && ReadPlace(r, city, s, at, "carAt", 3, v)) {
             stop.hasCarAt = true;
             stop.carAt = {v[0], v[1], v[2]};
         }
@@ -129,7 +136,7 @@ bool ReadLocations(const city::CityData& city, LevelsData& d, std::string& error
             return false;
         }
         for (const city::Place* p : {pick, drop})
-            if (!InCity(p->x, p->z)) return fail(p, "x", "lies outside the city");
+            if (!city.OnGround(p->x, p->z)) return fail(p, "x", "lies off the city's ground");
         PickUpLocation loc;
         loc.at = {pick->x, pick->z, pick->yaw};
         loc.passenger = pick->spawn;
@@ -192,6 +199,7 @@ std::optional<LevelsData> ParseLevels(const json& j, const std::string& file, co
     error.clear();
     FieldReader r(file, error);
     LevelsData d;
+    std::set<std::string> stopNames;
     std::vector<CarModel> cars;
     ReadCars(r, j, cars);
     if (const json* levels = r.Array(j, "", "levels", LevelsData::kSlots, LevelsData::kSlots)) {
@@ -215,17 +223,13 @@ std::optional<LevelsData> ParseLevels(const json& j, const std::string& file, co
                 level.car.style.body = level.paint;
             }
             std::vector<float> spawn;
-            if (r.Numbers(l, where, "spawn", 3, spawn)) {
-                if (std::abs(spawn[0]) > kWorld || std::abs(spawn[1]) > kWorld)
-                    r.Fail(Field(where, "spawn"), "lies outside the city");
-                level.spawn = {spawn[0], spawn[1], spawn[2]};
-            }
-            ReadStops(r, l, where, false, city, level.stops);
+            if (ReadPlace(r, city, l, where, "spawn", 3, spawn)) level.spawn = {spawn[0], spawn[1], spawn[2]};
+            ReadStops(r, l, where, false, city, stopNames, level.stops);
             d.levels.push_back(level);
         }
     }
     if (const json* passengers = r.Object(j, "", "passengerMode"))
-        ReadStops(r, *passengers, "passengerMode", true, city, d.passengerStops);
+        ReadStops(r, *passengers, "passengerMode", true, city, stopNames, d.passengerStops);
     if (const json* tutorial = r.Object(j, "", "tutorial")) {
         ReadLines(r, *tutorial, "en", d.tutorialEn);
         ReadLines(r, *tutorial, "zh", d.tutorialZh);
@@ -239,7 +243,14 @@ std::optional<LevelsData> ParseLevels(const json& j, const std::string& file, co
 std::optional<LevelsData> LoadLevels(const city::CityData& city, std::string& error) {
     auto j = ReadJsonFile(kLevelsFile, error);
     if (!j) return std::nullopt;
-    return ParseLevels(*j, kLevelsFile, city, error);
+    auto levels = ParseLevels(*j, kLevelsFile, city, error);
+    if (!levels) return std::nullopt;
+    // A level without its wash stations could not wash a dirty car: a refused services file
+    // refuses the levels with it.
+    auto services = LoadServices(city, error);
+    if (!services) return std::nullopt;
+    levels->services = std::move(*services);
+    return levels;
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/city/city_data.h"
+#include "content/levels/service_data.h"
 #include "content/models/models.h"
 #include "engine/core/core.h"
 
@@ -78,6 +79,7 @@ struct LevelsData {
     std::vector<PickUpLocation> pickUpLocations;  // exactly kStopLocations: the city's PickUp0..9
     std::vector<lumo::Vec3> dropLocations;        // x, z, heading; the city's DropOff0..9
     std::vector<std::string> tutorialEn, tutorialZh;  // the same number of lines
+    ServicesData services;  // content/levels/services.json, read by LoadLevels
 };
 
 constexpr const char* kLevelsFile = "content/levels/levels.json";
@@ -87,6 +89,7 @@ constexpr const char* kCityPlacesFile = "content/city/places.json";
 
 std::optional<LevelsData> ParseLevels(const nlohmann::json& j, const std::string& file, const city::CityData& city,
                                       std::string& error);
+// Reads levels.json and services.json; either refused refuses both, naming its file.
 std::optional<LevelsData> LoadLevels(const city::CityData& city, std::string& error);
 
 }  // namespace content

@@ -64,6 +64,7 @@ std::optional<ServicesData> ParseServices(const json& j, const std::string& file
         // Out of the bay's far end, facing on.
         float rad = p->yaw * 3.14159265f / 180.0f;
         w.exit = {p->x + std::sin(rad) * ahead, p->z + std::cos(rad) * ahead, p->yaw};
+        if (!city.OnGround(w.exit.x, w.exit.y)) r.Fail(Field(where, "exitAhead"), "puts the washed car off the city's ground");
     });
     // Every fuel station of the city resets the wash station it belongs to, which must work.
     for (const city::Place* p : city.PlacesOf(city::PlaceKind::Fuel)) {

@@ -202,6 +202,7 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     // The stand-alone pause dialog. Where the level's pause opens it, it lies on a canvas
     // of its own over the panels, so it covers and holds the HUD.
     gp->pauseOpensDialogue = standAlone;
+    gp->levelNumberOfSlot0 = standAlone ? 1 : 0;
     lumo::Transform* dialogues = c;
     if (standAlone) {
         GameObject* top = lumo::CreateCanvas("LevelDialogueCanvas", 10);
@@ -291,7 +292,7 @@ void BuildGameScene(bool standAlone) {
                                            nullptr, {}, parts));
     gp->Levels.push_back(levelObjects.back());
     LinkLevelStops(levelObjects, arrows);
-    BuildServicePlaces(gp, camera, *levels, *city);
+    BuildServicePlaces(gp, camera, *levels);
     // A level with a tyre stop of its own keeps the city's tyre stops out of its way.
     for (int k = 0; k < LevelsData::kSlots; ++k)
         if (std::any_of(levels->levels[size_t(k)].stops.begin(), levels->levels[size_t(k)].stops.end(),

@@ -18,9 +18,8 @@ class Lumo_Gameplay;
 namespace content::level {
 
 // Builds the places for the controller's cars (CurrentLevelVehicle, Levels already
-// filled) and adds the stations, their exits and dialogs to the controller's lists. A
-// refused services file is logged and builds nothing.
-void BuildServicePlaces(Lumo_Gameplay* gameplay, lumo::GameObject* driveCamera, const LevelsData& levels,
-                        const city::CityData& city);
+// filled) and adds the stations, their exits and dialogs to the controller's lists; the
+// places are the levels' services (a refused services file refuses the levels).
+void BuildServicePlaces(Lumo_Gameplay* gameplay, lumo::GameObject* driveCamera, const LevelsData& levels);
 
 }  // namespace content::level

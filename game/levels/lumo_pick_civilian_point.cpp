@@ -12,6 +12,7 @@
 using namespace stop_common;
 
 void Lumo_Pick_Civilian_Point::Start() {
+    started = true;
     resetParkingImage();
     currentLevel = lumo::Prefs::GetInt("CurrentLevelNumber", 0);
     rand = lumo::Random::Range(0, kLocations);
@@ -79,8 +80,18 @@ void Lumo_Pick_Civilian_Point::OnTriggerStay(lumo::Collider* other) {
     SetActive(fadeinout_image, true);
 }
 
-void Lumo_Pick_Civilian_Point::OnTriggerExit(lumo::Collider* other) {
+void Lumo_Pick_Civilian_Point::OnEnable() {
+    if (!started) return;  // Start shows the chosen location's marker
+    handedOver = false;
     SetMarker(true);
+}
+
+void Lumo_Pick_Civilian_Point::OnDisable() {
+    if (started) SetMarker(false);
+}
+
+void Lumo_Pick_Civilian_Point::OnTriggerExit(lumo::Collider* other) {
+    if (!handedOver) SetMarker(true);
     if (other->gameObject()->CompareTag("Player")) resetParkingImage();
 }
 
@@ -104,6 +115,8 @@ void Lumo_Pick_Civilian_Point::OnTriggerEnter(lumo::Collider* other) {
 }
 
 void Lumo_Pick_Civilian_Point::SwapSpots() {
+    handedOver = true;
+    SetMarker(false);
     HideControls(gamePlayScript.Get());
     StartRoutine(SwapPoints());
 }

@@ -72,6 +72,7 @@ public:
     void GetAllReward();
 
 private:
+    static void GrantPack();
     void RefreshGetButton();
 };
 

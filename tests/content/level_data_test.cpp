@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "content/city/city_data.h"
@@ -77,6 +81,19 @@ TEST_F(LevelDataTest, TheShippedFilesReadWhole) {
     }
 }
 
+// A copy of a stop under a name of its own.
+json Renamed(json stop) {
+    stop["name"] = stop["name"].get<std::string>() + " again";
+    return stop;
+}
+
+// The destination at x, z on the plan instead of at its place.
+json AtStop(json stop, double x, double z) {
+    stop.erase("place");
+    stop["at"] = json::array({x, z});
+    return stop;
+}
+
 // A bad value anywhere refuses the whole file, naming the file and the field.
 TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
     std::string error;
@@ -100,8 +117,8 @@ TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
         {[](json& j) { j["levels"][2]["stops"][2]["pickUp"] = 0; }, "levels[2].stops[2].pickUp"},
         {[](json& j) { j["levels"][2]["stops"][2]["pickUp"] = 2; }, "levels[2].stops[2].pickUp"},
         {[](json& j) { j["levels"][2]["stops"][2].erase("pickUp"); }, "levels[2].stops[2].pickUp"},
-        {[](json& j) { j["levels"][2]["stops"].push_back(j["levels"][2]["stops"][0]); }, "levels[2].stops[2].kind"},
-        {[](json& j) { j["levels"][2]["stops"][0] = j["levels"][2]["stops"][1]; }, "levels[2].stops[1].kind"},
+        {[](json& j) { j["levels"][2]["stops"].push_back(Renamed(j["levels"][2]["stops"][0])); }, "levels[2].stops[2].kind"},
+        {[](json& j) { j["levels"][2]["stops"][0] = Renamed(j["levels"][2]["stops"][1]); }, "levels[2].stops[1].kind"},
         {[](json& j) { j["levels"][2]["stops"][0].erase("place"); }, "levels[2].stops[0].at"},
         {[](json& j) { j["levels"][2]["stops"][1]["carAt"] = json::array({1, 2}); }, "levels[2].stops[1].carAt"},
         {[](json& j) { j["passengerMode"]["stops"][0]["kind"] = "pickUp"; }, "passengerMode.stops[0].kind"},
@@ -116,6 +133,22 @@ TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
         {[](json& j) { j["levels"][5]["stops"][0]["parkingLot"] = "TyreStop"; }, "levels[5].stops[0].parkingLot"},
         {[](json& j) { j["levels"][5]["stops"][0].erase("parkingLot"); }, "levels[5].stops[0].parkingLot"},
         {[](json& j) { j["passengerMode"]["stops"][0]["kind"] = "tyre"; }, "passengerMode.stops[0].kind"},
+        // The game finds a stop by its name, in whichever level.
+        {[](json& j) { j["levels"][4]["stops"][1]["name"] = "parking 2 pick"; }, "levels[4].stops[1].name"},
+        {[](json& j) { j["passengerMode"]["stops"][0]["name"] = "parking 10 drop"; }, "passengerMode.stops[0].name"},
+        // Numbers no level can use.
+        {[](json& j) { j["levels"][3]["timeLeft"] = 1e30; }, "levels[3].timeLeft"},
+        {[](json& j) { j["levels"][4]["spawn"][2] = 1e30; }, "levels[4].spawn"},
+        {[](json& j) { j["levels"][4]["spawn"][0] = 1e300; }, "levels[4].spawn"},
+        {[](json& j) { j["levels"][2]["stops"][1]["carAt"] = json::array({61.75, -92.3, 1e9}); }, "levels[2].stops[1].carAt"},
+        {[](json& j) { j["levels"][2]["stops"][2]["pickUp"] = json::parse("18446744073709551615"); }, "levels[2].stops[2].pickUp"},
+        {[](json& j) { j["cars"][2]["topSpeed"] = 1e30; }, "cars[2].topSpeed"},
+        {[](json& j) { j["passengerMode"]["stops"][0]["heading"] = 1e30; }, "passengerMode.stops[0].heading"},
+        // A destination the car cannot reach: 1 km away, off the ground, or on the ground far
+        // from any road.
+        {[](json& j) { j["levels"][2]["stops"][0] = AtStop(j["levels"][2]["stops"][0], 1000, 0); }, "levels[2].stops[0].at"},
+        {[](json& j) { j["levels"][2]["stops"][0] = AtStop(j["levels"][2]["stops"][0], 370, 0); }, "levels[2].stops[0].at"},
+        {[](json& j) { j["levels"][7]["spawn"] = json::array({0, -300, 0}); }, "levels[7].spawn"},
     };
     auto city = city::LoadCity(city::CityFolder(), &error);
     ASSERT_TRUE(city) << error;
@@ -194,6 +227,7 @@ TEST_F(LevelDataTest, TheServicePlacesAreTheCitysAndABadEntryRefusesTheFile) {
         {[](json& j) { j["washStations"][1]["place"] = "TyreStop"; }, "washStations[1].place"},
         {[](json& j) { j["washStations"][1]["place"] = "WashStation0"; }, "washStations[1].place"},
         {[](json& j) { j["washStations"][0]["exitAhead"] = 2; }, "washStations[0].exitAhead"},
+        {[](json& j) { j["washStations"][0]["exitAhead"] = 1e30; }, "washStations[0].exitAhead"},
         // The fuel station belongs to a wash station that must work.
         {[](json& j) { j["washStations"].erase(0); }, "washStations"},
         {[](json& j) { j["tyreStops"][0]["parkingLot"] = "PickUp0"; }, "tyreStops[0].parkingLot"},
@@ -207,6 +241,28 @@ TEST_F(LevelDataTest, TheServicePlacesAreTheCitysAndABadEntryRefusesTheFile) {
         EXPECT_FALSE(ParseServices(j, kServicesFile, *city, why)) << c.field;
         EXPECT_EQ(why.rfind(std::string(kServicesFile) + ": " + c.field + ":", 0), 0u) << why;
     }
+}
+
+// The levels are read with their services: a refused services file refuses them (a level
+// without its wash stations could never wash a dirty car), and a file that is no JSON says
+// where it breaks.
+TEST_F(LevelDataTest, ARefusedServicesFileOrABrokenTextRefusesTheLevels) {
+    std::string error;
+    auto city = city::LoadCity(city::CityFolder(), &error);
+    ASSERT_TRUE(city) << error;
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("lumo_levels_refusal_" + std::to_string(getpid()));
+    fs::create_directories(root / "content/levels");
+    fs::copy_file(fs::path(LUMO_TEST_SOURCE_DIR) / kLevelsFile, root / kLevelsFile, fs::copy_options::overwrite_existing);
+    auto write = [&](const char* file, const std::string& text) { std::ofstream(root / file) << text; };
+    lumo::SetResourceRoot(root.string());
+    write(kServicesFile, R"({"washStations": [{"place": "WashStation0", "exitAhead": "far"}]})");
+    EXPECT_FALSE(LoadLevels(*city, error));
+    EXPECT_EQ(error.rfind(std::string(kServicesFile) + ": washStations[0].exitAhead: ", 0), 0u) << error;
+    write(kServicesFile, "{\n  \"washStations\": [\n    {\"place\": \"WashStation0\" \"exitAhead\": 14}\n  ]\n}\n");
+    EXPECT_FALSE(LoadLevels(*city, error));
+    EXPECT_EQ(error.rfind(std::string(kServicesFile) + ": not valid JSON: line 3, column 40: ", 0), 0u) << error;
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "content/city/city_builder.h"
 #include "engine/assets/assets.h"
 #include "engine/physics/physics.h"
@@ -80,6 +82,41 @@ TEST_F(CityBuilderTest, ShippedCityStandsWithItsPlacesTrafficAndSolids) {
     EXPECT_LT(hit.distance, 50);
     ASSERT_TRUE(lumo::Physics::Raycast(Vec3{-90, 5, -100}, Vec3{0, -1, 0}, &hit, 10, cityMask));
     EXPECT_NEAR(hit.point.y, 0.15f, 0.01f);
+}
+
+// Every number at the far end of its range still builds a city of the same order as the
+// shipped one: the ranges are what keeps a designer's typo from filling memory (props
+// every few metres of a road kilometres wide) or indexing past the builder's tables.
+TEST_F(CityBuilderTest, ACityAtTheEndsOfEveryRangeBuildsWithinBounds) {
+    auto read = [](const char* name) {
+        std::ifstream in(fs::path(LUMO_SOURCE_DIR) / "content/city" / name);
+        return nlohmann::json::parse(in);
+    };
+    nlohmann::json roads = read("roads.json"), blocks = read("blocks.json"), places = read("places.json"),
+                   traffic = read("traffic.json");
+    auto size = [this](const CityFiles& files) {
+        std::string error;
+        std::optional<CityData> data = ParseCity(files, &error);
+        EXPECT_TRUE(data) << error;
+        if (!data) return size_t(0);
+        GameObject* city = BuildCity(nullptr, *data);
+        size_t vertices = 0;
+        for (const lumo::MeshRenderer* m : lumo::MeshRenderer::All())
+            if (m->mesh) vertices += size_t(m->mesh->VertexCount());
+        GameObject::Destroy(city);
+        Frames(1);
+        return vertices;
+    };
+    size_t shipped = size({roads.dump(), blocks.dump(), places.dump(), traffic.dump()});
+    roads["layout"] = {{"laneWidth", 5}, {"sidewalk", 8}, {"kerbHeight", 0.4}, {"crossingMargin", 10}};
+    for (auto& r : roads["roads"]) r["lanes"] = 3;
+    blocks["ground"] = {{"x0", -1000}, {"z0", -1000}, {"x1", 1000}, {"z1", 1000}};
+    for (auto& b : blocks["blocks"])
+        if (b.contains("floors")) b["floors"] = nlohmann::json::array({40, 40});
+    traffic["traffic"] = {{"cars", 200}, {"pedestrians", 300}, {"green", 120}, {"amber", 10}, {"allRed", 10}};
+    size_t widest = size({roads.dump(), blocks.dump(), places.dump(), traffic.dump()});
+    ASSERT_GT(shipped, 0u);
+    EXPECT_LT(widest, shipped * 4) << "shipped " << shipped << " vertices, at the ranges' ends " << widest;
 }
 
 }  // namespace

@@ -98,7 +98,35 @@ TEST(CityDataTest, ABrokenFileIsRefusedNamingFileAndField) {
          },
          ".spawn: must be a list of 2 numbers"},
         {"traffic.json", [](json& j) { j["traffic"]["cars"] = "many"; }, "traffic.json: traffic.cars: must be a whole number"},
-        {"traffic.json", [](json& j) { j["traffic"]["green"] = -1; }, "traffic.json: traffic.green: must be greater than 0"},
+        {"traffic.json", [](json& j) { j["traffic"]["green"] = -1; }, "traffic.json: traffic.green: must be a number from 3 to 120"},
+        // Numbers past what a city can hold: the builder would lay out props, markings and
+        // buildings without end, or index past its tables.
+        {"roads.json", [](json& j) { j["layout"]["laneWidth"] = 1e4; }, "roads.json: layout.laneWidth: must be a number from"},
+        {"roads.json", [](json& j) { j["layout"]["laneWidth"] = 1e30; }, "roads.json: layout.laneWidth: must be a number from"},
+        {"roads.json", [](json& j) { j["layout"]["sidewalk"] = 1e9; }, "roads.json: layout.sidewalk: must be a number from"},
+        {"roads.json", [](json& j) { j["layout"]["kerbHeight"] = 1e300; }, "roads.json: layout.kerbHeight: must be a number from"},
+        {"roads.json", [](json& j) { j["nodes"][3]["x"] = 1e6; }, "roads.json: nodes[3].x: must be a number from -1000 to 1000"},
+        {"roads.json", [](json& j) { j["nodes"][3]["z"] = -1e38; }, "roads.json: nodes[3].z: must be a number from"},
+        {"roads.json", [](json& j) { j["nodes"][3]["offset"] = 1e30; }, "roads.json: nodes[3].offset: must be a number from"},
+        {"roads.json", [](json& j) { j["roads"][4]["speed"] = 1e30; }, "roads.json: roads[4].speed: must be a number from"},
+        {"roads.json", [](json& j) { j["roads"][4]["lanes"] = json::parse("18446744073709551615"); }, "roads.json: roads[4].lanes: must be from 1 to 3"},
+        // Within the city's extent but off its land, which blocks.json draws.
+        {"roads.json", [](json& j) { j["nodes"][6]["x"] = 900; }, "roads.json: nodes[6]: lies off the ground of blocks.json"},
+        {"blocks.json", [](json& j) { j["ground"]["x1"] = 1e30; }, "blocks.json: ground.x1: must be a number from"},
+        {"blocks.json", [](json& j) { j["blocks"][2]["floors"] = json::array({3, 1e30}); }, "blocks.json: blocks[2].floors: must be a list of 2 numbers from 1 to 40"},
+        {"blocks.json", [](json& j) { j["blocks"][2]["seed"] = 1e30; }, "blocks.json: blocks[2].seed: must be a whole number"},
+        {"blocks.json", [](json& j) { j["blocks"][0]["to"] = "G7"; }, "blocks.json: blocks[0].to: from and to must be opposite corners 20 to 300 m apart"},
+        {"blocks.json", [](json& j) { j["props"][0]["x"] = 1e9; }, "blocks.json: props[0].x: must be a number from -380 to 380"},
+        {"blocks.json", [](json& j) { j["props"][0]["yaw"] = 1e30; }, "blocks.json: props[0].yaw: must be a number from"},
+        {"places.json", [](json& j) { j["places"][34]["x"] = 1e6; }, "places.json: places[34].x: must be a number from -380 to 380"},
+        // On the ground, but a car could not get there.
+        {"places.json", [](json& j) { j["places"][34]["x"] = 370; }, "places.json: places[34].x: lies more than 40 m from any road"},
+        {"places.json", [](json& j) { j["places"][34]["w"] = 1e30; }, "places.json: places[34].w: must be a number from"},
+        {"places.json", [](json& j) { j["places"][14]["camera"][1] = 1e30; }, "places.json: places[14].camera: must be a list of 3 numbers from"},
+        {"places.json", [](json& j) { j["places"][13]["d"] = 1e30; }, "places.json: places[13].d: must be a number from"},
+        {"places.json", [](json& j) { j["places"][13]["depth"] = 1e30; }, "places.json: places[13].depth: must be a number from"},
+        {"traffic.json", [](json& j) { j["traffic"]["amber"] = 1e30; }, "traffic.json: traffic.amber: must be a number from"},
+        {"traffic.json", [](json& j) { j["traffic"]["cars"] = 1e30; }, "traffic.json: traffic.cars: must be a whole number"},
     };
     for (const Breakage& b : cases) {
         CityFiles files = Shipped();
@@ -117,7 +145,7 @@ TEST(CityDataTest, ABrokenFileIsRefusedNamingFileAndField) {
     files.roads = "{ \"layout\": ";
     std::string error;
     EXPECT_FALSE(ParseCity(files, &error, "content/city"));
-    EXPECT_EQ(error.rfind("content/city/roads.json: not valid JSON", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("content/city/roads.json: not valid JSON: line 1, column 13: ", 0), 0u) << error;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/models/parts.h"
 #include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/physics/physics.h"
@@ -72,20 +73,6 @@ private:
     }
 };
 
-GameObject* Box(const std::string& name, Transform* parent, Vec3 pos, Vec3 size, Color color) {
-    GameObject* go = lumo::CreatePrimitive(lumo::PrimitiveType::Cube, name, parent, lumo::Material::Create(color));
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalScale(size);
-    return go;
-}
-
-GameObject* Place(const std::string& name, Transform* parent, Vec3 at, float heading) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(at);
-    go->transform()->SetLocalEulerAngles({0, heading, 0});
-    return go;
-}
-
 // The marked zone: a painted box with white edges, the trigger over it, a spinning pointer
 // above it and three chevrons on the car's side that light up towards it.
 GameObject* BuildZone(const std::string& name, Transform* level, GameObject* car, Color paint, MapPlace place) {
@@ -124,10 +111,7 @@ GameObject* BuildZone(const std::string& name, Transform* level, GameObject* car
         lights->arrowList.push_back(chevron);
     }
 
-    auto* trigger = stop->AddComponent<lumo::BoxCollider>();
-    trigger->SetIsTrigger(true);
-    trigger->SetCenter({0, kZoneHeight * 0.5f, 0});
-    trigger->SetSize({w, kZoneHeight, l});
+    Trigger(stop, {0, kZoneHeight * 0.5f, 0}, {w, kZoneHeight, l});
     AddMapMarker(stop, place);
     return stop;
 }

@@ -11,6 +11,7 @@
 #include "content/models/models.h"
 #include "content/models/parts.h"
 #include "game/controllers/car_follow_camera.h"
+#include "game/controllers/dust_while_driving.h"
 #include "game/input/vehicle_keyboard.h"
 
 namespace content {
@@ -108,25 +109,6 @@ void BuildCarWash() {
     water->shapeRadius = 2.5f;
     water->colorOverLifetime = lumo::Gradient::Blend(Color::White(), Color(1, 1, 1, 0));
 }
-
-// Kicks up dust while the car moves faster than a walk.
-class DustWhileDriving : public lumo::Component {
-public:
-    lumo::ParticleSystem* dust = nullptr;
-    void Start() override { last_ = transform()->Position(); }
-    void Update() override {
-        float dt = lumo::Time::DeltaTime();
-        if (!dust || dt <= 0) return;
-        Vec3 p = transform()->Position();
-        float speed = Vec3::Distance(p, last_) / dt;
-        last_ = p;
-        if (speed > 3.0f) dust->Play();
-        else if (dust->IsPlaying()) dust->Stop();
-    }
-
-private:
-    Vec3 last_;
-};
 
 GameObject* BuildPlayerCar() {
     CarStyle style;

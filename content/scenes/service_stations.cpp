@@ -11,7 +11,6 @@
 #include "content/ui/shell_style.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/levels/lumo_auto_move_and_rotate.h"
 #include "game/levels/lumo_clean_textures.h"
@@ -19,8 +18,8 @@
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_service_stops.h"
 #include "game/levels/minimap.h"
+#include "game/levels/service_texts.h"
 #include "game/shell/bk_music.h"
-#include "game/shell/brawn_manager.h"
 
 namespace content::level {
 
@@ -32,52 +31,6 @@ using lumo::Vec2;
 using lumo::Vec3;
 
 namespace {
-
-// ---- scene-side wiring ----
-
-// Keeps the service canvas's texts in step with the stations: the player's coins on an
-// open bill, and the wash banner over the wash camera, where the dirty car's floating text
-// gives way.
-class ServiceCanvasWatcher : public lumo::Component {
-public:
-    struct Station {
-        lumo::Ref<GameObject> bill, washCam, washBanner;
-        lumo::Ref<lumo::Text> coins;
-    };
-    std::vector<Station> stations;
-    lumo::Ref<GameObject> floatingText;
-    void Update() override {
-        for (Station& s : stations) {
-            if (s.bill && s.bill->ActiveSelf() && s.coins)
-                s.coins->text = std::to_string(BrawnManager::Instance().Coins());
-            if (s.washBanner && s.washCam) {
-                bool washing = s.washCam->ActiveSelf();
-                if (s.washBanner->ActiveSelf() != washing) s.washBanner->SetActive(washing);
-                if (washing && floatingText && floatingText->ActiveSelf()) floatingText->SetActive(false);
-            }
-        }
-    }
-};
-
-// A dirt zone pops the floating text when the player's car drives in.
-class PopTextOnEntry : public lumo::Component {
-public:
-    lumo::Ref<Lumo_SetPopDirtText> text;
-    void OnTriggerEnter(lumo::Collider* other) override {
-        if (IsPlayerCar(other) && text) text->ShowFloatingText();
-    }
-    bool WantsUpdate() const override { return false; }
-};
-
-// The floating text rises into place with a small bounce each time it is shown.
-class PopIn : public lumo::Component {
-public:
-    void OnEnable() override {
-        transform()->SetLocalScale({0.4f, 0.4f, 1});
-        lumo::Tweens::Scale(transform(), 1.0f, 0.35f).SetEase(lumo::Ease::OutBack);
-    }
-    bool WantsUpdate() const override { return false; }
-};
 
 // ---- models ----
 
@@ -228,7 +181,7 @@ struct Station {
     Transform* exit;
 };
 
-GameObject* BuildBillDialog(Transform* canvas, int index, Lumo_CleanTextures* wash, ServiceCanvasWatcher* watcher,
+GameObject* BuildBillDialog(Transform* canvas, int index, Lumo_CleanTextures* wash, GameObject* floatingText,
                             GameObject* washCam) {
     GameObject* group = lumo::CreateUIObject("ServiceStation" + std::to_string(index), canvas);
     lumo::RectTransform* rect = lumo::GetRect(group);
@@ -246,7 +199,7 @@ GameObject* BuildBillDialog(Transform* canvas, int index, Lumo_CleanTextures* wa
           {200, 90});
     Caption(card, "balanceCaption", "你的金币", "Your coins", 34, kCaptionDark, kCenter, {-60, -60}, {300, 50},
             Edge::None);
-    lumo::Text* coins = Label(card, "balance", "0", 36, kCaptionDark, kCenter, {130, -60}, {160, 50});
+    bill->AddComponent<BillBalance>()->coins = Label(card, "balance", "0", 36, kCaptionDark, kCenter, {130, -60}, {160, 50});
 
     lumo::Ref<Lumo_CleanTextures> ref(wash);
     lumo::Ref<GameObject> billRef(bill);
@@ -276,11 +229,13 @@ GameObject* BuildBillDialog(Transform* canvas, int index, Lumo_CleanTextures* wa
     wash->currentCash = Label(banner->transform(), "currentCash", "", 46, kTitleWhite, kLeft, {530, 2}, {160, 90});
     banner->SetActive(false);
 
-    watcher->stations.push_back({bill, washCam, banner, coins});
+    auto* follow = washCam->AddComponent<WashBanner>();
+    follow->banner = banner;
+    follow->floatingText = floatingText;
     return bill;
 }
 
-Station BuildWashStation(int index, const WashStationData& data, Transform* canvas, ServiceCanvasWatcher* watcher,
+Station BuildWashStation(int index, const WashStationData& data, Transform* canvas, GameObject* floatingText,
                          Lumo_Gameplay* gp, GameObject* driveCamera, const CarParts& cars) {
     const std::string id = std::to_string(index);
     GameObject* root = Place("allServiceStations" + id, nullptr, Plan(data.at), data.heading, Pose::World);
@@ -394,7 +349,7 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
     wash->vehiclesRenderers = cars.bodies;
 
     GameObject* exit = Place("driveVehicleSpawnPositions" + id, nullptr, Plan({data.exit.x, data.exit.y}, 0.3f), data.exit.z, Pose::World);
-    GameObject* bill = BuildBillDialog(canvas, index, wash, watcher, wash->serviceShopCam.Get());
+    GameObject* bill = BuildBillDialog(canvas, index, wash, floatingText, wash->serviceShopCam.Get());
     wash->billConfirmationPanel = bill;
     gp->allServiceStations.push_back(root);
     gp->outsidSpawnPosition.push_back(exit->transform());
@@ -533,7 +488,6 @@ void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const Levels
     // text sit under it.
     GameObject* canvas = lumo::CreateCanvas("ServiceCanvas", 5);
     canvas->GetComponent<lumo::CanvasScaler>()->matchWidthOrHeight = 1.0f;
-    auto* watcher = canvas->AddComponent<ServiceCanvasWatcher>();
     GameObject* hud = lumo::CreateCanvas("ServiceHud", -5);
     hud->GetComponent<lumo::CanvasScaler>()->matchWidthOrHeight = 1.0f;
 
@@ -544,11 +498,10 @@ void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const Levels
     floating->AddComponent<PopIn>();
     auto* popText = hud->AddComponent<Lumo_SetPopDirtText>();
     popText->floatingTextObject = floating;
-    watcher->floatingText = floating;
 
     std::vector<Station> stations;
     for (size_t i = 0; i < services->washStations.size(); ++i)
-        stations.push_back(BuildWashStation(int(i), services->washStations[i], canvas->transform(), watcher, gp,
+        stations.push_back(BuildWashStation(int(i), services->washStations[i], canvas->transform(), floating, gp,
                                             driveCamera, cars));
     // Every station puts the dummy car and the washed car at the places of the station
     // the car entered.

@@ -8,6 +8,7 @@
 #include "engine/time/time.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/levels/lumo_sound_manager.h"
+#include "game/shell/ui_manager.h"
 
 // ---- main menu ----
 
@@ -71,3 +72,5 @@ void Lumo_LevelSelectionManager::Home() {
     lumo::SceneManager::LoadSceneAsync(kMenuScene);
     ClientIdeSystem::Control(ClientIde::Native, "108");
 }
+
+void StandaloneMenuScene::Start() { UIManager::Instance().EnterScene(UIManager::SceneKind::Menu); }

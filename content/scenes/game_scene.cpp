@@ -16,7 +16,6 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"

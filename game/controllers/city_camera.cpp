@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "game/levels/traffic/traffic_system.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

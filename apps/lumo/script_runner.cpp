@@ -555,6 +555,7 @@ private:
             return Bad(why, "found " + (seen.empty() ? std::string("nothing sent") : "only: " + seen));
         }
         if (what == "moved" || what == "near") return ExpectPlace(what, rest, why);
+        if (what == "inside") return ExpectInside(rest, why);
         return Bad(why, "unknown expectation '" + what + "'");
     }
 
@@ -610,6 +611,23 @@ private:
         if (!other) return Bad(why, "found no object at " + w[1]);
         float dist = Horizontal(p, other->transform()->Position());
         if (dist > d) return Bad(why, "found them " + FormatFloat(dist) + " units apart");
+        return true;
+    }
+
+    // expect inside PATH X0 Z0 X1 Z1 YMIN: the object stands over the plan's rectangle and no
+    // lower than YMIN (a car that left the city or fell through the ground fails it).
+    bool ExpectInside(const std::string& rest, std::string& why) {
+        std::string tail;
+        auto w = Split(rest, 6, tail);
+        double v[5];
+        bool ok = w.size() == 6 && tail.empty();
+        for (int i = 0; ok && i < 5; ++i) ok = ParseDouble(w[size_t(i) + 1], v[i]);
+        if (!ok || v[0] > v[2] || v[1] > v[3]) return Bad(why, "expect inside PATH X0 Z0 X1 Z1 YMIN");
+        lumo::GameObject* obj = Find(w[0]);
+        if (!obj) return Bad(why, "found no object at " + w[0]);
+        lumo::Vec3 p = obj->transform()->Position();
+        if (p.x < v[0] || p.x > v[2] || p.z < v[1] || p.z > v[3] || p.y < v[4])
+            return Bad(why, "found it at " + FormatFloat(p.x) + " " + FormatFloat(p.y) + " " + FormatFloat(p.z));
         return true;
     }
 

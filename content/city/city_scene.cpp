@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
 #include "game/input/vehicle_keyboard.h"
+#include "game/levels/car_recovery.h"
 #include "game/levels/traffic/traffic_system.h"
 
 namespace content::city {
@@ -138,6 +139,7 @@ lumo::GameObject* BuildDriveCar(const CityData& data) {
     box->SetCenter({0, 0.85f, 0});
     box->SetSize({kCarWidth, 0.9f, kCarLength});
     car->AddComponent<lumo::Vehicle>()->SetInputSource(KeyboardVehicleInput);
+    car->AddComponent<CarRecovery>();
     return car;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/ui.h"
 #include "game/bridge/ad_show.h"
 #include "game/controllers/car_follow_camera.h"
+#include "game/levels/car_recovery.h"
 #include "game/levels/game_panel.h"
 #include "game/levels/lumo_drop_paarking.h"
 #include "game/levels/lumo_dsuty_textures.h"
@@ -100,6 +101,7 @@ GameObject* BuildVehicle(int slot, const LevelData& level) {
     handling.maxSteerAngle = level.car.steerAngle;
     vehicle->SetSettings(handling);
     vehicle->SetInputSource(GamePanel::DriverInput);
+    car->AddComponent<CarRecovery>();
     car->SetActive(false);
     return car;
 }

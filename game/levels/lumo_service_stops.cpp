@@ -1,6 +1,7 @@
 #include "game/levels/lumo_service_stops.h"
 
 #include "engine/prefs/prefs.h"
+#include "game/levels/car_recovery.h"
 #include "game/levels/lumo_clean_textures.h"
 #include "game/shell/lost_panel.h"
 #include "game/shell/ui_manager.h"
@@ -74,5 +75,7 @@ void Lumo_WaterDetector::OnTriggerEnter(lumo::Collider* other) {
     lumo::Log::Info("level Failed in water detector");
     if (failbool) return;
     failbool = true;
+    // The harbour ends the level: the car stays where it sank, under the lost panel.
+    if (auto* recovery = other->gameObject()->GetComponentInParent<CarRecovery>()) recovery->SetEnabled(false);
     UIManager::Instance().ShowPanel<LostPanel>();
 }

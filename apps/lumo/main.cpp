@@ -5,6 +5,7 @@
 #include "content/content.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
+#include "engine/net/curl/curl_download_service.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
@@ -17,6 +18,12 @@ bool Boot(const Options& opt) {
     if (!opt.clock.empty()) lumo::WallClock::Set(*lumo::DateTime::Parse(opt.clock));
     lumo::Screen::SetSize(opt.width, opt.height);
     lumo::Prefs::Open(opt.dataDir);
+    // Downloads run on the service's worker thread. A window decodes pictures there too;
+    // runs of simulated frames (headless, scripts, replays) decode them at once, so a run
+    // lands each picture in the same frame every time and prints the same bytes.
+    bool simulated = opt.headless || !opt.replay.empty();
+    lumo::Net::SetCurrent(lumo::CreateCurlDownloadService(
+        {}, {}, simulated ? lumo::DecodeAt::Caller : lumo::DecodeAt::Worker));
     content::GameOptions game;
     game.channel = opt.channel;
     game.video = opt.video;

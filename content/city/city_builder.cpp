@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/city/city_models.h"
+#include "content/models/parts.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/light.h"
@@ -87,7 +88,6 @@ private:
     void Water(const Place& w);
 
     GameObject* PlaceObject(const Place& p);
-    void Trigger(GameObject* obj, Vec3 centre, Vec3 size);
     void LocalSolid(GameObject* obj, Vec3 centre, Vec3 size);
     GameObject* Spot(GameObject* parent, const std::string& name, Vec3 local, float yaw = 0);
 
@@ -606,13 +606,6 @@ GameObject* Builder::PlaceObject(const Place& p) {
     o->transform()->SetPosition({p.x, 0, p.z});
     o->transform()->SetRotation(Quat::AngleAxis(p.yaw, {0, 1, 0}));
     return o;
-}
-
-void Builder::Trigger(GameObject* obj, Vec3 centre, Vec3 size) {
-    auto* box = obj->AddComponent<lumo::BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetCenter(centre);
-    box->SetSize(size);
 }
 
 void Builder::LocalSolid(GameObject* obj, Vec3 centre, Vec3 size) {

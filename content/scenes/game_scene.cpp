@@ -297,6 +297,20 @@ void BuildGameScene(bool standAlone) {
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
     lumo::Transform* levelCanvas = BuildLevelCanvas(gp, levels ? &*levels : nullptr, standAlone);
+    // The radar's streets are the city's roads and crossings.
+    if (GameObject* map = gp->mapCanvasControllerTranform.Get())
+        if (auto* streets = map->GetComponentInChildren<RadarStreets>(true)) {
+            auto half = [&](const content::city::Road& r) { return float(r.lanes) * city->layout.laneWidth; };
+            std::vector<float> nodeHalf(city->nodes.size(), 0.0f);
+            for (const content::city::Road& r : city->roads) {
+                const auto& a = city->nodes[size_t(r.from)];
+                const auto& b = city->nodes[size_t(r.to)];
+                streets->roads.push_back({{a.x, a.z}, {b.x, b.z}, half(r)});
+                for (int n : {r.from, r.to}) nodeHalf[size_t(n)] = std::max(nodeHalf[size_t(n)], half(r));
+            }
+            for (size_t n = 0; n < city->nodes.size(); ++n)
+                streets->crossings.push_back({{city->nodes[n].x, city->nodes[n].z}, nodeHalf[n]});
+        }
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");

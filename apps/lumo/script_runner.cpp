@@ -556,6 +556,7 @@ private:
         }
         if (what == "moved" || what == "near") return ExpectPlace(what, rest, why);
         if (what == "inside") return ExpectInside(rest, why);
+        if (what == "smooth") return ExpectSmooth(rest, why);
         return Bad(why, "unknown expectation '" + what + "'");
     }
 
@@ -628,6 +629,39 @@ private:
         lumo::Vec3 p = obj->transform()->Position();
         if (p.x < v[0] || p.x > v[2] || p.z < v[1] || p.z > v[3] || p.y < v[4])
             return Bad(why, "found it at " + FormatFloat(p.x) + " " + FormatFloat(p.y) + " " + FormatFloat(p.z));
+        return true;
+    }
+
+    // expect smooth PATH N D: runs N frames; in each the object as a drawn frame shows it
+    // (between its last two physics states) has moved at least D units (horizontally) from
+    // the frame before. Frames at 60 Hz over physics at 50 Hz: without drawn poses every
+    // sixth frame shows no movement at all.
+    bool ExpectSmooth(const std::string& rest, std::string& why) {
+        std::string tail;
+        auto w = Split(rest, 3, tail);
+        long n;
+        double d;
+        if (w.size() != 3 || !tail.empty() || !ParseInt(w[1], n) || n < 1 || n > 36000 || !ParseDouble(w[2], d) || d < 0)
+            return Bad(why, "expect smooth PATH N D");
+        lumo::GameObject* obj = Find(w[0]);
+        if (!obj) return Bad(why, "found no object at " + w[0]);
+        auto drawn = [&] {
+            lumo::Engine::BeginDraw();
+            lumo::Vec3 p = obj->transform()->Position();
+            lumo::Engine::EndDraw();
+            return p;
+        };
+        lumo::Vec3 last = drawn();
+        float least = 1e30f;
+        for (long i = 0; i < n; ++i) {
+            Frame();
+            lumo::Vec3 now = drawn();
+            float step = Horizontal(now, last);
+            least = std::min(least, step);
+            if (step < d) return Bad(why, "frame " + std::to_string(i + 1) + " moved it " + FormatFloat(step));
+            last = now;
+        }
+        std::printf("smooth: %s least step %s over %ld frames\n", w[0].c_str(), FormatFloat(least).c_str(), n);
         return true;
     }
 

@@ -19,6 +19,8 @@ void InstallEngineHooks() {
     Engine::AddHook(Phase::Physics, [](float dt) {
         if (g_world) g_world->Step(dt);
     });
+    Engine::AddDrawHooks([] { if (g_world) g_world->BeginDrawnPoses(Engine::FixedStepShare()); },
+                         [] { if (g_world) g_world->EndDrawnPoses(); });
     Engine::AddResetHook([] {
         delete g_world;
         g_world = nullptr;
@@ -202,6 +204,7 @@ void World::SyncFromTransforms() {
 
 void World::Step(float dt) {
     SyncFromTransforms();
+    for (BodyState* b : bodies) b->before = b->written;
     BindVehicles();
     for (size_t i = 0; i < vehicles.size(); ++i)
         if (vehicles[i]->vehicle) vehicles[i]->owner->StepDrivetrain(dt);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
 #include "engine/time/time.h"
 
@@ -10,6 +11,17 @@ using lumo::Vec3;
 lumo::Transform* CarFollowCamera::Target() const {
     if (lumo::Transform* t = target_.Get()) return t;
     return transform();
+}
+
+// Drawn frames show the car between its physics states; the camera is drawn moved with it,
+// so the car stands still in the view however the frames fall between the steps.
+void CarFollowCamera::Follow(lumo::Transform* car, lumo::Transform* target) {
+    if (followed_.Get() == car && followedBy_.Get() == target) return;
+    if (lumo::Transform* old = followed_.Get())
+        if (auto* body = old->gameObject()->GetComponent<lumo::Rigidbody>()) body->RemoveDrawnFollower(followedBy_.Get());
+    if (auto* body = car->gameObject()->GetComponent<lumo::Rigidbody>()) body->AddDrawnFollower(target);
+    followed_ = car;
+    followedBy_ = target;
 }
 
 void CarFollowCamera::Snap() {
@@ -37,6 +49,7 @@ void CarFollowCamera::Place(float dt) {
     }
     lumo::Transform* target = Target();
     if (target == car) return;
+    Follow(car, target);
     Vec3 carPos = car->Position();
     Vec3 fwd = car->Forward();
     float carYaw = std::atan2(fwd.x, fwd.z) * lumo::kRad2Deg;

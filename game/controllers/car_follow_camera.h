@@ -35,6 +35,8 @@ public:
 
 private:
     void Place(float dt);
+    void Follow(lumo::Transform* car, lumo::Transform* target);
+    lumo::Ref<lumo::Transform> followed_, followedBy_;
     lumo::Ref<lumo::Transform> car_;
     lumo::Ref<lumo::Transform> target_;
     Rig rig_;

@@ -557,6 +557,8 @@ private:
         if (what == "moved" || what == "near") return ExpectPlace(what, rest, why);
         if (what == "inside") return ExpectInside(rest, why);
         if (what == "smooth") return ExpectSmooth(rest, why);
+        if (what == "turned") return ExpectTurned(rest, why);
+        if (what == "upright") return ExpectUpright(rest, why);
         return Bad(why, "unknown expectation '" + what + "'");
     }
 
@@ -584,6 +586,7 @@ private:
         lumo::GameObject* obj = Find(path);
         if (!obj) return Bad(why, "no object at " + path);
         marks_[path] = obj->transform()->Position();
+        markHeadings_[path] = Heading(obj);
         return true;
     }
 
@@ -629,6 +632,40 @@ private:
         lumo::Vec3 p = obj->transform()->Position();
         if (p.x < v[0] || p.x > v[2] || p.z < v[1] || p.z > v[3] || p.y < v[4])
             return Bad(why, "found it at " + FormatFloat(p.x) + " " + FormatFloat(p.y) + " " + FormatFloat(p.z));
+        return true;
+    }
+
+    static float Heading(lumo::GameObject* obj) {
+        lumo::Vec3 f = obj->transform()->Forward();
+        return std::atan2(f.x, f.z) * lumo::kRad2Deg;
+    }
+
+    // expect turned PATH DEG: the object's heading is at least DEG degrees off its heading
+    // at its mark, either way.
+    bool ExpectTurned(const std::string& rest, std::string& why) {
+        std::string tail;
+        auto w = Split(rest, 2, tail);
+        double deg;
+        if (w.size() != 2 || !tail.empty() || !ParseDouble(w[1], deg) || deg < 0 || deg > 180)
+            return Bad(why, "expect turned PATH DEG");
+        lumo::GameObject* obj = Find(w[0]);
+        if (!obj) return Bad(why, "found no object at " + w[0]);
+        auto mark = markHeadings_.find(w[0]);
+        if (mark == markHeadings_.end()) return Bad(why, w[0] + " has no mark (mark PATH first)");
+        float off = std::fabs(std::remainder(Heading(obj) - mark->second, 360.0f));
+        if (off < deg) return Bad(why, "found it turned " + FormatFloat(off) + " degrees");
+        return true;
+    }
+
+    // expect upright PATH: the object stands on the road the right way up: its up axis within
+    // 20 degrees of the vertical and its origin (a car's wheels) within 0.3 m of the ground.
+    bool ExpectUpright(const std::string& path, std::string& why) {
+        if (path.empty()) return Bad(why, "expect upright PATH");
+        lumo::GameObject* obj = Find(path);
+        if (!obj) return Bad(why, "found no object at " + path);
+        lumo::Vec3 up = obj->transform()->Up(), p = obj->transform()->Position();
+        if (up.y < 0.94f || p.y < -0.05f || p.y > 0.3f)
+            return Bad(why, "found its up axis at y " + FormatFloat(up.y) + ", its origin " + FormatFloat(p.y) + " high");
         return true;
     }
 
@@ -739,6 +776,7 @@ private:
     Logs logs_;
     Unmatched<SentMessage> sent_;
     std::map<std::string, lumo::Vec3> marks_;
+    std::map<std::string, float> markHeadings_;  // degrees, clockwise from +z
 };
 
 }  // namespace

@@ -762,9 +762,12 @@ void Builder::Traffic() {
     s.carLayer = kTrafficLayer;
     const Palette& pal = p_;
     system->Setup(ToRoadNetwork(d_), s, lumo::Random::Next(), [&pal](GameObject* car, int i) {
-        // Mostly everyday colours, every fifth car a taxi.
+        // Mostly everyday colours and shapes, every fifth car a taxi.
+        static const CarShape kShapes[] = {CarShape::Sedan,  CarShape::Hatchback, CarShape::Suv,    CarShape::Estate,
+                                           CarShape::Van,    CarShape::Sedan,     CarShape::Pickup, CarShape::Hatchback,
+                                           CarShape::Sports, CarShape::Suv,       CarShape::Sedan};
         size_t paint = i % 5 == 4 ? 4 : size_t(i * 7 + 3) % pal.carPaints.size();
-        AddCarLook(car, pal.carPaints[paint]);
+        AddCarLook(car, pal.carPaints[paint], i % 5 == 4 ? CarShape::Taxi : kShapes[size_t(i * 3) % 11]);
     });
     system->SetSignalMaterials(p_.signal[0], p_.signal[1], p_.signal[2]);
     // A signal head on the right-hand corner of every approach to a crossing with lights.

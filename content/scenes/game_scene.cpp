@@ -22,6 +22,7 @@
 #include "engine/ui/ui.h"
 #include "game/bridge/ad_show.h"
 #include "game/controllers/car_follow_camera.h"
+#include "game/levels/car_impacts.h"
 #include "game/levels/car_recovery.h"
 #include "game/levels/game_panel.h"
 #include "game/levels/lumo_drop_paarking.h"
@@ -83,10 +84,11 @@ GameObject* BuildVehicle(int slot, const LevelData& level) {
     car->transform()->SetEulerAngles({0, level.spawn.z, 0});
     auto* body = car->AddComponent<lumo::Rigidbody>();
     body->SetMass(level.car.mass);
-    lumo::Transform* shell = car->transform()->Find("Body");
+    lumo::Vec3 boxCentre, boxSize;
+    CarBox(level.car.style, boxCentre, boxSize);
     auto* box = car->AddComponent<lumo::BoxCollider>();
-    box->SetCenter(shell->LocalPosition());
-    box->SetSize(shell->LocalScale());
+    box->SetCenter(boxCentre);
+    box->SetSize(boxSize);
     auto* vehicle = car->AddComponent<lumo::Vehicle>();
     for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
     lumo::VehicleSettings handling;
@@ -95,6 +97,7 @@ GameObject* BuildVehicle(int slot, const LevelData& level) {
     vehicle->SetSettings(handling);
     vehicle->SetInputSource(GamePanel::DriverInput);
     car->AddComponent<CarRecovery>();
+    car->AddComponent<CarImpacts>();
     car->SetActive(false);
     return car;
 }

@@ -68,6 +68,22 @@ void CarFollowCamera::Place(float dt) {
     }
     Vec3 back = lumo::Quat::AngleAxis(yaw_, Vec3::Up()) * Vec3::Forward() * -rig_.distance;
     Vec3 pos{carPos.x + back.x, height_, carPos.z + back.z};
+    Vec3 look = carPos + Vec3{0, rig_.lookHeight, 0};
+    if (shakeLeft_ > 0 && dt > 0) {
+        // A fixed wobble, fading out: the same hit shakes the same way on every run.
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+        float t = kShakeSeconds - shakeLeft_, fade = shakeLeft_ / kShakeSeconds;
+        float a = 0.35f * shakeStrength_ * fade;
+        Vec3 side = lumo::Quat::AngleAxis(yaw_, Vec3::Up()) * Vec3::Right();
+        Vec3 wobble = side * (a * std::sin(t * 47.0f)) + Vec3{0, a * 0.7f * std::sin(t * 61.0f + 1.3f), 0};
+        pos = pos + wobble;
+        look = look + wobble * 0.5f;
+    }
     target->SetPosition(pos);
-    target->LookAt(carPos + Vec3{0, rig_.lookHeight, 0});
+    target->LookAt(look);
+}
+
+void CarFollowCamera::Shake(float strength) {
+    shakeStrength_ = std::max(shakeLeft_ > 0 ? shakeStrength_ : 0.0f, lumo::Clamp01(strength));
+    shakeLeft_ = kShakeSeconds;
 }

@@ -29,6 +29,7 @@ namespace traffic {
 
 class TrafficSystem : public lumo::Component {
 public:
+    static constexpr float kBodyHeight = 1.45f;  // the cars' solid, from the road up
     // Adds the look of traffic car `index` under its object (the body and collider are
     // already there; the car faces +z with its wheels on y = 0).
     using CarBuilder = std::function<void(lumo::GameObject* car, int index)>;
@@ -60,7 +61,14 @@ private:
         lumo::Rigidbody* body = nullptr;
         float restFor = 0;     // crashed: seconds lying still or on its side
         float crashedFor = 0;  // crashed: seconds since the crash
+        // The look's wheel pivots ("Wheel0".."Wheel3", front left, front right, rear left,
+        // rear right), when it has them: turned as the car rolls, the front ones steered.
+        lumo::Transform* wheels[4] = {nullptr, nullptr, nullptr, nullptr};
+        float wheelRadius = 0.34f, wheelBase = 2.6f;
+        float spin = 0;        // degrees
+        lumo::Vec2 lastDir{0, 1};
     };
+    void TurnWheels(CarBody& cb, const TrafficCar& c, float dt);
     struct Lamp {
         int light, group;
         lumo::MeshRenderer* renderer;
@@ -69,7 +77,7 @@ private:
     void FindPlayer();
     void GatherObstacles();
     void ShowLamps(bool all);
-    void Crash(int index, lumo::Vec2 push);
+    void Crash(int index, lumo::Vec2 push, lumo::Vec3 at);
     bool Respawn(int index, bool mustBeUnseen);
     bool IsSeen(lumo::Vec2 pos) const;
 

@@ -148,6 +148,8 @@ void TrafficSystem::OnCarContact(int index, const lumo::Collision& contact) {
     // Only a dynamic body crashes it; a kinematic one (another driving car) never touches it.
     lumo::Rigidbody* by = contact.rigidbody;
     if (!by || by->IsKinematic()) return;
+    // A nudge is no crash: the car keeps its lane (and waits, as it does for the player's car).
+    if (contact.impactSpeed < kCrashSpeed) return;
     // A share of the blow: the other body's velocity as it came (the contact's relative
     // velocity is this car's minus the other's, just before the step that made it).
     // The blow of a collision between the two masses, along the contact's normal (towards

@@ -4,8 +4,9 @@
 //
 // A driving car is a kinematic body moved along its lane every physics step, so it pushes
 // whatever it meets and never drifts. When the physics reports a contact with a dynamic
-// body (the player's car, or a car that has already crashed), it becomes a dynamic body with
-// its own speed and a share of the blow, and the crash plays out in the physics. A crashed car that has come to rest, lies on its side or fell
+// body (the player's car, or a car that has already crashed) closing faster than a nudge, it
+// becomes a dynamic body with its own speed and the blow of the two masses where it was
+// struck, and the crash plays out in the physics. A crashed car that has come to rest, lies on its side or fell
 // into the water, and a driving car that has stood still far longer than any red light,
 // is put back on a free lane where the camera does not see it; it only vanishes unseen,
 // unless it has waited too long for that.
@@ -30,6 +31,7 @@ namespace traffic {
 class TrafficSystem : public lumo::Component {
 public:
     static constexpr float kBodyHeight = 1.45f;  // the cars' solid, from the road up
+    static constexpr float kCrashSpeed = 3.0f;   // closing speed, m/s, of a hit that crashes a car
     // Adds the look of traffic car `index` under its object (the body and collider are
     // already there; the car faces +z with its wheels on y = 0).
     using CarBuilder = std::function<void(lumo::GameObject* car, int index)>;

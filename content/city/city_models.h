@@ -6,9 +6,7 @@
 
 #include "content/models/car_shapes.h"
 #include "engine/core/object.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/static_batch.h"
+#include "engine/render/render.h"
 
 namespace lumo {
 class MeshRenderer;

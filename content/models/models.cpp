@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "content/models/parts.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
 
 namespace content {
 

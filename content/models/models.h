@@ -5,7 +5,7 @@
 
 #include "content/models/car_shapes.h"
 #include "engine/core/object.h"
-#include "engine/render/material.h"
+#include "engine/render/render.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #include "content/models/parts.h"
 
 #include "engine/physics/physics.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
 
 namespace content {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/object.h"
-#include "engine/render/material.h"
+#include "engine/render/render.h"
 
 namespace lumo {
 class BoxCollider;

@@ -7,6 +7,7 @@
 #include "content/city/city_builder.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
+#include "content/models/parts.h"
 #include "content/scenes/stop_scene.h"
 #include "content/scenes/service_stations.h"
 #include "content/ui/minimap_layout.h"
@@ -15,7 +16,6 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
@@ -28,6 +28,7 @@
 #include "game/levels/lumo_drop_paarking.h"
 #include "game/levels/lumo_dsuty_textures.h"
 #include "game/levels/level_run.h"
+#include "game/levels/level_shortcuts.h"
 #include "game/levels/lumo_arrow_direction.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_pick_civilian_point.h"
@@ -48,32 +49,6 @@ using lumo::Vec2;
 using lumo::Vec3;
 
 namespace {
-
-// Tools' and the desktop's ways into the level's screens (see the header).
-class LevelShortcuts : public lumo::Component {
-public:
-    void Awake() override {
-        RegisterMessage("ShowPanel", [](const std::string& panel) {
-            if (!UIManager::Instance().ShowPanel(panel)) lumo::Log::Warning("GamePlay: no panel " + panel);
-        });
-    }
-    void Update() override {
-        // A gamepad's Start pauses and, in the pause, resumes.
-        if (lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::Start)) {
-            auto* pause = dynamic_cast<PausePanel*>(UIManager::Instance().Find("PausePanel"));
-            lumo::GameObject* gp = lumo::GameObject::Find(Lumo_Gameplay::kObjectName);
-            Lumo_Gameplay* gameplay = gp ? gp->GetComponent<Lumo_Gameplay>() : nullptr;
-            if (pause && !pause->IsLeaving()) pause->Resume();
-            else if (gameplay && gameplay->PuaseDailogue && gameplay->PuaseDailogue->ActiveSelf()) gameplay->ResumeButtonClicked();
-            else if (lumo::Time::TimeScale() > 0) Lumo_Gameplay::RequestPause();
-            return;
-        }
-        // An Escape that a screen's back button took (the pause panel's resume, the
-        // tutorial's skip) is not another pause.
-        if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0 && !lumo::Navigation::CancelUsed())
-            Lumo_Gameplay::RequestPause();
-    }
-};
 
 // A car on the engine's vehicle, driven by the HUD; built inactive (the controller
 // activates the level's own).
@@ -178,9 +153,11 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     scaler->matchWidthOrHeight = 1.0f;  // as the panel canvas
     lumo::Transform* c = canvas->transform();
 
-    GameObject* controls = Node(c, "GamePlayControls", kTopLeft, {170, -70}, {260, 96});
+    // The level's own controls: hidden while a stop hands over and under the stand-alone
+    // pause, covered by the panels' dialogs.
+    GameObject* controls = Fill(c, "GamePlayControls");
     gp->GamePlayControls = controls;
-    lumo::Image* badge = PictureNode(controls->transform(), "levelBadge", "pill", kCenter, {0, 0}, {260, 96});
+    lumo::Image* badge = PictureNode(controls->transform(), "levelBadge", "pill", kTopLeft, {170, -70}, {260, 96});
     Caption(badge->transform(), "levelCaption", "关卡", "Level", 40, kTitleWhite, kLeft, {78, 2}, {130, 80});
     gp->timerText = Label(badge->transform(), "timerText", "0", 52, kTitleWhite, kRight, {-52, 2}, {80, 80});
 
@@ -196,6 +173,13 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     AddMapMarker(gp->servStatMarkerForDot.Get(), MapPlace::WashStation)->isActive = false;
 
     gp->mapCanvasControllerTranform = BuildMiniMap(c);
+
+    // The stand-alone level's mode switch, under the HUD's coins: into the passenger mode
+    // (ten minutes of fares on a clock of its own) and back to the level.
+    if (standAlone)
+        Wire(CaptionButton(controls->transform(), "ChangeGameMode", "btn_purple", "", "载客模式", "Passengers", kTopRight,
+                           {-330, -190}, {300, 100}, 40),
+             gp, [](Lumo_Gameplay& g) { g.ChangeGameMode(); });
 
     // The objective of the level's first stop, accepted with OK.
     GameObject* objective = Fill(c, "objectiveDialogue");
@@ -274,6 +258,22 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     return c;
 }
 
+// Why the city and level files cannot be played ("" when they can), as the level run asks
+// before it charges a brawn. The levels' places are the city's, so both are read.
+std::string LevelDataError() {
+    std::string error;
+    auto city = content::city::LoadCity(content::city::CityFolder(), &error);
+    if (!city) return "city refused: " + error;
+    if (!LoadLevels(*city, error)) return error;
+    return "";
+}
+
+// Back to the menu of the scene set the level came from, with the level run's message.
+void LeaveRefusedLevel(bool standAlone, const std::string& error) {
+    LevelRun::TellRefused(error);
+    lumo::SceneManager::LoadScene(standAlone ? "Lumo_MainMenu" : "MenuScene");
+}
+
 void BuildGameScene(bool standAlone) {
     // Before any level component exists: the per-level components read this.
     LevelRun::EnterLevel();
@@ -281,25 +281,24 @@ void BuildGameScene(bool standAlone) {
     // The event system lives on the persistent canvas.
     script->gameEventSystem = lumo::EventSystem::Current();
     // The city with its light and traffic (content/city); the working service stations
-    // below stand at its station places. A city whose data is refused is not built at all:
-    // the player goes back to the menu rather than into half a city.
+    // below stand at its station places. A city or levels file that is refused builds no
+    // level at all: the player goes back to the menu rather than into half a level. (The
+    // level run refuses such files before it charges a brawn; this is for files that
+    // changed since, and for the stand-alone scene set, which charges none.)
     content::city::CityOptions options;
     options.stationBuildings = false;
     std::string error;
     auto city = content::city::LoadCity(content::city::CityFolder(), &error);
-    if (!city || !content::city::BuildCity(nullptr, *city, options)) {
-        if (!city) lumo::Log::Error("city refused: " + error);
-        lumo::SceneManager::LoadScene("MenuScene");
-        return;
-    }
+    if (!city) return LeaveRefusedLevel(standAlone, "city refused: " + error);
     // The levels' pick-up, drop-off and destination places are the city's.
     auto levels = LoadLevels(*city, error);
-    if (!levels) lumo::Log::Error(error);
+    if (!levels) return LeaveRefusedLevel(standAlone, "level refused: " + error);
+    if (!content::city::BuildCity(nullptr, *city, options)) return LeaveRefusedLevel(standAlone, "city not built");
 
     GameObject* gpObject = GameObject::Create(Lumo_Gameplay::kObjectName);
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
-    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, levels ? &*levels : nullptr, standAlone);
+    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, &*levels, standAlone);
     // The radar's streets are the city's roads and crossings.
     if (GameObject* map = gp->mapCanvasControllerTranform.Get())
         if (auto* streets = map->GetComponentInChildren<RadarStreets>(true)) {
@@ -325,7 +324,6 @@ void BuildGameScene(bool standAlone) {
     camera->transform()->SetPosition({0, 30, -150});
     camera->transform()->LookAt({0, 0, 0});
     auto* follow = camera->AddComponent<CarFollowCamera>();
-    if (!levels) return;
 
     StopSceneParts parts = BuildStopSceneParts(gp, levelCanvas, camera);
     std::vector<GameObject*> levelObjects;
@@ -375,6 +373,8 @@ void BuildGameScene(bool standAlone) {
 void RegisterGameScene(std::function<void()> ensureServices) {
     // Switching away pauses a level the way its own pause does.
     FocusPause::SetLevelPause(&Lumo_Gameplay::RequestPause);
+    // Refused city or level files are refused before a brawn is charged for them.
+    LevelRun::SetDataCheck(&LevelDataError);
     lumo::SceneManager::Register("GameScene", -1, [] {
         lumo::BuildScope scope;
         BuildGameScene(false);

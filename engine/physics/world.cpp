@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/time/game_time.h"
+
 namespace lumo::physics_detail {
 
 namespace {
@@ -15,9 +17,14 @@ Settings& SettingsStore() {
     return s;
 }
 
+// The physics phase and the reset hook, once for the process (the engine keeps both
+// across resets), when the world or its settings are first used.
 void InstallEngineHooks() {
-    Engine::AddHook(Phase::Physics, [](float dt) {
-        if (g_world) g_world->Step(dt);
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::SetPhase(Phase::Physics, [] {
+        if (g_world) g_world->Step(Time::FixedDeltaTime());
     });
     Engine::AddDrawHooks([] { if (g_world) g_world->BeginDrawnPoses(Engine::FixedStepShare()); },
                          [] { if (g_world) g_world->EndDrawnPoses(); });
@@ -27,17 +34,20 @@ void InstallEngineHooks() {
         SettingsStore() = Settings{};
     });
 }
-// Installed when the library is linked in: one physics hook and one reset hook for the
-// process (the engine keeps hooks across resets).
-[[maybe_unused]] const bool kHooksInstalled = (InstallEngineHooks(), true);
 
 }  // namespace
 
 uint64_t NextId() { return g_nextId++; }
-Settings& GlobalSettings() { return SettingsStore(); }
+Settings& GlobalSettings() {
+    InstallEngineHooks();
+    return SettingsStore();
+}
 
 World& W() {
-    if (!g_world) g_world = new World();
+    if (!g_world) {
+        InstallEngineHooks();
+        g_world = new World();
+    }
     return *g_world;
 }
 World* WorldIfAny() { return g_world; }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "engine/time/time.h"
 
 using lumo::Vec3;

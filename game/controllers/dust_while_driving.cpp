@@ -1,6 +1,6 @@
 #include "game/controllers/dust_while_driving.h"
 
-#include "engine/render/particle_system.h"
+#include "engine/render/render.h"
 #include "engine/time/time.h"
 
 void DustWhileDriving::Update() {

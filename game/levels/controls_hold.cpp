@@ -1,6 +1,6 @@
 #include "game/levels/controls_hold.h"
 
-#include "engine/physics/vehicle.h"
+#include "engine/physics/physics.h"
 
 void ControlsHold::SetControl(bool on) {
     for (auto& car : cars)

@@ -14,7 +14,7 @@
 // R acts as the brake button.
 //
 // Shown at once, without the fade-in; hidden at once, the fade-out then destroys it.
-#include "engine/physics/vehicle.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/input/gamepad_driving.h"
 #include "game/input/touch_button.h"

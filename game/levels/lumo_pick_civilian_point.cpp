@@ -1,7 +1,6 @@
 #include "game/levels/lumo_pick_civilian_point.h"
 
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_stop_handler_script.h"

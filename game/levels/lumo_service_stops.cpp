@@ -2,6 +2,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/levels/car_recovery.h"
+#include "game/levels/level_result.h"
 #include "game/levels/lumo_arrow_direction.h"
 #include "game/levels/lumo_clean_textures.h"
 #include "game/levels/lumo_destination_script.h"
@@ -37,7 +38,7 @@ void Lumo_TiresChanger::OnTriggerStay(lumo::Collider* other) {
     lumo::Image* gauge = parking.Get();
     if (!gauge) return;
     gauge->gameObject()->SetActive(true);
-    if (!IsPlayerCar(other)) return;
+    if (!IsPlayerCar(other) || LevelResult::IsDecided()) return;
     // Once per physics step, so the step's own length is the time spent in the stop.
     if (gauge->fillAmount < 1 && !isParkingFill)
         gauge->SetFillAmount(gauge->fillAmount + kFillPerSecond * lumo::Time::FixedDeltaTime());
@@ -115,6 +116,7 @@ void Lumo_WaterDetector::OnTriggerEnter(lumo::Collider* other) {
     lumo::Log::Info("level Failed in water detector");
     if (failbool) return;
     failbool = true;
+    if (!LevelResult::Decide(LevelOutcome::Lost)) return;  // a won level is not lost in the water
     // The harbour ends the level: the car stays where it sank, under the lost panel.
     if (auto* recovery = other->gameObject()->GetComponentInParent<CarRecovery>()) recovery->SetEnabled(false);
     UIManager::Instance().ShowPanel<LostPanel>();

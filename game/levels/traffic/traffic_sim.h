@@ -1,6 +1,6 @@
 #pragma once
-// The traffic's simulation, apart from scene objects: cars as points moving along the lane
-// graph, the lights on their shared clock, and the driver model.
+// The traffic's simulation, apart from scene objects: cars as points moving along the road
+// graph's lanes, the lights on their shared clock, and the driver model.
 //
 // Each car keeps a short route (its segment and the next two), picked at random among the
 // allowed turns as it goes. Its speed follows the intelligent-driver model: it accelerates

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/particle_system.h"
+#include "engine/render/render.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
 #include "game/levels/controls_hold.h"

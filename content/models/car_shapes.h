@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/mesh.h"
+#include "engine/render/render.h"
 
 namespace content {
 

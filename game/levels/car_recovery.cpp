@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "engine/time/time.h"
 #include "game/bridge/toast.h"
 #include "game/levels/traffic/traffic_system.h"

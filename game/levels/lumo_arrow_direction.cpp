@@ -1,6 +1,6 @@
 #include "game/levels/lumo_arrow_direction.h"
 
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 
 void Lumo_ArrowDirection::Update() {
     lumo::Transform* target = lookAtTarget.Get();

@@ -1,12 +1,32 @@
 #include "game/levels/traffic/pedestrians.h"
 
 #include <cmath>
+#include <string>
 
+#include "engine/physics/physics.h"
 #include "engine/time/game_time.h"
+#include "game/levels/traffic/traffic_system.h"
 
 namespace traffic {
 
 using lumo::Vec2;
+
+namespace {
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+// The corners of a loop, as distances along it.
+void Corners(const WalkLoop& l, float out[4]) {
+    float w = l.x1 - l.x0, d = l.z1 - l.z0;
+    out[0] = 0;
+    out[1] = w;
+    out[2] = w + d;
+    out[3] = 2 * w + d;
+}
+bool SameLoop(const WalkLoop& a, const WalkLoop& b) {
+    return a.x0 == b.x0 && a.z0 == b.z0 && a.x1 == b.x1 && a.z1 == b.z1;
+}
+// Off the kerb this far from either end of a crosswalk, the walker steps down onto the road.
+constexpr float kKerbStep = 1.2f;
+}  // namespace
 
 Vec2 WalkLoop::At(float s, float* yaw) const {
     float w = x1 - x0, d = z1 - z0, len = Length();
@@ -36,6 +56,19 @@ Vec2 WalkLoop::At(float s, float* yaw) const {
     return {x0, z1 - s};
 }
 
+void Pedestrians::SetTraffic(TrafficSystem* traffic, int bodyLayer) {
+    traffic_ = traffic;
+    bodyLayer_ = bodyLayer;
+    if (traffic) traffic->SetPedestrians(this);
+}
+
+float Pedestrians::Unit() {
+    uint64_t z = (dice_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return float(uint32_t((z ^ (z >> 31)) >> 40)) / float(1u << 24);
+}
+
 void Pedestrians::Add(lumo::Transform* walker, lumo::Transform* legLeft, lumo::Transform* legRight,
                       lumo::Transform* armLeft, lumo::Transform* armRight, const WalkLoop& loop, float start,
                       float speed, int dir, float height) {
@@ -47,38 +80,182 @@ void Pedestrians::Add(lumo::Transform* walker, lumo::Transform* legLeft, lumo::T
     w.limbs[2] = armLeft;
     w.limbs[3] = armRight;
     w.loop = loop;
-    w.s = start;
+    float len = loop.Length();
+    w.s = len > 0 ? std::fmod(std::fmod(start, len) + len, len) : 0;
     w.speed = speed;
     w.dir = dir < 0 ? -1 : 1;
     w.height = height;
     w.phase = start;
+    bool known = false;
+    for (const WalkLoop& l : loops_) known = known || SameLoop(l, loop);
+    if (!known) loops_.push_back(loop);
+    if (traffic_) {
+        // A solid the size of a person, there only while the walker is on the road.
+        lumo::GameObject* b = lumo::GameObject::Create("WalkerBody" + std::to_string(walkers_.size()), transform());
+        b->SetLayer(bodyLayer_);
+        auto* rb = b->AddComponent<lumo::Rigidbody>();
+        rb->SetMass(70);
+        rb->SetIsKinematic(true);
+        auto* box = b->AddComponent<lumo::BoxCollider>();
+        box->SetSize({2 * kBodyRadius, 1.8f, 2 * kBodyRadius});
+        box->SetCenter({0, 0.9f, 0});
+        b->SetActive(false);
+        w.blocker = b;
+        w.blockerBody = rb;
+    }
     walkers_.push_back(w);
     Place(walkers_.back());
 }
 
 void Pedestrians::Place(Walker& w) const {
     lumo::Transform* body = w.body.Get();
+    float yaw = 0, y = w.height;
+    if (w.state == State::Walking) {
+        w.pos = w.loop.At(w.s, &yaw);
+        if (w.dir < 0) yaw += 180;
+    } else {
+        Vec2 h = (w.to - w.from).Normalized();
+        yaw = std::atan2(h.x, h.y) * lumo::kRad2Deg;
+        float len = Vec2::Distance(w.from, w.to);
+        if (w.state == State::Crossing && w.crossed > kKerbStep && w.crossed < len - kKerbStep) y = 0;
+    }
     if (!body) return;
-    float yaw = 0;
-    Vec2 p = w.loop.At(w.s, &yaw);
-    if (w.dir < 0) yaw += 180;
-    body->SetLocalPosition({p.x, w.height, p.y});
+    body->SetLocalPosition({w.pos.x, y, w.pos.y});
     body->SetLocalEulerAngles({0, yaw, 0});
-    // A stride of about 1.4 m: legs and arms swing opposite, 25 degrees either way.
-    float swing = 25 * std::sin(w.phase * 4.5f);
+    // A stride of about 1.4 m: legs and arms swing opposite, 25 degrees either way; a
+    // walker waiting at the kerb stands straight.
+    float swing = w.state == State::Waiting ? 0.0f : 25 * std::sin(w.phase * 4.5f);
     const float sides[4] = {swing, -swing, -swing, swing};
     for (int i = 0; i < 4; ++i)
         if (lumo::Transform* limb = w.limbs[i].Get()) limb->SetLocalEulerAngles({sides[i], 0, 0});
 }
 
-void Pedestrians::Update() {
-    float dt = lumo::Time::DeltaTime();
-    if (dt <= 0) return;  // the clock stands still (a dialog, the pause)
+bool Pedestrians::FindCrosswalk(Walker& w, float cornerS) {
+    TrafficSystem* traffic = traffic_.Get();
+    if (!traffic) return false;
+    Vec2 c = w.loop.At(cornerS);
+    Vec2 h = (c - w.loop.At(cornerS - float(w.dir) * 0.5f)).Normalized();
+    float best = 30.0f;
+    bool found = false;
+    for (const WalkLoop& l : loops_) {
+        if (SameLoop(l, w.loop)) continue;
+        float corners[4];
+        Corners(l, corners);
+        for (float cs : corners) {
+            Vec2 p = l.At(cs);
+            Vec2 rel = p - c;
+            float along = Vec2::Dot(rel, h);
+            if (along < 3.0f || along >= best || std::fabs(Cross(h, rel)) > 0.5f) continue;
+            // Going on the same way round the other loop leads straight on.
+            if (Vec2::Dot((l.At(cs + float(w.dir) * 0.5f) - p).Normalized(), h) < 0.9f) continue;
+            best = along;
+            found = true;
+            w.nextLoop = l;
+            w.nextS = cs;
+            w.to = p;
+        }
+    }
+    if (!found) return false;
+    // The lit crossing the crosswalk belongs to: the nearest one to its middle.
+    const TrafficSim& sim = traffic->Sim();
+    Vec2 mid = (c + w.to) * 0.5f;
+    float nearest = 25.0f;
+    w.node = -1;
+    for (int n = 0; n < sim.Graph().NodeCount(); ++n) {
+        float d = Vec2::Distance(sim.Graph().NodePos(n), mid);
+        if (d < nearest && sim.LightAt(n)) {
+            nearest = d;
+            w.node = n;
+        }
+    }
+    if (w.node < 0) return false;
+    w.from = c;
+    w.group = std::fabs(h.y) > std::fabs(h.x) ? 0 : 1;
+    return true;
+}
+
+bool Pedestrians::MayStart(const Walker& w) const {
+    const TrafficSystem* traffic = traffic_.Get();
+    if (!traffic) return true;
+    const TrafficLight* light = traffic->Sim().LightAt(w.node);
+    if (!light) return true;
+    // Green our way, and time to get over before the cars across get theirs.
+    float crossTime = Vec2::Distance(w.from, w.to) / std::max(w.speed, 0.1f);
+    return light->StateOf(w.group) == Signal::Green && light->TimeToGreen(1 - w.group, traffic->Sim().Clock()) >= crossTime;
+}
+
+void Pedestrians::Walk(Walker& w, float dt) {
+    float step = w.speed * dt;
+    if (w.state == State::Waiting) {
+        if (!MayStart(w)) return;
+        w.state = State::Crossing;
+        w.crossed = 0;
+        if (lumo::GameObject* b = w.blocker.Get()) {
+            b->transform()->SetPosition({w.from.x, 0, w.from.y});
+            b->SetActive(true);
+        }
+    }
+    if (w.state == State::Crossing) {
+        float len = Vec2::Distance(w.from, w.to);
+        w.crossed += step;
+        w.phase += step;
+        if (w.crossed < len) {
+            w.pos = w.from + (w.to - w.from) * (w.crossed / len);
+            if (w.blockerBody) w.blockerBody->MovePosition({w.pos.x, 0, w.pos.y});
+            return;
+        }
+        // Over: on round the next block from its corner.
+        step = w.crossed - len;
+        w.loop = w.nextLoop;
+        w.s = w.nextS;
+        w.state = State::Walking;
+        if (lumo::GameObject* b = w.blocker.Get()) b->SetActive(false);
+    }
+    float len = w.loop.Length();
+    if (len <= 0) return;
+    w.phase += step;
+    // The next corner on the way: a lit crossing there may take the walker over the road.
+    float corners[4], ahead = len, cornerS = 0;
+    Corners(w.loop, corners);
+    for (float c : corners) {
+        float d = std::fmod((c - w.s) * float(w.dir) + 2 * len, len);
+        if (d < 1e-4f) d = len;
+        if (d < ahead) {
+            ahead = d;
+            cornerS = c;
+        }
+    }
+    if (traffic_ && step >= ahead) {
+        w.s = cornerS;
+        step -= ahead;
+        if (Unit() < crossShare_ && FindCrosswalk(w, cornerS)) {
+            w.state = State::Waiting;
+            w.pos = w.from;
+            Walk(w, 0);  // green already: straight on
+            return;
+        }
+    }
+    w.s = std::fmod(w.s + float(w.dir) * step + len, len);
+}
+
+void Pedestrians::AddObstacles(std::vector<Obstacle>& out) const {
+    for (const Walker& w : walkers_) {
+        if (w.state != State::Crossing) continue;
+        Obstacle o;
+        o.pos = w.pos;
+        o.dir = (w.to - w.from).Normalized();
+        o.vel = o.dir * w.speed;
+        // Drivers leave a person room on either side.
+        o.halfLength = o.halfWidth = 0.6f;
+        out.push_back(o);
+    }
+}
+
+void Pedestrians::FixedUpdate() {
+    float dt = lumo::Time::FixedDeltaTime();
+    if (dt <= 0) return;
     for (Walker& w : walkers_) {
-        float len = w.loop.Length();
-        w.s += float(w.dir) * w.speed * dt;
-        if (len > 0) w.s = std::fmod(w.s + len, len);
-        w.phase += w.speed * dt;
+        Walk(w, dt);
         Place(w);
     }
 }

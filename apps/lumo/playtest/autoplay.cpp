@@ -404,6 +404,11 @@ bool Autoplay::InZone(lumo::GameObject* car, float margin) const {
 // itself), as opposed to a crashed one or anything else standing in the way.
 bool Autoplay::SeenDrivingCar() { return SeenTrafficCar() >= 0; }
 
+bool Autoplay::SeenWalker() {
+    lumo::GameObject* o = seen_.Get();
+    return o && o->name().compare(0, 10, "WalkerBody") == 0;
+}
+
 int Autoplay::SeenTrafficCar() {
     lumo::GameObject* o = seen_.Get();
     traffic::TrafficSystem* t = Traffic();
@@ -852,7 +857,8 @@ float Autoplay::SpeedFor(const Sight& s, float err) {
 // Only bodies are gone round (a crashed car); the city's own kerbs and posts are what the
 // route keeps clear of anyway.
 void Autoplay::GoRound(Sight& s) {
-    s.rayOnCar = SeenDrivingCar();
+    // A person crossing walks on by itself as a driving car does: wait, do not go round.
+    s.rayOnCar = SeenDrivingCar() || SeenWalker();
     lumo::GameObject* seen = seen_.Get();
     // The body is looked for last: the hierarchy walk is the dearest of these tests.
     if (avoidFor_ <= 0 && s.rays < 9 && s.rays < s.cars - 1 && !s.rayOnCar && s.light > 1e8f && Dist(carPos_, goal_) > 15 && seen &&

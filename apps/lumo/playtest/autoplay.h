@@ -75,7 +75,7 @@ private:
         float rays = 1e9f;   // the rays' nearest hit
         float clear = 1e9f;  // the nearer of the two
         float light = 1e9f;  // the line of a red light or of a left turn to wait at
-        bool rayOnCar = false;  // the rays hit a traffic car driving its lane
+        bool rayOnCar = false;  // the rays hit a traffic car driving its lane, or a person crossing
     };
     void Drive(Lumo_Gameplay& gp, GamePanel& hud);
     bool FindRoads();
@@ -108,6 +108,7 @@ private:
     void Finish(Result r, const std::string& text);
     traffic::TrafficSystem* Traffic();
     bool SeenDrivingCar();
+    bool SeenWalker();  // the rays hit a person crossing the road
     int SeenTrafficCar();
     bool WaitedForBy(int index, lumo::Vec2 p);
     bool InZone(lumo::GameObject* car, float margin) const;

@@ -156,7 +156,10 @@ bool TrafficSim::OncomingTraffic(const TrafficCar& me) const {
             if (os.kind == SegmentKind::Lane ? o.route[0] == k : os.from == k) fromOncoming = true;
         if (!fromOncoming) continue;
         if (os.kind == SegmentKind::Connector) {
-            if (os.turn != Turn::Left) return true;  // crossing our way right now
+            // Crossing our way right now; one that has stood there a while is held itself
+            // (by someone on the crosswalk, a car in its way) and waiting for it could be
+            // for ever: the left turn goes, watching what stands right in front.
+            if (os.turn != Turn::Left && !(o.speed < 0.1f && o.stoppedFor > 5.0f)) return true;
             continue;
         }
         // Turning left as well: the two pass each other.

@@ -108,7 +108,10 @@ void TrafficSystem::SetPedestrians(Pedestrians* people) { people_ = people; }
 
 void TrafficSystem::GatherObstacles() {
     obstacles_.clear();
-    if (const Pedestrians* people = people_.Get()) people->AddObstacles(obstacles_);
+    if (const Pedestrians* people = people_.Get()) {
+        obstacles_.reserve(cars_.size() + 2 + size_t(people->Count()));  // once: no allocations while driving
+        people->AddObstacles(obstacles_);
+    }
     if (lumo::GameObject* p = player_.Get()) {
         Obstacle o;
         o.pos = Flat(p->transform()->Position());

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/lumo/game.h"
 #include "apps/lumo/playtest/autoplay.h"
 #include "apps/lumo/playtest/session.h"
 #include "bench/alloc_counter.h"
@@ -77,7 +78,7 @@ Figures RunLevel(int level, uint64_t seed) {
             bench::ResetAllocations();
             bench::CountAllocations(true);
         }
-        playtest::StepFrame(kFrame);
+        lumo_app::Frame(kFrame);
         if (steady) {
             bench::CountAllocations(false);
             f.steadyAllocations += bench::Allocations();

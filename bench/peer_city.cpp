@@ -286,15 +286,17 @@ int Run(const std::string& variant, int frames) {
     if (variant == "full" || variant == "updaters") BuildUpdaters();
     double buildS = Ms(t0, Clock::now()) / 1000;
 
-    // The physics hook of the world was installed before main, so this one runs after the
-    // step; the animation hook runs right after the tweens.
+    // The world's step, timed where it ends; the animation phase (nothing is drawn here)
+    // runs right after the tweens.
     Clock::time_point tickEnd{}, tweensEnd{};
     long ticks = 0;
-    Engine::AddHook(Phase::Physics, [&](float) {
+    std::function<void()> step = Engine::GetPhase(Phase::Physics);
+    Engine::SetPhase(Phase::Physics, [&, step] {
+        if (step) step();
         tickEnd = Clock::now();
         ++ticks;
     });
-    Engine::AddHook(Phase::Animation, [&](float) { tweensEnd = Clock::now(); });
+    Engine::SetPhase(Phase::Animation, [&] { tweensEnd = Clock::now(); });
 
     std::vector<double> phys, proc, frame;
     phys.reserve(size_t(frames));

@@ -1,11 +1,10 @@
 #pragma once
-// The three ways the game runs, after Boot() has set the engine up from the options.
+// The hosts of the game executable: the ways it runs the game's frames (apps/lumo/game.h).
+#include "apps/lumo/game.h"
 #include "apps/lumo/options.h"
 
 namespace lumo_app {
 
-// Engine, store, content and the first scene; returns false (after a message) on failure.
-bool Boot(const Options& opt);
 // Plain headless run: --seconds of fixed 1/60 s frames (forever when not given).
 int RunHeadlessApp(const Options& opt);
 // The desktop window; falls back to headless (one line) when no display can be opened.
@@ -16,7 +15,6 @@ int RunScript(const Options& opt);
 // Play-testing tools (apps/lumo/playtest/). After Boot: starts --record, --hash-every and
 // --autoplay as the options ask; false (after a message) when the recording cannot start.
 bool BeginPlaytest(const Options& opt);
-void EndPlaytest();
 // --autoplay --headless: the bot on a fresh store; 0 when it wins the level.
 int RunAutoplayHeadless(const Options& opt);
 // --replay FILE: 0 when every recorded state check agrees, 1 at the first that does not.

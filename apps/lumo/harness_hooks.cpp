@@ -1,6 +1,6 @@
 #include "apps/lumo/harness_hooks.h"
 
-#include "engine/platform/window.h"
+#include "hosts/desktop/window.h"
 #include "game/bridge/channel_simulator.h"
 #include "game/bridge/client_ide_message.h"
 #include "game/bridge/client_ide_system.h"

@@ -1,33 +1,8 @@
-// The game executable: a desktop window, --headless, or a headless play-testing script.
+// The game executable: a desktop window, --headless, or a headless play-testing script;
+// each is a host driving the game through apps/lumo/game.h.
 #include <cstdio>
 
 #include "apps/lumo/app.h"
-#include "content/content.h"
-#include "engine/assets/assets.h"
-#include "engine/core/core.h"
-#include "engine/platform/platform.h"
-#include "engine/prefs/prefs.h"
-#include "engine/time/time.h"
-
-namespace lumo_app {
-
-bool Boot(const Options& opt) {
-    lumo::SetResourceRoot(opt.resourceDir);
-    lumo::Random::Seed(opt.seed);
-    if (!opt.clock.empty()) lumo::WallClock::Set(*lumo::DateTime::Parse(opt.clock));
-    lumo::Screen::SetSize(opt.width, opt.height);
-    lumo::Prefs::Open(opt.dataDir);
-    content::GameOptions game;
-    game.channel = opt.channel;
-    game.video = opt.video;
-    game.lang = opt.lang;
-    game.headless = opt.headless;
-    content::RegisterAll(game);
-    if (opt.scene.empty()) return lumo::SceneManager::LoadScene(content::kBootSceneIndex);
-    return lumo::SceneManager::LoadScene(opt.scene);
-}
-
-}  // namespace lumo_app
 
 int main(int argc, char** argv) {
     lumo_app::Options opt;

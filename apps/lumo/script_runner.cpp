@@ -137,7 +137,7 @@ private:
     }
 
     void Frame() {
-        playtest::StepFrame(kFrame);
+        lumo_app::Frame(kFrame);
         std::fflush(stdout);
     }
     void RunFrames(long n) {
@@ -731,7 +731,7 @@ int RunScript(const Options& given) {
         // scripts start at the start screen; --first-start keeps it a first installation.
         if (!given.dataDirGiven && !opt.firstStart) PrivacyConsent::StoreAgreed();
         if (BeginPlaytest(opt)) rc = harness.Run(*in);
-        EndPlaytest();
+        StopTools();
     }
     HarnessHooks::CloseRenderer();
     std::fflush(stdout);

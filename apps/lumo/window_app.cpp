@@ -15,7 +15,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
+#include "hosts/desktop/sdl_audio.h"
+#include "hosts/desktop/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_backend.h"
 #include "engine/time/time.h"
@@ -53,7 +54,7 @@ int RunScreenshot(const Options& opt) {
     int frames = std::max(3, int(std::lround(seconds * 60.0)));
     for (int i = 0; i < frames; ++i) {
         lumo::Window::PollEvents();
-        lumo::Engine::Step(1.0 / 60.0);
+        Frame(1.0 / 60.0);
     }
     bool ok = lumo::TakeScreenshot(opt.screenshot);
     lumo::Window::Close();
@@ -66,56 +67,81 @@ int RunScreenshot(const Options& opt) {
     return 0;
 }
 
-int RunInteractive(const Options& opt) {
-    lumo::AudioSystem::OpenDevice();
-    Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
-    bool running = true;
-    // Quitting through the simulated distributor's exit closes the window.
-    if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink([&running] { running = false; });
-    // --stats: per second, the frames shown, the mean frame interval and the mean time the
-    // frame's own work took (update, draw, present); work under 16.7 ms holds 60 fps.
-    int statFrames = 0;
-    double statWork = 0, statWorst = 0, statSince = 0;
-    while (running) {
-        if (!lumo::Window::PollEvents()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = double(now - last) / double(freq);
-        last = now;
+// The desktop host's frame: the window's events, the game's frame, the picture. It never
+// waits; RunInteractive paces between frames.
+class DesktopHost {
+public:
+    explicit DesktopHost(const Options& opt) : opt_(opt) {
+        freq_ = double(SDL_GetPerformanceFrequency());
+        last_ = SDL_GetPerformanceCounter();
+        // Quitting through the simulated distributor's exit closes the window.
+        if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink([this] { running_ = false; });
+    }
+    ~DesktopHost() {
+        if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink(nullptr);
+    }
+
+    // False once the player closed the window or the run is over.
+    bool RunFrame() {
+        if (!running_ || !lumo::Window::PollEvents()) return false;
+        start_ = SDL_GetPerformanceCounter();
+        double dt = double(start_ - last_) / freq_;
+        last_ = start_;
         // A stall (a dragged window, a debugger) must not become one huge frame.
-        playtest::StepFrame(std::min(dt, 0.25));
+        Frame(std::min(dt, 0.25));
         // F2 hands the car to the bot and takes it back.
         if (lumo::Input::GetKeyDown(lumo::KeyCode::F2)) {
             if (playtest::AutoplayOn()) playtest::StopAutoplay();
             else playtest::StartAutoplay(-1);
         }
         lumo::Window::Present();
-        if (opt.stats) {
-            double work = double(SDL_GetPerformanceCounter() - now) / double(freq);
-            ++statFrames;
-            statWork += work;
-            statWorst = std::max(statWorst, work);
-            statSince += dt;
-            if (statSince >= 1.0) {
-                const lumo::RenderStats& rs = lumo::LastRenderStats();
-                std::fprintf(stderr, "stats: %.1f fps, frame %.2f ms, work %.2f ms (worst %.2f), %d draws, %d culled, %d triangles\n",
-                             statFrames / statSince, statSince * 1000.0 / statFrames, statWork * 1000.0 / statFrames,
-                             statWorst * 1000.0, rs.drawCalls, rs.culled, rs.triangles);
-                statFrames = 0;
-                statWork = statWorst = statSince = 0;
-            }
-        }
+        if (opt_.stats) CountStats(dt, double(SDL_GetPerformanceCounter() - start_) / freq_);
         RememberWindowSize();
-        if (opt.seconds >= 0 && lumo::Time::UnscaledTime() >= opt.seconds) running = false;
-        // Without vsync (software GL often has none) keep to about 60 frames a second.
-        double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+        if (opt_.seconds >= 0 && lumo::Time::UnscaledTime() >= opt_.seconds) running_ = false;
+        return running_;
+    }
+
+    // Without vsync (software GL often has none) keep to about 60 frames a second.
+    void Pace() const {
+        double spent = double(SDL_GetPerformanceCounter() - start_) / freq_;
         if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
     }
-    if (auto sim = ChannelSimulator::Current()) sim->SetQuitSink(nullptr);
-    EndPlaytest();
-    lumo::AudioSystem::CloseDevice();
+
+private:
+    // --stats: per second, the frames shown, the mean frame interval and the mean time the
+    // frame's own work took (update, draw, present); work under 16.7 ms holds 60 fps.
+    void CountStats(double dt, double work) {
+        ++statFrames_;
+        statWork_ += work;
+        statWorst_ = std::max(statWorst_, work);
+        statSince_ += dt;
+        if (statSince_ < 1.0) return;
+        const lumo::RenderStats& rs = lumo::LastRenderStats();
+        std::fprintf(stderr, "stats: %.1f fps, frame %.2f ms, work %.2f ms (worst %.2f), %d draws, %d culled, %d triangles\n",
+                     statFrames_ / statSince_, statSince_ * 1000.0 / statFrames_, statWork_ * 1000.0 / statFrames_,
+                     statWorst_ * 1000.0, rs.drawCalls, rs.culled, rs.triangles);
+        statFrames_ = 0;
+        statWork_ = statWorst_ = statSince_ = 0;
+    }
+
+    const Options& opt_;
+    double freq_ = 1;
+    Uint64 last_ = 0, start_ = 0;
+    bool running_ = true;
+    int statFrames_ = 0;
+    double statWork_ = 0, statWorst_ = 0, statSince_ = 0;
+};
+
+int RunInteractive(const Options& opt) {
+    lumo::sdl::OpenAudioDevice();
+    {
+        DesktopHost host(opt);
+        while (host.RunFrame()) host.Pace();
+    }
+    lumo::sdl::CloseAudioDevice();
     RememberWindowSize();
     lumo::Window::Close();
-    lumo::Prefs::Save();
+    Shutdown();
     return 0;
 }
 
@@ -131,10 +157,9 @@ int RunHeadlessFallback(const Options& opt) {
         std::this_thread::sleep_until(next);
         // After a stall, carry on from now rather than rushing to catch up.
         next = std::max(next + frame, Clock::now());
-        playtest::StepFrame(1.0 / 60.0);
+        Frame(1.0 / 60.0);
     }
-    EndPlaytest();
-    lumo::Prefs::Save();
+    Shutdown();
     return 0;
 }
 

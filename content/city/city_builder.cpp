@@ -6,9 +6,7 @@
 #include "content/city/city_models.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/static_batch.h"
+#include "engine/render/render.h"
 #include "game/levels/traffic/pedestrians.h"
 #include "game/levels/traffic/traffic_system.h"
 

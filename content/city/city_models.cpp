@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/physics.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 
 namespace content::city {
 

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/static_batch.h"
+#include "engine/render/render.h"
 
 namespace lumo {
 class MeshRenderer;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
 
 namespace content {
 

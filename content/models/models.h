@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/object.h"
-#include "engine/render/material.h"
+#include "engine/render/render.h"
 
 namespace content {
 

@@ -7,7 +7,6 @@
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "content/models/models.h"
 #include "game/controllers/car_follow_camera.h"
 #include "game/input/vehicle_keyboard.h"

@@ -15,7 +15,6 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
@@ -202,6 +201,7 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     // The stand-alone pause dialog. Where the level's pause opens it, it lies on a canvas
     // of its own over the panels, so it covers and holds the HUD.
     gp->pauseOpensDialogue = standAlone;
+    gp->levelNumberOfSlot0 = standAlone ? 1 : 0;
     lumo::Transform* dialogues = c;
     if (standAlone) {
         GameObject* top = lumo::CreateCanvas("LevelDialogueCanvas", 10);

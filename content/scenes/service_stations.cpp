@@ -35,7 +35,8 @@ namespace {
 // ---- scene-side wiring ----
 
 // Keeps the service canvas's texts in step with the stations: the player's coins on an
-// open bill, and the wash banner over the wash camera.
+// open bill, and the wash banner over the wash camera, where the dirty car's floating text
+// gives way.
 class ServiceCanvasWatcher : public lumo::Component {
 public:
     struct Station {
@@ -43,6 +44,7 @@ public:
         lumo::Ref<lumo::Text> coins;
     };
     std::vector<Station> stations;
+    lumo::Ref<GameObject> floatingText;
     void Update() override {
         for (Station& s : stations) {
             if (s.bill && s.bill->ActiveSelf() && s.coins)
@@ -50,6 +52,7 @@ public:
             if (s.washBanner && s.washCam) {
                 bool washing = s.washCam->ActiveSelf();
                 if (s.washBanner->ActiveSelf() != washing) s.washBanner->SetActive(washing);
+                if (washing && floatingText && floatingText->ActiveSelf()) floatingText->SetActive(false);
             }
         }
     }
@@ -571,6 +574,7 @@ void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const Levels
     floating->AddComponent<PopIn>();
     auto* popText = hud->AddComponent<Lumo_SetPopDirtText>();
     popText->floatingTextObject = floating;
+    watcher->floatingText = floating;
 
     std::vector<Station> stations;
     for (size_t i = 0; i < services->washStations.size(); ++i)

@@ -5,7 +5,6 @@
 #include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"

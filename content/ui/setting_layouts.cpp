@@ -3,6 +3,7 @@
 // result dialogs.
 #include "content/ui/shell_layouts.h"
 #include "content/ui/shell_style.h"
+#include "game/rewards/reward_table.h"
 #include "game/shell/exit_panel.h"
 #include "game/shell/logout_panel.h"
 #include "game/shell/probability_panel.h"
@@ -109,7 +110,7 @@ void RegisterSettingLayouts() {
                 Label(row->transform(), "chances" + std::to_string(i), "", 44, lumo::Color::Hex(0xffd54f), kRight,
                       {-80, 0}, {150, 80}));
         }
-        p.odds.assign(8, 1.0f);  // every slot of the wheel alike
+        p.odds = rewards::WheelPrizeWeights();  // what the wheel's draw gives each prize
         Caption(card, "note", "每次转动结果随机，与之前的结果无关", "Every spin is random and independent of the last",
                 34, kCaptionDark, kBottom, {0, 70}, {960, 60}, Edge::None);
     });

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/core/core.h"
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 namespace content::shell {

@@ -1,19 +1,11 @@
 #include "engine/audio/audio_system.h"
 
-#include <SDL2/SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/quiet_stderr.h"
 #include "engine/time/game_time.h"
 
 namespace lumo {
@@ -23,13 +15,7 @@ void ResetAudioGlobals();
 
 namespace {
 
-struct Device {
-    SDL_AudioDeviceID id = 0;
-    int rate = 48000;
-    double carry = 0;            // fractional frames not yet mixed
-    std::vector<float> buffer;   // reused: no allocation per frame once warm
-};
-Device g_device;
+AudioOutput* g_output = nullptr;
 
 // Adds clip samples from `start` seconds on, scaled by gains, to out.
 void MixVoice(const AudioClip& clip, double start, float pitch, bool loop, float gainL, float gainR, float* out,
@@ -74,70 +60,16 @@ void SourceGains(const AudioSource& s, float& gl, float& gr) {
     gr = v * Lerp(1.0f, r3, blend);
 }
 
-void MixDevice(double seconds) {
-    Device& dev = g_device;
-    const int bytesPerFrame = int(2 * sizeof(float));
-    double want = seconds * dev.rate + dev.carry;
-    int frames = int(want);
-    dev.carry = want - frames;
-    Uint32 queued = SDL_GetQueuedAudioSize(dev.id) / Uint32(bytesPerFrame);
-    // Keep a little audio queued ahead: pad after an underrun, skip after a pile-up.
-    if (queued > Uint32(dev.rate / 4)) return;
-    if (queued < Uint32(dev.rate / 50)) {
-        dev.buffer.assign(size_t(dev.rate / 20) * 2, 0.0f);
-        SDL_QueueAudio(dev.id, dev.buffer.data(), Uint32(dev.buffer.size() * sizeof(float)));
-    }
-    if (frames <= 0) return;
-    dev.buffer.resize(size_t(frames) * 2);
-    AudioSystem::Mix(dev.buffer.data(), frames, dev.rate);
-    SDL_QueueAudio(dev.id, dev.buffer.data(), Uint32(dev.buffer.size() * sizeof(float)));
-}
-
 }  // namespace
 
-bool AudioSystem::OpenDevice() {
+void AudioSystem::SetOutput(AudioOutput* output) {
     detail::EnsureAudioHooks();
-    if (g_device.id) return true;
-    std::string error;
-    SDL_AudioDeviceID id = 0;
-    SDL_AudioSpec have{};
-    {
-        QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            error = SDL_GetError();
-        } else {
-            SDL_AudioSpec want{};
-            want.freq = 48000;
-            want.format = AUDIO_F32SYS;
-            want.channels = 2;
-            want.samples = 1024;
-            want.callback = nullptr;  // queued from the main thread
-            id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (!id) {
-                error = SDL_GetError();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            }
-        }
-    }
-    if (!id) {
-        Log::Warning("No sound device (" + error + "); playing silently");
-        return false;
-    }
-    g_device = Device{};
-    g_device.id = id;
-    g_device.rate = have.freq;
-    SDL_PauseAudioDevice(id, 0);
-    return true;
+    g_output = output;
 }
 
-void AudioSystem::CloseDevice() {
-    if (!g_device.id) return;
-    SDL_CloseAudioDevice(g_device.id);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_device = Device{};
-}
+AudioOutput* AudioSystem::Output() { return g_output; }
 
-const char* AudioSystem::BackendName() { return g_device.id ? "sdl" : "null"; }
+const char* AudioSystem::BackendName() { return g_output ? g_output->Name() : "null"; }
 
 void AudioSystem::Mix(float* out, int frames, int rate) {
     std::fill(out, out + size_t(std::max(0, frames)) * 2, 0.0f);
@@ -155,7 +87,7 @@ void AudioSystem::Mix(float* out, int frames, int rate) {
 }
 
 void AudioSystem::Advance(double seconds) {
-    if (g_device.id) MixDevice(seconds);
+    if (g_output) g_output->Submit(seconds);
     if (AudioListener::IsPaused()) return;
     auto& all = AudioSource::All();
     for (size_t i = 0; i < all.size(); ++i)
@@ -168,7 +100,7 @@ void EnsureAudioHooks() {
     if (done) return;
     done = true;
     // Real time: sound keeps playing while the game's time scale is 0.
-    Engine::AddHook(Phase::Animation, [](float) { AudioSystem::Advance(Time::UnscaledDeltaTime()); });
+    Engine::SetPhase(Phase::Audio, [] { AudioSystem::Advance(Time::UnscaledDeltaTime()); });
     Engine::AddResetHook([] { ResetAudioGlobals(); });
 }
 }  // namespace detail

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 #include <utility>
 
@@ -49,18 +50,17 @@ void Call(const char* what, Fn&& fn) {
     Engine::GuardCall(what, std::forward<Fn>(fn));
 }
 
-void RunHooks(Phase phase, float arg) {
-    EngineState& s = State();
-    ++s.hookDepth;
-    for (size_t i = 0; i < s.hooks.size(); ++i)
-        if (s.hooks[i].phase == phase && !s.hooks[i].removed)
-            Call("frame hook", [&] { s.hooks[i].fn(arg); });
-    if (--s.hookDepth > 0) return;
-    std::erase_if(s.hooks, [](const HookEntry& e) { return e.removed; });
-    if (!s.addedHooks.empty()) {
-        for (HookEntry& e : s.addedHooks) s.hooks.push_back(std::move(e));
-        s.addedHooks.clear();
-    }
+constexpr const char* kPhaseNames[] = {"Input", "Focus", "UiEvents", "Navigation", "Physics",
+                                       "Animation", "Audio", "FocusRing", "Render"};
+static_assert(std::size(kPhaseNames) == size_t(Phase::Count));
+
+void RunPhase(Phase phase) {
+    const std::function<void()>& slot = State().phases[size_t(phase)];
+    if (!slot) return;
+    // A copy, so a phase that refills itself does not replace the function it runs in.
+    // Modules fill phases with plain lambdas, which std::function keeps without allocating.
+    std::function<void()> run = slot;
+    Call(kPhaseNames[size_t(phase)], run);
 }
 
 void DeliverInbox() {
@@ -95,7 +95,7 @@ void RunFixedSteps() {
         ForEachUpdatable([](Component* c) {
             Call("FixedUpdate", [c] { c->FixedUpdate(); });
         });
-        RunHooks(Phase::Physics, dt);
+        RunPhase(Phase::Physics);
     }
     if (steps == kMaxFixedStepsPerFrame && s.fixedAccumulator > dt) s.fixedAccumulator = 0;
 }
@@ -237,18 +237,22 @@ void Engine::Step(double realDelta) {
     s.inFrame = true;
     ++s.frame;
     Time::BeginFrame(realDelta);
-    DeliverInbox();                                                      // 1
-    RunHooks(Phase::Input, 0);                                           // 2
-    RunHooks(Phase::UiEvents, 0);                                        // 3
-    RunFixedSteps();                                                     // 4
-    StartAndUpdate();                                                    // 5
-    Assets::CompletePendingLoads();                                      // 6
+    DeliverInbox();                                                      // 1 messages
+    RunPhase(Phase::Input);                                              // 2 input
+    RunPhase(Phase::Focus);
+    RunPhase(Phase::UiEvents);                                           // 3 UI events
+    RunPhase(Phase::Navigation);
+    RunFixedSteps();                                                     // 4 fixed steps, physics
+    StartAndUpdate();                                                    // 5 Start, Update
+    Assets::CompletePendingLoads();                                      // 6 loads, routines
     ResumeRoutines();
-    LateUpdateAll();                                                     // 7
-    Tweens::Advance(Time::DeltaTime(), Time::UnscaledDeltaTime());       // 8
-    RunHooks(Phase::Animation, Time::DeltaTime());                       // 9
-    RunHooks(Phase::Render, 0);
-    FreeQueued();                                                        // 10
+    LateUpdateAll();                                                     // 7 LateUpdate
+    Tweens::Advance(Time::DeltaTime(), Time::UnscaledDeltaTime());       // 8 tweens
+    RunPhase(Phase::Animation);                                          // 9 render
+    RunPhase(Phase::Audio);
+    RunPhase(Phase::FocusRing);
+    RunPhase(Phase::Render);
+    FreeQueued();                                                        // 10 end of frame
     SceneManager::ApplyPendingLoad();
     s.inFrame = false;
 }
@@ -283,21 +287,13 @@ void Engine::Reset() {
     for (auto& h : hooks) h();
 }
 
-int Engine::AddHook(Phase phase, std::function<void(float)> hook) {
-    EngineState& s = State();
-    (s.hookDepth > 0 ? s.addedHooks : s.hooks).push_back({s.nextHook, phase, std::move(hook)});
-    return s.nextHook++;
+void Engine::SetPhase(Phase phase, std::function<void()> run) {
+    if (phase >= Phase::Count) return;
+    State().phases[size_t(phase)] = std::move(run);
 }
 
-void Engine::RemoveHook(int id) {
-    EngineState& s = State();
-    std::erase_if(s.addedHooks, [id](const HookEntry& e) { return e.id == id; });
-    if (s.hookDepth > 0) {
-        for (HookEntry& e : s.hooks)
-            if (e.id == id) e.removed = true;
-        return;
-    }
-    std::erase_if(s.hooks, [id](const HookEntry& e) { return e.id == id; });
+std::function<void()> Engine::GetPhase(Phase phase) {
+    return phase < Phase::Count ? State().phases[size_t(phase)] : nullptr;
 }
 
 void Engine::AddResetHook(std::function<void()> hook) { State().resetHooks.push_back(std::move(hook)); }

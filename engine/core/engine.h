@@ -2,13 +2,19 @@
 // The frame loop and the engine's global state.
 //
 // One frame, in order (Engine::Step is the only place that spells it out):
-//   1 native and page messages from the inbox      6 routines and delayed calls
-//   2 input capture (hook)                         7 LateUpdate
-//   3 UI events (hook)                             8 tweens
-//   4 fixed steps: FixedUpdate, physics (hook)     9 animation and audio (hook), render (hook)
-//   5 Start, then Update                          10 destroy queue, then pending scene load
-// The engine modules (input, ui, physics, render, audio) plug in through phase hooks, so
-// core knows none of them.
+//   1 native and page messages from the inbox
+//   2 input: the snapshot, then focus changes
+//   3 UI events: pointers, then keys and pads moving the focus
+//   4 fixed steps: FixedUpdate, then the physics world (its trigger and contact calls)
+//   5 Start, then Update
+//   6 finished loads, routines and delayed calls
+//   7 LateUpdate
+//   8 tweens
+//   9 render: animators and particles, sound, the focus ring, then drawing
+//  10 destroy queue, then pending scene load
+// The modules above core (input, platform, ui, physics, render, audio) each own named
+// phases and fill them when first used; Step calls them by name, so their order is the
+// frame's, never the order in which modules happened to start. Core knows none of them.
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -20,7 +26,19 @@ namespace lumo {
 class GameObject;
 class Component;
 
-enum class Phase { Input, UiEvents, Physics, Animation, Render, Count };
+// A module's part of the frame; each has one owner (see SetPhase).
+enum class Phase {
+    Input,       // engine/input: this frame's snapshot of the raw feed
+    Focus,       // engine/platform: focus changes heard by their listeners
+    UiEvents,    // engine/ui: pointer events through the current event system
+    Navigation,  // engine/ui: keys and pads move and press the focus
+    Physics,     // engine/physics: one fixed step of the world
+    Animation,   // engine/render: animators and particles, in scaled time
+    Audio,       // engine/audio: sound output and sources, in real time
+    FocusRing,   // engine/ui: the focus ring follows what it marks, after everything moved
+    Render,      // engine/render: the back end draws the frame
+    Count
+};
 
 class Engine {
 public:
@@ -31,9 +49,12 @@ public:
     // (time, input, physics world). Registries of scenes and assets are kept.
     static void Reset();
 
-    // Physics steps receive the fixed step in seconds; other hooks receive nothing useful.
-    static int AddHook(Phase phase, std::function<void(float)> hook);
-    static void RemoveHook(int id);
+    // Fills a phase (null empties it); the module that owns it calls this when first used.
+    // A phase lives for the process (a reset keeps it). An escaping exception becomes one
+    // error line naming the phase, and the frame goes on.
+    static void SetPhase(Phase phase, std::function<void()> run);
+    // What a phase runs now (empty when nothing filled it); tools wrap it to time it.
+    static std::function<void()> GetPhase(Phase phase);
     // Called by Reset, for the modules' own state.
     static void AddResetHook(std::function<void()> hook);
 

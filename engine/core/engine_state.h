@@ -1,5 +1,7 @@
 #pragma once
 // Internal to the engine core: the global object store and frame state.
+#include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,7 +15,6 @@
 namespace lumo {
 
 struct PostedMessage { std::string object, method, arg; };
-struct HookEntry { int id; Phase phase; std::function<void(float)> fn; bool removed = false; };
 
 struct EngineState {
     std::vector<std::unique_ptr<GameObject>> objects;
@@ -36,13 +37,8 @@ struct EngineState {
     std::vector<PostedMessage> inboxWork;
     Engine::InboxObserver inboxObserver;
 
-    std::vector<HookEntry> hooks;
-    // While hooks run, added ones wait here and removed ones are only marked, so the list a
-    // running hook lives in never moves under it.
-    std::vector<HookEntry> addedHooks;
-    int hookDepth = 0;
+    std::array<std::function<void()>, size_t(Phase::Count)> phases;
     std::vector<std::function<void()>> resetHooks;
-    int nextHook = 1;
     long frame = 0;
     bool inFrame = false;
     double fixedAccumulator = 0;

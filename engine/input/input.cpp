@@ -237,7 +237,7 @@ void InstallInput() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Engine::AddHook(Phase::Input, [](float) { Input::CaptureFrame(); });
+    Engine::SetPhase(Phase::Input, [] { Input::CaptureFrame(); });
     Engine::AddResetHook([] { Input::ResetAll(); });
 }
 

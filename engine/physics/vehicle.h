@@ -20,7 +20,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/physics/physics.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 
 namespace lumo {
 

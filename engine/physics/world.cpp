@@ -6,6 +6,8 @@
 #include <utility>
 #include <cmath>
 
+#include "engine/time/game_time.h"
+
 namespace lumo::physics_detail {
 
 namespace {
@@ -18,9 +20,14 @@ Settings& SettingsStore() {
     return s;
 }
 
+// The physics phase and the reset hook, once for the process (the engine keeps both
+// across resets), when the world or its settings are first used.
 void InstallEngineHooks() {
-    Engine::AddHook(Phase::Physics, [](float dt) {
-        if (g_world) g_world->Step(dt);
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::SetPhase(Phase::Physics, [] {
+        if (g_world) g_world->Step(Time::FixedDeltaTime());
     });
     Engine::AddResetHook([] {
         delete g_world;
@@ -28,9 +35,6 @@ void InstallEngineHooks() {
         SettingsStore() = Settings{};
     });
 }
-// Installed when the library is linked in: one physics hook and one reset hook for the
-// process (the engine keeps hooks across resets).
-[[maybe_unused]] const bool kHooksInstalled = (InstallEngineHooks(), true);
 
 constexpr float kTouch = 1e-4f;  // contact distance that still counts as overlapping
 
@@ -106,10 +110,16 @@ Vec3 PointVelocity(const BodyState* b, const btVector3& point) {
 }  // namespace
 
 uint64_t NextId() { return g_nextId++; }
-Settings& GlobalSettings() { return SettingsStore(); }
+Settings& GlobalSettings() {
+    InstallEngineHooks();
+    return SettingsStore();
+}
 
 World& W() {
-    if (!g_world) g_world = new World();
+    if (!g_world) {
+        InstallEngineHooks();
+        g_world = new World();
+    }
     return *g_world;
 }
 World* WorldIfAny() { return g_world; }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/time/game_time.h"
 
 namespace lumo {
 
@@ -47,8 +47,8 @@ void InstallFocus() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    InstallInput();  // the snapshot is taken before listeners run
-    Engine::AddHook(Phase::Input, [](float) {
+    InstallInput();
+    Engine::SetPhase(Phase::Focus, [] {
         auto& f = Focus();
         if (f.pending.empty()) return;
         auto changes = std::move(f.pending);
@@ -84,12 +84,21 @@ int Application::AddFocusListener(std::function<void(bool)> listener) {
 
 void Application::RemoveFocusListener(int id) { std::erase_if(Focus().listeners, [id](auto& l) { return l.first == id; }); }
 
-void RunHeadless(double seconds, double frameSeconds, const std::function<bool()>& perFrame) {
-    double start = Time::UnscaledTime();
-    while (seconds < 0 || Time::UnscaledTime() - start < seconds - 1e-9) {
-        if (perFrame && !perFrame()) break;
-        Engine::Step(frameSeconds);
+namespace {
+UrlOpener& Opener() {
+    static UrlOpener* o = new UrlOpener();
+    return *o;
+}
+}  // namespace
+
+void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
+
+bool OpenURL(const std::string& url) {
+    if (!Opener()) {
+        Log::Info("open URL: " + url);
+        return false;
     }
+    return Opener()(url);
 }
 
 }  // namespace lumo

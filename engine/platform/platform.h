@@ -1,7 +1,8 @@
 #pragma once
-// engine/platform: what the app needs from the machine: the data folder, the system
-// language, the application's focus, opening an address, and the headless main loop. The
-// desktop window lives in engine/platform/window.h.
+// engine/platform: what the game may ask of the machine, whatever host drives it: the data
+// folder, the system language, the application's focus and opening an address. Nothing
+// here knows a window, a GL context or a sound device: the host (hosts/desktop for the SDL
+// window) reports focus and hands over its own way of opening an address.
 #include <functional>
 #include <string>
 
@@ -30,13 +31,14 @@ public:
     static void RemoveFocusListener(int id);
 };
 
-// Opens an address in the system's browser or store app. Only a visible desktop window
-// hands it to the system; headless, hidden and offscreen runs (tests, scripts) write
-// "open URL: <address>" to the log instead. False when nothing was opened.
+// Opens an address in the system's browser or store app through the host's opener. Only a
+// host the player sees installs one (the desktop's visible window); headless, hidden and
+// offscreen runs (tests, scripts) write "open URL: <address>" to the log instead. False
+// when nothing was opened.
 bool OpenURL(const std::string& url);
-
-// Runs fixed frames of frameSeconds until seconds of real time have passed (seconds < 0:
-// until stop() returns true). perFrame runs before each frame; returning false stops.
-void RunHeadless(double seconds, double frameSeconds, const std::function<bool()>& perFrame);
+// The host's way of opening an address (true when opened); null takes it back. It is asked
+// for each address and may decline (returning false after logging why).
+using UrlOpener = std::function<bool(const std::string& url)>;
+void SetUrlOpener(UrlOpener opener);
 
 }  // namespace lumo

@@ -24,6 +24,10 @@ std::string g_dir;
 // aside): the store then lives in memory only, so the file on disk is never replaced.
 bool g_readOnly = false;
 bool g_refusalLogged = false;
+int g_batchDepth = 0;
+bool g_batchSaveDue = false;
+int g_writesLeft = -1;  // tests only: negative = no limit
+int g_fileWrites = 0;
 
 std::string PathIn(const std::string& dir) { return dir + "/prefs.json"; }
 
@@ -95,6 +99,7 @@ void Prefs::Open(const std::string& dir) {
     g_dir = dir;
     g_readOnly = false;
     g_refusalLogged = false;
+    g_fileWrites = 0;
     if (dir.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -146,7 +151,24 @@ void Prefs::Clear() {
     g_dir.clear();
     g_readOnly = false;
     g_refusalLogged = false;
+    g_batchDepth = 0;
+    g_batchSaveDue = false;
+    g_writesLeft = -1;
+    g_fileWrites = 0;
 }
+
+Prefs::Batch::Batch() { ++g_batchDepth; }
+
+Prefs::Batch::~Batch() {
+    // Clear() may have reset the depth meanwhile (an engine reset inside a test).
+    if (g_batchDepth > 0 && --g_batchDepth > 0) return;
+    if (!g_batchSaveDue) return;
+    g_batchSaveDue = false;
+    Save();
+}
+
+void Prefs::StopWritingAfterForTests(int writes) { g_writesLeft = writes; }
+int Prefs::FileWritesForTests() { return g_fileWrites; }
 
 std::vector<std::string> Prefs::Keys() {
     std::vector<std::string> keys;
@@ -161,7 +183,12 @@ std::string Prefs::KindOf(const std::string& k) {
 }
 
 bool Prefs::Save() {
+    if (g_batchDepth > 0) {
+        g_batchSaveDue = true;
+        return true;
+    }
     if (g_dir.empty()) return true;
+    if (g_writesLeft == 0) return true;
     if (g_readOnly) {
         // Said once: saves follow every change of a value.
         if (!g_refusalLogged) Log::Error("Not saving over preference file " + PathIn(g_dir) + ": it could not be read or moved aside at start");
@@ -207,6 +234,8 @@ bool Prefs::Save() {
         Log::Error("Cannot replace preference file " + path + Why(err));
         return false;
     }
+    ++g_fileWrites;
+    if (g_writesLeft > 0) --g_writesLeft;
     // Makes the rename itself durable; failure here only weakens power-cut safety.
     int dirFd = ::open(g_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

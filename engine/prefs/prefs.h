@@ -10,6 +10,10 @@
 // defaults. A file that exists but cannot be read (no permission, I/O error, out of file
 // handles), or a damaged one that cannot be moved aside, is logged and left alone: the
 // store runs on defaults in memory and Save() refuses to write over it.
+//
+// Values that belong together (a reward and the record that it was given) are changed
+// under one Prefs::Batch: the saves asked for meanwhile become one file write when the
+// outermost batch ends, so a crash leaves all of them or none.
 #include <string>
 #include <vector>
 
@@ -40,6 +44,23 @@ public:
 
     // Drops memory without touching the file (tests, engine reset).
     static void Clear();
+
+    // While one lives (batches nest), Save() only notes that a save is due and answers
+    // true; the outermost batch's end saves once if one was asked for.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
+    // Tests of what a crash leaves: after `writes` more file writes (negative: no limit),
+    // saves still answer true but leave the file as it is, as if the process had been
+    // killed right after the last write allowed. FileWritesForTests counts the writes made
+    // since Open.
+    static void StopWritingAfterForTests(int writes);
+    static int FileWritesForTests();
 };
 
 }  // namespace lumo

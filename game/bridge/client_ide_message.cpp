@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "engine/assets/assets.h"
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "game/bridge/base64.h"
 #include "game/bridge/bridge_views.h"
 #include "game/bridge/client_ide_system.h"

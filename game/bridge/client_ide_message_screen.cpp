@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "engine/core/core.h"
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/bridge/client_ide_message.h"
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/core.h"
 #include "engine/time/time.h"
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/bridge/ad_records.h"
 

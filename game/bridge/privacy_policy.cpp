@@ -2,7 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "game/bridge/base64.h"
 #include "game/bridge/channel_obj.h"

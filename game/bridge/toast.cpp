@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 namespace {

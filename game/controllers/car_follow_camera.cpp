@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/physics/vehicle.h"
+#include "engine/physics/physics.h"
 #include "engine/time/time.h"
 
 using lumo::Vec3;

@@ -144,12 +144,13 @@ bool TouchButtonManager::IsTouchOnButton(TouchButton* button, lumo::Vec2 touchPo
 }
 
 bool TouchButtonManager::IsButtonObstructed(TouchButton* button, lumo::Vec2 touchPosition) {
-    lumo::GraphicRaycaster* raycaster = graphicRaycaster.Get();
-    if (!raycaster || !eventSystem) {
+    if (!graphicRaycaster || !eventSystem) {
         lumo::Log::Warning("遮挡检测组件缺失，跳过遮挡检查");
         return false;
     }
-    raycaster->Raycast(touchPosition, raycastResults);
+    // Whatever is drawn over the button covers it, on any canvas (a dialog on a canvas of its
+    // own over the HUD's), as the event system sees it: topmost canvas first.
+    lumo::GraphicRaycaster::RaycastAll(touchPosition, raycastResults);
     if (raycastResults.empty()) return false;
     lumo::GameObject* top = raycastResults.front().gameObject;
     lumo::GameObject* own = button->gameObject();

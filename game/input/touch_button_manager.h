@@ -1,10 +1,10 @@
 #pragma once
 // The multi-touch button router: each frame it reads every raw touch, binds each new
 // finger to the first enabled button of touchButtons under it that no other interface
-// element covers, follows the finger while it stays there and releases it when it lifts,
-// slides off, gets covered or the button is disabled. One button may hold several
-// fingers; a finger holds at most one button, and a finger that began on no button is
-// never bound.
+// element covers (anything drawn over it, on any canvas), follows the finger while it
+// stays there and releases it when it lifts, slides off, gets covered or the button is
+// disabled. One button may hold several fingers; a finger holds at most one button, and a
+// finger that began on no button is never bound.
 //
 // Begin and end are decided by a finger id appearing or disappearing between two frames,
 // never by the touch's phase, so a lift is seen one frame after the touch reads Ended.
@@ -31,7 +31,8 @@ public:
 
     // Inside the button's rectangle and not covered.
     bool IsTouchOnButton(TouchButton* button, lumo::Vec2 touchPosition);
-    // The topmost interface element at the point is neither the button nor below it.
+    // The topmost interface element at the point, over every canvas, is neither the button
+    // nor below it.
     bool IsButtonObstructed(TouchButton* button, lumo::Vec2 touchPosition);
 
     void ButtonPressed(TouchButton* button, int touchId, lumo::Vec2 postion);

@@ -12,7 +12,7 @@
 // while braking and sets 3 on release; the S key sets 10 while braking and 0.05 on release.
 //
 // Shown at once, without the fade-in; hidden at once, the fade-out then destroys it.
-#include "engine/physics/vehicle.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/input/gamepad_driving.h"
 #include "game/input/touch_button.h"

@@ -10,12 +10,14 @@
 #include "game/levels/minimap.h"
 #include "game/levels/parking_gauge.h"
 #include "game/levels/stop_common.h"
+#include "game/shell/brawn_manager.h"
 
 using namespace stop_common;
 
 std::string Lumo_Drop_paarking::CashText(int cash) { return cash < 0 ? " 00 $" : std::to_string(cash) + " $"; }
 
 void Lumo_Drop_paarking::Start() {
+    started = true;
     resetParkingImage();
     currentLevel = lumo::Prefs::GetInt("CurrentLevelNumber", 0);
     rand = lumo::Prefs::GetInt("RandomIntforPickandDrop", 0);
@@ -50,7 +52,7 @@ void Lumo_Drop_paarking::OnTriggerStay(lumo::Collider* other) {
     int clean = lumo::Prefs::GetInt("isDirtyTexture", 0);
     int fare = clean == 1 ? kCleanFare : clean == 0 ? kDirtyFare : 0;
     if (fare > 0) {
-        int cash = lumo::Prefs::GetInt("Cash", 0) + fare;
+        int cash = BrawnManager::SaturatingAdd(lumo::Prefs::GetInt("Cash", 0), fare);
         StoreInt("Cash", cash);
         if (lumo::Text* text = currentCash.Get()) text->text = CashText(cash);
     }
@@ -59,12 +61,24 @@ void Lumo_Drop_paarking::OnTriggerStay(lumo::Collider* other) {
     SwapSpots();
 }
 
-void Lumo_Drop_paarking::OnTriggerExit(lumo::Collider* other) {
+void Lumo_Drop_paarking::OnEnable() {
+    if (!started) return;  // Start shows the chosen location's marker
+    handedOver = false;
     SetMarker(true);
+}
+
+void Lumo_Drop_paarking::OnDisable() {
+    if (started) SetMarker(false);
+}
+
+void Lumo_Drop_paarking::OnTriggerExit(lumo::Collider* other) {
+    if (!handedOver) SetMarker(true);
     if (other->gameObject()->CompareTag("Player")) resetParkingImage();
 }
 
 void Lumo_Drop_paarking::SwapSpots() {
+    handedOver = true;
+    SetMarker(false);
     HideControls(gamePlayScript.Get());
     StartRoutine(SwapPoints());
 }

@@ -41,10 +41,19 @@ public:
     void SwapSpots();
 
     void Start() override;
+    // The stop is on the map while it is shown and not yet handed over: shown again (the
+    // sequence starting over) it is live again; hidden (a wash sending the car back to an
+    // earlier stop) it is off the map.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnTriggerStay(lumo::Collider* other) override;
     void OnTriggerExit(lumo::Collider* other) override;
 
 private:
     lumo::Routine SwapPoints();
     void SetMarker(bool on);
+    bool started = false;
+    // Handed over to the next stop: the map no longer shows this one, whatever leaves its
+    // zone afterwards (the boarded passenger, the hidden car).
+    bool handedOver = false;
 };

@@ -103,7 +103,7 @@ void Lumo_Gameplay::Start() {
         return;
     }
     currentLevelTime = timeLeft[size_t(currentLevel)];
-    if (timerText) timerText->text = std::to_string(currentLevel);
+    if (timerText) timerText->text = std::to_string(currentLevel + levelNumberOfSlot0);
 
     for (auto& car : CurrentLevelVehicle) SetActive(car, false);
     lumo::GameObject* car = Vehicle();
@@ -129,7 +129,16 @@ void Lumo_Gameplay::Update() {
         LevelFailed();
         isTimeEnded = true;
     }
-    if (lumo::Prefs::GetInt(kDirtyKey, 1) != 0) return;
+    if (lumo::Prefs::GetInt(kDirtyKey, 1) != 0) {
+        // Clean again (a wash): the hint and the wash's dot on the map go.
+        if (dirtyHintShown) {
+            dirtyHintShown = false;
+            SetActive(servstattexObject, false);
+            if (MapMarker* marker = MarkerOf(servStatMarkerForDot.Get())) marker->isActive = false;
+        }
+        return;
+    }
+    dirtyHintShown = true;
     // A dirty car: the arrow, the hint and the map point to station 0 until a wash.
     lumo::GameObject* station = allServiceStations.empty() ? nullptr : allServiceStations.front().Get();
     if (Lumo_ArrowDirection* arrow = At(arrowDirectionScript, currentLevel, "arrowDirectionScript")) {

@@ -53,6 +53,10 @@ public:
     // stand-alone pause dialog instead of the shell's pause panel (the stand-alone scene
     // set, whose home and next lead to its own menus).
     bool pauseOpensDialogue = false;
+    // The number the level badge (timerText) shows for slot 0, set where the scene is
+    // built: the badge shows the number on the tile the player chose. The shell's tiles
+    // carry their slot (0); the stand-alone selection's tile n plays slot n - 1 (1).
+    int levelNumberOfSlot0 = 0;
 
     // The level's pause, from the HUD or the keyboard: the scene's way (see above).
     static void RequestPause();
@@ -82,6 +86,7 @@ public:
     void Update() override;
 
 private:
+    bool dirtyHintShown = false;  // the dirty-car hint is up, until the car is clean again
     lumo::Routine ShowPassengers();
     lumo::Routine HidePassengers();
     void ShowTutorialLine();

@@ -1,7 +1,6 @@
 #include "game/levels/lumo_pick_civilian_point.h"
 
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_stop_handler_script.h"
@@ -12,6 +11,7 @@
 using namespace stop_common;
 
 void Lumo_Pick_Civilian_Point::Start() {
+    started = true;
     resetParkingImage();
     currentLevel = lumo::Prefs::GetInt("CurrentLevelNumber", 0);
     rand = lumo::Random::Range(0, kLocations);
@@ -79,8 +79,18 @@ void Lumo_Pick_Civilian_Point::OnTriggerStay(lumo::Collider* other) {
     SetActive(fadeinout_image, true);
 }
 
-void Lumo_Pick_Civilian_Point::OnTriggerExit(lumo::Collider* other) {
+void Lumo_Pick_Civilian_Point::OnEnable() {
+    if (!started) return;  // Start shows the chosen location's marker
+    handedOver = false;
     SetMarker(true);
+}
+
+void Lumo_Pick_Civilian_Point::OnDisable() {
+    if (started) SetMarker(false);
+}
+
+void Lumo_Pick_Civilian_Point::OnTriggerExit(lumo::Collider* other) {
+    if (!handedOver) SetMarker(true);
     if (other->gameObject()->CompareTag("Player")) resetParkingImage();
 }
 
@@ -104,6 +114,8 @@ void Lumo_Pick_Civilian_Point::OnTriggerEnter(lumo::Collider* other) {
 }
 
 void Lumo_Pick_Civilian_Point::SwapSpots() {
+    handedOver = true;
+    SetMarker(false);
     HideControls(gamePlayScript.Get());
     StartRoutine(SwapPoints());
 }

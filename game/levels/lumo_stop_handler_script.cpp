@@ -160,6 +160,9 @@ void Lumo_StopHandlerScript::StartOver() {
 
 void Lumo_StopHandlerScript::showGameOver() {
     if (lumo::GameObject* controls = Controls.Get()) controls->SetActive(false);
+    // The coins, the unlock and the shell's progress (the level-complete panel's) reach the
+    // store in one write.
+    lumo::Prefs::Batch together;
     BrawnManager::Instance().AddCoins(kWinCoins);
     int n = lumo::Prefs::GetInt("CurrentLevelNumber", 0);
     int u = lumo::Prefs::GetInt("TotalLevelUnlocked", 1);

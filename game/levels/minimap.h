@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "engine/core/core.h"
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 class MapMarker;

@@ -1,7 +1,6 @@
 #include "game/levels/stop_common.h"
 
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_stop_handler_script.h"
 

@@ -1,6 +1,7 @@
 #include "game/rewards/reward_panels.h"
 
 #include "engine/core/core.h"
+#include "engine/prefs/prefs.h"
 #include "game/bridge/ad_show.h"
 #include "game/bridge/client_ide.h"
 #include "game/bridge/client_ide_system.h"
@@ -143,8 +144,7 @@ void PackPanel::GetPackReward() {
         PackPanel* p = self.Get();
         if (!p) {
             // Closed while the video played: the pack is still the player's.
-            BrawnManager::Instance().AddBrawns(kBrawns);
-            BrawnManager::Instance().GetPack();
+            GrantPack();
             rewards::RefreshMainBrawns();
             return;
         }
@@ -153,10 +153,17 @@ void PackPanel::GetPackReward() {
     });
 }
 
-void PackPanel::GetAllReward() {
+void PackPanel::GrantPack() {
+    // The brawns and the taken flag in one write: a crash between them would give the
+    // pack again.
+    lumo::Prefs::Batch together;
     BrawnManager& bm = BrawnManager::Instance();
     bm.AddBrawns(kBrawns);
     bm.GetPack();
+}
+
+void PackPanel::GetAllReward() {
+    GrantPack();
     UIManager& ui = UIManager::Instance();
     ui.ShowPanel<TipsPanel>();
     if (TipsPanel* tips = ui.GetPanel<TipsPanel>())

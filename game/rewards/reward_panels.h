@@ -10,7 +10,7 @@
 // it with their time.
 #include <memory>
 
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/shell/base_panel.h"
 
@@ -72,6 +72,7 @@ public:
     void GetAllReward();
 
 private:
+    static void GrantPack();
     void RefreshGetButton();
 };
 

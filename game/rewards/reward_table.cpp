@@ -5,6 +5,11 @@
 
 namespace rewards {
 
+namespace {
+// The wheel draws from [kWheelFirst, kWheelEnd): prize 8 is on the wheel but never comes up.
+constexpr int kWheelFirst = 1, kWheelEnd = 8;
+}  // namespace
+
 std::optional<Prize> PrizeById(int id) {
     if (id < 1 || id > kPrizeCount) return std::nullopt;
     Prize p;
@@ -34,6 +39,14 @@ bool GrantPrize(int id) {
     else bm.AddBrawns(prize->amount);
     lumo::Log::Info(prize->text);
     return true;
+}
+
+int DrawWheelPrize() { return lumo::Random::Range(kWheelFirst, kWheelEnd); }
+
+std::vector<float> WheelPrizeWeights() {
+    std::vector<float> weights(size_t(kPrizeCount), 0.0f);
+    for (int id = kWheelFirst; id < kWheelEnd; ++id) weights[size_t(id - 1)] = 1.0f;
+    return weights;
 }
 
 }  // namespace rewards

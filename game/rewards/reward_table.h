@@ -12,6 +12,7 @@
 // prize 8 (its draw is uniform over 1..7).
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rewards {
 
@@ -33,5 +34,11 @@ std::optional<Prize> PrizeById(int id);
 // Adds the prize to the profile and logs its text; false (an error line, nothing granted)
 // for an id outside 1..8.
 bool GrantPrize(int id);
+
+// The prize wheel's draw, from the game's random stream: uniform over prizes 1..7.
+int DrawWheelPrize();
+// What that draw gives each prize, prize 1 first: its weight (1 for 1..7, 0 for 8), for
+// the odds the wheel shows.
+std::vector<float> WheelPrizeWeights();
 
 }  // namespace rewards

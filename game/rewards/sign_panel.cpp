@@ -17,12 +17,6 @@ std::string RecordKey(int slot) { return std::string(SignPanel::kRecordKey) + st
 
 bool IsSlot(int slot) { return slot >= 0 && slot < kSignDays; }
 
-// A watched make-up video whose panel closed meanwhile still signs the day, straight in
-// the store.
-void SignStoredSlot(int slot) {
-    lumo::Prefs::SetInt(RecordKey(slot), rewards::kSlotSigned);
-    lumo::Prefs::Save();
-}
 }  // namespace
 
 void SignPanel::Init() {
@@ -53,9 +47,13 @@ void SignPanel::Refresh() {
         }
     }
     lumo::Log::Info(std::to_string(diffDay));
+    LoadRecords();
+    ShowCells();
+}
+
+void SignPanel::LoadRecords() {
     for (int i = 0; i < kSignDays; ++i) checkInRecords[size_t(i)] = lumo::Prefs::GetInt(RecordKey(i), 0);
     checkInRecords = rewards::MarkAhead(checkInRecords, diffDay);
-    ShowCells();
 }
 
 void SignPanel::ShowCells() {
@@ -86,6 +84,11 @@ void SignPanel::SaveRecords() const {
 
 void SignPanel::Sign(int id) {
     signId = id - 1;
+    // The coins and the day's record reach the store in one write.
+    lumo::Prefs::Batch together;
+    // The store, not what this panel read when it opened: a make-up answered meanwhile
+    // (for an earlier panel) has signed its day there.
+    LoadRecords();
     int count = lumo::Prefs::GetInt(kCountKey, 0);
     if (count >= 1 && diffDay <= 0) {
         AdShow::AdAlert("今日已签到!", "Signed in!");
@@ -128,15 +131,22 @@ void SignPanel::BuSign(int id) {
                             "Only by watching the complete video can the endorsement be successful!");
             return;
         }
-        SignPanel* p = self.Get();
-        if (p) p->checkInRecords[size_t(slot)] = rewards::kSlotSigned;
+        // The day is signed in the store whether the panel that asked is still open, was
+        // closed, or was closed and opened again meanwhile (then the open one shows it); the
+        // coins go in the same write.
+        lumo::Prefs::Batch together;
+        SignPanel* open = self.Get();
+        if (!open) open = dynamic_cast<SignPanel*>(UIManager::Instance().Find("SignPanel"));
+        if (open) open->LoadRecords();
+        lumo::Prefs::SetInt(RecordKey(slot), rewards::kSlotSigned);
         GetReward(slot);
-        if (!p) {
-            SignStoredSlot(slot);
+        if (!open) {
+            lumo::Prefs::Save();
             return;
         }
-        p->SaveRecords();
-        p->Refresh();
+        open->checkInRecords[size_t(slot)] = rewards::kSlotSigned;
+        open->SaveRecords();
+        open->Refresh();
     });
 }
 

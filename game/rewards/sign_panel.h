@@ -44,6 +44,8 @@ public:
     void Refresh();
 
 private:
+    // checkInRecords from the store, with the days after today marked ahead.
+    void LoadRecords();
     void SaveRecords() const;
     void ShowCells();
 };

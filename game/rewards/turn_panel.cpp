@@ -92,7 +92,7 @@ void TurnPanel::PlayDraw() {
     SetDrawButtons(Drawflag);
     if (sequence) sequence.Kill();
     int turns = lumo::Random::Range(4, 6);
-    dwId = lumo::Random::Range(1, 8);
+    dwId = rewards::DrawWheelPrize();
     lumo::Transform* wheel = turnTable.Get();
     if (!wheel) {
         lumo::Log::Error("转盘缺少 turnTable");

@@ -37,6 +37,8 @@ int Saturate(int64_t sum) {
 
 }  // namespace
 
+int BrawnManager::SaturatingAdd(int a, int b) { return Saturate(int64_t(a) + b); }
+
 BrawnManager& BrawnManager::Instance() {
     // Never freed: callers may hold the reference for the whole process.
     static BrawnManager* instance = [] {

@@ -53,7 +53,8 @@ public:
     static constexpr const char* firstValueName = "FirstTestValue";   // 1 once the first launch ran
 
     // Sums stop at the ends of int: a huge or tampered stored count never wraps round to the
-    // other sign.
+    // other sign. The same sum for the other counts of the store (the fares' cash).
+    static int SaturatingAdd(int a, int b);
 
     // ---- coins ----
     int Coins();

@@ -21,9 +21,6 @@ void FocusPause::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    // The navigator's hooks go in now, outside any frame: the first panel would otherwise
-    // add them from inside a phase (this listener's pause panel, for one).
-    lumo::InstallNavigation();
     lumo::Application::AddFocusListener(&FocusPause::OnFocusChanged);
 }
 

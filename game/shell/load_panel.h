@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/shell/base_panel.h"
 

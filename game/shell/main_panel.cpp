@@ -19,6 +19,8 @@ constexpr float kBackgroundFade = 1.0f;
 
 void FirstLaunch() {
     if (lumo::Prefs::GetInt(BrawnManager::firstValueName, 0) != 0) return;
+    // The first brawns and the marker that they were given in one write.
+    lumo::Prefs::Batch together;
     BrawnManager& bm = BrawnManager::Instance();
     bm.SetBrawns(bm.BrawnsMax);
     bm.SetGetBrawnsTime(lumo::WallClock::Now().ToString());

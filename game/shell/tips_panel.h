@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/shell/base_panel.h"
 

@@ -71,16 +71,10 @@ bool BeginPlaytest(const Options& opt) {
     return true;
 }
 
-void EndPlaytest() {
-    playtest::StopAutoplay();
-    playtest::StopRecording();
-    std::fflush(stdout);
-}
-
 int RunHeadlessApp(const Options& opt) {
     long frames = opt.seconds < 0 ? -1 : std::lround(opt.seconds / kFrame);
     for (long i = 0; frames < 0 || i < frames; ++i) {
-        playtest::StepFrame(kFrame);
+        Frame(kFrame);
         if (playtest::AutoplayVerdict() >= 0) break;
     }
     int verdict = playtest::AutoplayVerdict();
@@ -99,8 +93,7 @@ int RunHeadlessApp(const Options& opt) {
             std::printf("autoplay: time spent: %s\n", bot->TimeSpent().c_str());
         }
     }
-    EndPlaytest();
-    lumo::Prefs::Save();
+    Shutdown();
     return verdict > 0 ? 1 : 0;
 }
 
@@ -151,7 +144,7 @@ int RunReplay(const Options& given) {
     int rc = 0;
     while (!replay.Done()) {
         double dt = replay.BeforeFrame();
-        playtest::StepFrame(dt);
+        Frame(dt);
         if (window && !ShowReplayFrame(dt)) {
             std::printf("replay: window closed at frame %ld\n", lumo::Engine::FrameCount());
             break;

@@ -1,8 +1,8 @@
 #pragma once
 // The play-testing tools around the frame loop: the recorder, the state hashes and the
-// autoplay bot. Every way the app runs frames (window, headless, scripts) steps them
-// through StepFrame, so each tool sees every frame the same way; with no tool on, it is
-// Engine::Step.
+// autoplay bot. The game's frame (lumo_app::Frame, apps/lumo/game.h) is StepFrame, so
+// every host (window, headless, scripts, replays) gives each tool every frame the same
+// way; with no tool on, it is Engine::Step.
 //
 // Per frame: the bot reads the game and feeds its touches, the recorder writes the frame
 // time and what entered since the last frame, the engine runs the frame, then the state

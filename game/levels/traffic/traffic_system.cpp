@@ -5,8 +5,7 @@
 #include <string>
 
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
 #include "engine/time/game_time.h"
 
 namespace traffic {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/material.h"
+#include "engine/render/render.h"
 #include "game/levels/traffic/traffic_sim.h"
 
 namespace lumo {

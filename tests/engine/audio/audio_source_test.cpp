@@ -117,32 +117,37 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndDisablingStops) {
     EXPECT_TRUE(AudioSource::All().empty());
 }
 
-TEST_F(AudioSourceTest, MissingSoundDeviceFallsBackToNullWithOneLine) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    LogCapture log;
-    EXPECT_FALSE(AudioSystem::OpenDevice());
-    EXPECT_EQ(log.Count("No sound device"), 1);
-    EXPECT_STREQ(AudioSystem::BackendName(), "null");
-    AudioSource* s = Source(0.2f);
+// The host's output is handed each frame's real time once, before the sources move on, so
+// what it mixes is the frame that is about to play; taking it back leaves the null back end.
+TEST_F(AudioSourceTest, TheHostsOutputMixesEachFrameBeforeTheSourcesAdvance) {
+    struct SpyOutput : AudioOutput {
+        std::vector<double> seconds;
+        std::vector<float> peaks, times;
+        AudioSource* watched = nullptr;
+        const char* Name() const override { return "spy"; }
+        void Submit(double s) override {
+            seconds.push_back(s);
+            peaks.push_back(Peak(64));
+            times.push_back(watched->Time());
+        }
+    } spy;
+    AudioSource* s = Source(1.0f);
+    spy.watched = s;
     s->Play();
-    RunFor(0.25);
-    EXPECT_FALSE(s->IsPlaying());
-
-    // SDL's dummy driver stands in for a real device: the clip keeps the same time.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (AudioSystem::OpenDevice()) {
-        EXPECT_STREQ(AudioSystem::BackendName(), "sdl");
-        s->Play();
-        RunFor(0.15);
-        EXPECT_TRUE(s->IsPlaying());
-        RunFor(0.1);
-        EXPECT_FALSE(s->IsPlaying());
-        AudioSystem::CloseDevice();
-    }
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    AudioSystem::SetOutput(&spy);
+    EXPECT_STREQ(AudioSystem::BackendName(), "spy");
+    Time::SetTimeScale(0);  // sound keeps real time
+    Frames(2);
+    Time::SetTimeScale(1);
+    AudioSystem::SetOutput(nullptr);
+    EXPECT_STREQ(AudioSystem::BackendName(), "null");
+    ASSERT_EQ(spy.seconds.size(), 2u);
+    EXPECT_NEAR(spy.seconds[0], 1.0 / 60.0, 1e-6);
+    EXPECT_GT(spy.peaks[0], 0.05f);
+    EXPECT_FLOAT_EQ(spy.times[0], 0.0f);
+    EXPECT_NEAR(spy.times[1], 1.0f / 60.0f, 1e-4f);
+    Frames(1);
+    EXPECT_EQ(spy.seconds.size(), 2u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/assets/assets.h"
 #include "engine/time/time.h"
@@ -36,11 +37,16 @@ struct Spy : Component {
     }
 };
 
-// Phase hooks outlive Engine::Reset, so a test removes its own.
-struct Hooks {
-    std::vector<int> ids;
-    void Add(Phase p, std::function<void(float)> fn) { ids.push_back(Engine::AddHook(p, std::move(fn))); }
-    ~Hooks() { for (int id : ids) Engine::RemoveHook(id); }
+// Phases outlive Engine::Reset, so a test empties those it filled.
+struct Phases {
+    std::vector<Phase> filled;
+    void Set(Phase p, std::function<void()> fn) {
+        Engine::SetPhase(p, std::move(fn));
+        filled.push_back(p);
+    }
+    ~Phases() {
+        for (Phase p : filled) Engine::SetPhase(p, nullptr);
+    }
 };
 
 struct SceneLoadedGuard {
@@ -68,33 +74,35 @@ TEST_F(LifecycleTest, CreatedAndEnabledAtInstantiationStartedBeforeFirstUpdate) 
     EXPECT_EQ(log.Joined(), "s.Awake,s.OnEnable,s.Start,s.Update,s.LateUpdate");
 }
 
-// A hook that adds hooks while hooks run (the list grows under the loop) and removes
-// itself must neither corrupt the call in progress nor lose the new hooks.
-TEST_F(LifecycleTest, HooksAddedOrRemovedWhileHooksRunTakeEffectAfterThePhase) {
-    Hooks hooks;
-    int added = 0, selfId = 0, calls = 0;
-    selfId = Engine::AddHook(Phase::Animation, [&](float) {
-        ++calls;
-        for (int i = 0; i < 40; ++i) hooks.Add(Phase::Animation, [&added](float) { ++added; });
-        Engine::RemoveHook(selfId);
-        std::string keep(64, 'x');  // the running hook's own state is still there
+// A phase that refills itself or empties another while it runs finishes its own call; the
+// new contents take effect where Step next reaches them. A throwing phase is one error
+// line naming it, and the frame goes on.
+TEST_F(LifecycleTest, PhasesChangedWhileTheyRunTakeEffectWhenNextReachedAndAThrowIsOneLine) {
+    Phases phases;
+    phases.Set(Phase::Audio, [this] {
+        std::string keep(64, 'x');  // the running phase's own state is still there
+        Engine::SetPhase(Phase::Audio, [this] { log.Add("new audio"); });
+        Engine::SetPhase(Phase::FocusRing, nullptr);
         log.Add(keep.substr(0, 1));
     });
-    hooks.Add(Phase::Animation, [&](float) { log.Add("after"); });
+    phases.Set(Phase::FocusRing, [this] { log.Add("ring"); });
+    phases.Set(Phase::Render, [] { throw std::runtime_error("no context"); });
+    LogCapture errors;
     Frames(1);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(added, 0) << "hooks added during the phase start with the next one";
-    EXPECT_EQ(log.Joined(), "x,after");
+    EXPECT_EQ(log.Joined(), "x");
+    EXPECT_EQ(errors.Count("Render: no context"), 1);
     Frames(1);
-    EXPECT_EQ(calls, 1) << "removed during its own call";
-    EXPECT_EQ(added, 40);
+    EXPECT_EQ(log.Joined(), "x,new audio");
 }
 
 TEST_F(LifecycleTest, OneFrameRunsEveryPhaseInOrder) {
-    Hooks hooks;
-    for (auto [phase, name] : {std::pair{Phase::Input, "input"}, {Phase::UiEvents, "ui"}, {Phase::Physics, "physics"},
-                               {Phase::Animation, "animation"}, {Phase::Render, "render"}})
-        hooks.Add(phase, [this, name = std::string(name)](float) { log.Add(name); });
+    Phases phases;
+    // Filled out of order: the frame runs them in its own.
+    for (auto [phase, name] : {std::pair{Phase::Render, "render"}, {Phase::FocusRing, "ring"}, {Phase::Audio, "audio"},
+                               {Phase::Animation, "animation"}, {Phase::Physics, "physics"},
+                               {Phase::Navigation, "navigation"}, {Phase::UiEvents, "ui"}, {Phase::Focus, "focus"},
+                               {Phase::Input, "input"}})
+        phases.Set(phase, [this, name = std::string(name)] { log.Add(name); });
     SceneManager::Register("FrameOrderNext", -1, [this] { log.Add("build"); });
     SceneLoadedGuard loaded([this](Scene* s) { log.Add("loaded " + s->Name()); });
 
@@ -121,8 +129,8 @@ TEST_F(LifecycleTest, OneFrameRunsEveryPhaseInOrder) {
     Engine::Step(0.02);  // with the 1/60 s left over: exactly one fixed step
 
     EXPECT_EQ(log.Joined(),
-              "message,input,ui,a.FixedUpdate,physics,fresh.Start,a.Update,fresh.Update,routine,invoke,"
-              "a.LateUpdate,fresh.LateUpdate,tween,animation,render,gone.OnDisable,gone.OnDestroy,"
+              "message,input,focus,ui,navigation,a.FixedUpdate,physics,fresh.Start,a.Update,fresh.Update,routine,"
+              "invoke,a.LateUpdate,fresh.LateUpdate,tween,animation,audio,ring,render,gone.OnDisable,gone.OnDestroy,"
               "inScene.OnDisable,inScene.OnDestroy,build,loaded FrameOrderNext");
 }
 

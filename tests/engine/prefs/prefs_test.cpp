@@ -239,6 +239,35 @@ TEST_F(PrefsTest, FailedSaveIsReportedAndMemoryKeepsTheValues) {
     EXPECT_EQ(Prefs::FilePath(), "");
 }
 
+// Values that belong together: the saves asked for under a batch (nested ones too) reach
+// the file as one write when the outermost batch ends, and not before.
+TEST_F(PrefsTest, SavesUnderABatchBecomeOneWriteAtItsEnd) {
+    Prefs::Open(dir_);
+    Prefs::SetInt("coins", 1);
+    ASSERT_TRUE(Prefs::Save());
+    int writes = Prefs::FileWritesForTests();
+    {
+        Prefs::Batch outer;
+        Prefs::SetInt("coins", 201);
+        EXPECT_TRUE(Prefs::Save());
+        {
+            Prefs::Batch inner;
+            Prefs::SetInt("day0", 2);
+            EXPECT_TRUE(Prefs::Save());
+        }
+        EXPECT_EQ(Prefs::FileWritesForTests(), writes);
+        EXPECT_EQ(Read().find("day0"), std::string::npos);
+    }
+    EXPECT_EQ(Prefs::FileWritesForTests(), writes + 1);
+    Reopen(dir_);
+    EXPECT_EQ(Prefs::GetInt("coins"), 201);
+    EXPECT_EQ(Prefs::GetInt("day0"), 2);
+    // A batch in which nothing asked for a save writes nothing.
+    writes = Prefs::FileWritesForTests();
+    { Prefs::Batch idle; }
+    EXPECT_EQ(Prefs::FileWritesForTests(), writes);
+}
+
 std::string Payload(int n) { return std::string(8192, char('a' + n % 26)) + std::to_string(n); }
 
 // A child process saves in a loop and reports each successful save through a pipe; it is

@@ -125,23 +125,42 @@ TEST_F(RouterTest, OfOverlappingButtonsTheEarlierInTheListTakesTheFinger) {
     }
 }
 
+// A panel over the button, on the button's canvas (a later sibling) or on a canvas of its
+// own drawn over it, covers it; one on a canvas drawn under it does not.
 TEST_F(RouterTest, APanelOpenedOverAButtonKeepsNewFingersAndReleasesHeldOnes) {
-    TouchButton* a = Button("a", 100, 100);
-    Frames(1);
-    Input::TouchDown(1, {150, 150});
-    Frames(1);
-    // A panel over the button: a later sibling with a picture that takes clicks.
-    GameObject* panel = lumo::CreateUIObject("panel", canvas->transform());
-    lumo::RectTransform* r = lumo::GetRect(panel);
-    r->SetAnchors({0, 0}, {1, 1});
-    r->SetSizeDelta({0, 0});
-    panel->AddComponent<lumo::Image>();
-    Frames(1);
-    EXPECT_EQ(fired["a"].up, 1);  // the held finger let go, with its release
-    EXPECT_TRUE(a->activeTouches.Empty());
-    Input::TouchDown(2, {160, 160});
-    Frames(1);
-    EXPECT_EQ(fired["a"].down, 1);  // the new finger does not press it
+    struct Case {
+        const char* where;
+        int canvasOrder;  // 0: the button's own canvas
+        bool covers;
+    };
+    for (Case c : {Case{"same canvas", 0, true}, Case{"canvas above", 10, true}, Case{"canvas below", -10, false}}) {
+        SCOPED_TRACE(c.where);
+        fired.clear();
+        TouchButton* a = Button(std::string("a ") + c.where, 100, 100);
+        Fired& f = fired[a->gameObject()->name()];
+        Frames(1);
+        Input::TouchDown(1, {150, 150});
+        Frames(1);
+        GameObject* over = c.canvasOrder == 0 ? canvas : lumo::CreateCanvas("dialogCanvas", c.canvasOrder);
+        GameObject* panel = lumo::CreateUIObject("panel", over->transform());
+        lumo::RectTransform* r = lumo::GetRect(panel);
+        r->SetAnchors({0, 0}, {1, 1});
+        r->SetSizeDelta({0, 0});
+        panel->AddComponent<lumo::Image>();
+        Frames(1);
+        EXPECT_EQ(f.up, c.covers ? 1 : 0);  // a covered held finger lets go, with its release
+        EXPECT_EQ(a->activeTouches.Empty(), c.covers);
+        Input::TouchDown(2, {160, 160});
+        Frames(1);
+        EXPECT_EQ(f.down, c.covers ? 1 : 2);  // a new finger presses it only when uncovered
+        Input::TouchUp(1);
+        Input::TouchUp(2);
+        Frames(2);
+        GameObject::Destroy(c.canvasOrder == 0 ? panel : over);
+        GameObject::Destroy(a->gameObject());
+        router->touchButtons.clear();
+        Frames(1);
+    }
 }
 
 TEST_F(RouterTest, DisablingAHeldButtonReleasesItsFingersSilentlyAndGreysIt) {

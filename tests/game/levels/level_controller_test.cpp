@@ -183,6 +183,10 @@ TEST_F(LevelTest, ADirtyCarPointsTheArrowHintAndMapToTheFirstStation) {
     EXPECT_EQ(gp->ServiceStationText[0]->text, "Go To Service Station To Wash the Vehicle");
     EXPECT_TRUE(gp->servStatMarkerForDot->GetComponent<MapMarker>()->isActive);
     EXPECT_EQ(gp->arrowDirectionScript[2]->lookAtTarget->Position(), (lumo::Vec3{-52, 0, 78}));
+    lumo::Prefs::SetInt("isDirtyTexture", 1);  // washed
+    Frames(1);
+    EXPECT_FALSE(Active("servstattexObject"));
+    EXPECT_FALSE(gp->servStatMarkerForDot->GetComponent<MapMarker>()->isActive);
 }
 
 TEST_F(LevelTest, TheStandAlonePanelDriverHoldsSoundUntilAPanelCloses) {

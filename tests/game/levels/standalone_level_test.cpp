@@ -3,8 +3,9 @@
 #include "content/scenes/standalone_scenes.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
-#include "game/shell/focus_pause.h"
+#include "game/levels/game_panel.h"
 #include "game/levels/lumo_stop_handler_script.h"
+#include "game/shell/focus_pause.h"
 #include "game/levels/minimap.h"
 #include "tests/game/levels/level_fixture.h"
 
@@ -41,12 +42,30 @@ TEST_F(StandaloneLevelTest, PlaysTheStoredSlotAndItsPauseLeadsToTheOwnMenus) {
         EXPECT_TRUE(Active("PuaseDailogue"));
         EXPECT_EQ(ui().Find("PausePanel"), nullptr) << "not the shell's pause panel";
         EXPECT_EQ(lumo::Time::TimeScale(), 0.0f);
+        // The dialog, on a canvas of its own over the HUD's, covers the pedals: the HUD's
+        // router does not take a finger there (nor tints the pedal pressed).
+        FingerDown(1, "GamePanel/accelBtn");
+        Frames(1);
+        TouchButton* gas = ui().GetPanel<GamePanel>()->accelBtn.Get();
+        EXPECT_TRUE(gas->activeTouches.Empty());
+        EXPECT_EQ(gas->buttonImage->color, gas->normalColor);
+        FingerUp(1);
         transport->ClearSent();
         Click(std::string("PuaseDailogue/") + c.button);
         EXPECT_EQ(Sent("ADShowNative", c.placement), 1);
         Frames(2);
         EXPECT_EQ(lumo::SceneManager::ActiveSceneName(), c.scene);
         EXPECT_EQ(lumo::Time::TimeScale(), 1.0f);
+    }
+}
+
+// The level badge shows the number on the tile the player chose: tile n plays slot n - 1,
+// the tutorial (slot 0) is level 1.
+TEST_F(StandaloneLevelTest, TheLevelBadgeShowsTheChosenTilesNumber) {
+    for (int slot : {0, 3, 9}) {
+        Lumo_Gameplay* gp = EnterStandalone(slot);
+        ASSERT_NE(gp, nullptr);
+        EXPECT_EQ(gp->timerText->text, std::to_string(slot + 1)) << slot;
     }
 }
 

@@ -11,7 +11,10 @@
 #include "game/levels/lumo_service_stops.h"
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/shell/win_panel.h"
+#include "game/levels/minimap.h"
+#include "game/shell/brawn_manager.h"
 #include "tests/game/levels/level_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace level_test {
 namespace {
@@ -164,6 +167,9 @@ TEST_F(StopsTest, ThePassengerWalksToTheParkedCarBoardsAndIsDroppedAtTheMatching
         EXPECT_TRUE(Active("GamePlayControls"));
         EXPECT_TRUE(Car()->GetComponent<lumo::Vehicle>()->CanControl());
         EXPECT_TRUE(log_->Contains("___This is not Final!"));
+        // The finished pick-up leaves the map, also when the boarded passenger leaves its zone.
+        Frames(3);
+        EXPECT_FALSE(pick->mapmarker[size_t(pick->rand)]->GetComponent<MapMarker>()->isActive);
         Accept();
         auto* drop = StopAt(2)->GetComponent<Lumo_Drop_paarking>();
         EXPECT_EQ(drop->rand, pick->rand) << seed;
@@ -196,6 +202,8 @@ TEST_F(StopsTest, ThreeStopsWithACleanCarCompleteOneFrameAfterTheLastHandOver) {
     EXPECT_EQ(lumo::Prefs::GetInt("TotalLevelUnlocked"), 2);
     EXPECT_TRUE(Sequence()->winbool);
     EXPECT_FALSE(Active("GamePlayControls"));
+    // The finished drop-off is off the map, although the hidden car has left its zone.
+    EXPECT_FALSE(drop->mapmarker[size_t(drop->rand)]->GetComponent<MapMarker>()->isActive);
 }
 
 TEST_F(StopsTest, ADirtyCarRestartsTheSequenceAtStopZeroWithANewPassenger) {
@@ -242,12 +250,14 @@ TEST_F(StopsTest, ADirtyCarRestartsTheSequenceAtStopZeroWithANewPassenger) {
     EXPECT_EQ(ui().Find("WinPanel"), nullptr);
     EXPECT_EQ(profile().Coins(), coins);
 
-    // The second round plays like the first: the destination takes the car again.
+    // The second round plays like the first: the destination takes the car again, and the
+    // pick-up, live again, is back on the map.
     Accept();
     ParkIn(StopAt(0));
     RunFor(4.2);
     EXPECT_EQ(Announcements(), 5);
     EXPECT_EQ(Sequence()->currentIndex, 1);
+    EXPECT_TRUE(pick->mapmarker[size_t(pick->rand)]->GetComponent<MapMarker>()->isActive);
 }
 
 TEST_F(StopsTest, AWashSendingTheCarBackToStopZeroGoesOnFromThere) {
@@ -256,13 +266,18 @@ TEST_F(StopsTest, AWashSendingTheCarBackToStopZeroGoesOnFromThere) {
     ParkIn(StopAt(0));
     RunFor(4.2);
     Accept();  // the pick-up is the current stop
+    auto* pick = StopAt(1)->GetComponent<Lumo_Pick_Civilian_Point>();
+    MapMarker* pickMarker = pick->mapmarker[size_t(pick->rand)]->GetComponent<MapMarker>();
+    EXPECT_TRUE(pickMarker->isActive);
     Sequence()->ActivateCurrentStop(0);  // as the wash does after washing
     EXPECT_EQ(Sequence()->currentIndex, 0);
+    EXPECT_FALSE(pickMarker->isActive);  // not the stop to drive to now
     Accept();
     ParkIn(StopAt(0));
     RunFor(4.2);
     EXPECT_EQ(Sequence()->currentIndex, 1);
     EXPECT_TRUE(StopAt(1)->ActiveSelf());
+    EXPECT_TRUE(pickMarker->isActive);
 }
 
 // Slot 5 starts with a tyre stop: the pad, "Go to Parking Lot", 3 s later the lot, whose
@@ -305,6 +320,42 @@ TEST_F(StopsTest, ATyreStopChangesTheTyresThenSendsTheCarToTheLotAndPlaysAgainAf
         EXPECT_TRUE(StopAt(1)->ActiveSelf());
         Sequence()->ActivateCurrentStop(0);  // as the wash does after washing
     }
+}
+
+// The cash total stops at the top of int rather than wrapping round to a negative one.
+TEST_F(StopsTest, AFareOnAHugeCashTotalStaysAtTheTop) {
+    Enter(kSlot);
+    lumo::Prefs::SetInt("Cash", 2147483600);
+    PlayToDropOff();
+    auto* drop = StopAt(2)->GetComponent<Lumo_Drop_paarking>();
+    Accept();
+    ParkIn(StopAt(2));
+    for (int i = 0; i < 400 && !drop->isParkingFill; ++i) Frames(1);
+    ASSERT_TRUE(drop->isParkingFill);
+    EXPECT_EQ(lumo::Prefs::GetInt("Cash"), 2147483647);
+    EXPECT_EQ(TextAt("currentCash")->text, "2147483647 $");
+}
+
+// A win pays 325 coins, unlocks the next stand-alone level and advances the shell's
+// progress in one write: a kill at any save leaves all of it or none.
+TEST_F(StopsTest, AWinsCoinsAndUnlocksSurviveAKillTogether) {
+    Enter(kSlot);
+    auto file = [] {
+        return std::to_string(lumo::Prefs::GetInt("TestCoins")) + " " +
+               std::to_string(lumo::Prefs::GetInt("TotalLevelUnlocked")) + " " +
+               std::to_string(lumo::Prefs::GetInt("TestLevels"));
+    };
+    lumo::test::KillAtEachSave(
+        [&] {
+            BrawnManager::ResetInstanceForTests();
+            profile().tempLevelId = kSlot;
+            lumo::Prefs::SetInt("TestCoins", 100);
+            lumo::Prefs::SetInt("CurrentLevelNumber", kSlot);
+            lumo::Prefs::SetInt("TotalLevelUnlocked", 3);
+            lumo::Prefs::SetInt("TestLevels", kSlot);
+        },
+        [&] { Sequence()->showGameOver(); },
+        [&](int kept, int total) { EXPECT_EQ(file(), kept < total ? "100 3 2" : "425 4 3"); });
 }
 
 TEST_F(StopsTest, CompletionUnlocksTheNextLevelOnlyFromTheHighestAndNeverPastTen) {

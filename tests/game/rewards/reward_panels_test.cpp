@@ -1,9 +1,11 @@
 #include "game/rewards/reward_panels.h"
 
 #include "engine/time/time.h"
+#include "game/shell/brawn_manager.h"
 #include "game/shell/level_panel.h"
 #include "game/shell/pause_panel.h"
 #include "tests/game/rewards/rewards_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace rewards_test {
 namespace {
@@ -132,6 +134,35 @@ TEST_F(RewardPanelTest, ThePackIsGrantedOnceAndItsButtonIsGoneForGood) {
     Click("PackPanel/closeBtn");
     RunFor(0.6);
     EXPECT_FALSE(IsOpen("PackPanel"));
+}
+
+// The pack's brawns and its taken flag in one write, whether its panel is still open when
+// the video answers or not: a kill at any save never leaves the brawns without the flag
+// (a second pack).
+TEST_F(RewardPanelTest, ThePacksBrawnsAndItsFlagSurviveAKillTogether) {
+    for (bool closedMeanwhile : {false, true}) {
+        SCOPED_TRACE(closedMeanwhile ? "closed during the video" : "open");
+        lumo::test::KillAtEachSave(
+            [&] {
+                if (IsOpen("TipsPanel")) ui().HidePanel<TipsPanel>();
+                if (IsOpen("PackPanel")) ui().HidePanel<PackPanel>();
+                RunFor(0.6);
+                BrawnManager::ResetInstanceForTests();
+                lumo::Prefs::SetInt("TestBrawns", 4);
+                Open<PackPanel>();
+                Click("PackPanel/getPackBtn");
+                if (closedMeanwhile) {
+                    ui().HidePanel<PackPanel>();
+                    RunFor(0.6);
+                }
+            },
+            [&] { Video(true); },
+            [&](int kept, int total) {
+                std::string file = std::to_string(lumo::Prefs::GetInt("TestBrawns")) + " " +
+                                   std::to_string(lumo::Prefs::GetInt("TestPackGetState"));
+                EXPECT_EQ(file, kept < total ? "4 0" : "14 1");
+            });
+    }
 }
 
 TEST_F(RewardPanelTest, AGoingLevelClosesTheMenuRewardsButKeepsTheBrawnDialog) {

@@ -1,6 +1,8 @@
 #include "game/rewards/sign_panel.h"
 
+#include "game/shell/brawn_manager.h"
 #include "tests/game/rewards/rewards_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace rewards_test {
 namespace {
@@ -145,6 +147,68 @@ TEST_F(SignPanelTest, AMakeUpKeepsItsDayWhenAnotherCellIsPressedDuringTheVideo) 
     EXPECT_EQ(profile().Coins(), 1200);
     EXPECT_EQ(Stored(), "2221111");
     EXPECT_EQ(Looks(panel), "SSSoooo");
+}
+
+// The video of a make-up answers after the calendar was closed and opened again: the day
+// is signed in the store and on the open calendar, whose next sign-in keeps it signed, and
+// it cannot be made up (paid) again.
+TEST_F(SignPanelTest, AMakeUpAnsweredAfterTheCalendarWasReopenedStaysSignedAndIsPaidOnce) {
+    At("2026-03-10 08:00:00");
+    OpenSign();
+    Press(1);
+    Close();
+    At("2026-03-13 08:00:00");  // day 4
+    OpenSign();
+    MakeUp(2);
+    Close();
+    SignPanel* reopened = OpenSign();
+    Video(true);
+    EXPECT_EQ(profile().Coins(), 600);
+    EXPECT_EQ(Stored(), "2211111");
+    EXPECT_EQ(Looks(reopened), "SSoTooo");
+    Confirm();
+    Press(4);
+    EXPECT_EQ(profile().Coins(), 1300);
+    EXPECT_EQ(Stored(), "2212111");
+    EXPECT_EQ(Looks(reopened), "SSoSooo");
+}
+
+// A free sign-in and a make-up each pay their coins and sign their day in one write: a kill
+// at any save leaves both or neither.
+TEST_F(SignPanelTest, ASignInAndItsCoinsSurviveAKillTogether) {
+    auto fresh = [&](const char* clock) {
+        if (ui().Find("SignPanel")) Close();
+        BrawnManager::ResetInstanceForTests();
+        At(clock);
+    };
+    auto file = [] {
+        return std::to_string(lumo::Prefs::GetInt("TestCoins")) + " " +
+               std::to_string(lumo::Prefs::GetInt("checkDayCount")) + " " + lumo::Prefs::GetString("checkDay") + " " +
+               std::to_string(lumo::Prefs::GetInt("CheckInRecord0")) + std::to_string(lumo::Prefs::GetInt("CheckInRecord1"));
+    };
+    lumo::test::KillAtEachSave(
+        [&] {
+            fresh("2026-03-10 08:00:00");
+            OpenSign();
+        },
+        [&] { Press(1); },
+        [&](int kept, int total) {
+            EXPECT_EQ(file(), kept < total ? "0 0  00" : "200 1 2026/3/10 21");
+        });
+    lumo::test::KillAtEachSave(
+        [&] {
+            fresh("2026-03-12 08:00:00");  // day 3; day 1 signed, day 2 missed
+            lumo::Prefs::SetInt("TestCoins", 200);
+            lumo::Prefs::SetInt("checkDayCount", 1);
+            lumo::Prefs::SetString("checkDay", "2026/3/10");
+            for (int i = 0; i < 7; ++i) lumo::Prefs::SetInt("CheckInRecord" + std::to_string(i), i == 0 ? 2 : 1);
+            OpenSign();
+            MakeUp(2);
+        },
+        [&] { Video(true); },
+        [&](int kept, int total) {
+            EXPECT_EQ(file(), kept < total ? "200 1 2026/3/10 21" : "600 1 2026/3/10 22");
+        });
 }
 
 TEST_F(SignPanelTest, AfterSevenDaysTheCalendarIsOverAndADamagedDateIsRefused) {

@@ -1,9 +1,11 @@
 #include "game/rewards/turn_panel.h"
 
 #include <cmath>
+#include <string>
 
 #include "game/rewards/reward_panels.h"
 #include "game/rewards/reward_table.h"
+#include "game/shell/probability_panel.h"
 #include "tests/game/rewards/rewards_fixture.h"
 
 namespace rewards_test {
@@ -73,6 +75,19 @@ TEST_F(TurnPanelTest, SpinsDrawPrizesOneToSevenEvenlyAndNeverEight) {
     for (int id = 1; id <= 7; ++id) {
         EXPECT_GT(counts[id], 880) << id;  // 1000 expected; beyond 4 standard deviations is a fault
         EXPECT_LT(counts[id], 1120) << id;
+    }
+    // The odds the wheel shows are what it drew: a prize never drawn shows 0 %, the others
+    // their share within the same bound (4 standard deviations are 1.7 %).
+    Click("TurnPanel/probabilityBtn");
+    Frames(2);
+    auto* odds = dynamic_cast<ProbabilityPanel*>(ui().Find("ProbabilityPanel"));
+    ASSERT_NE(odds, nullptr);
+    ASSERT_EQ(odds->chances.size(), 8u);
+    for (int id = 1; id <= 8; ++id) {
+        const std::string& shown = odds->chances[size_t(id - 1)]->text;
+        double drawn = 100.0 * counts[id] / spins;
+        if (counts[id] == 0) EXPECT_EQ(shown, "0%") << id;
+        else EXPECT_NEAR(std::stod(shown), drawn, 1.7) << id << ": shows " << shown;
     }
 }
 

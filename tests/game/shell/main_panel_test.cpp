@@ -1,8 +1,9 @@
 #include "game/shell/main_panel.h"
 
-#include "game/shell/level_panel.h"
 #include "game/bridge/base64.h"
+#include "game/shell/level_panel.h"
 #include "tests/game/shell/shell_flow_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace shell_flow_test {
 namespace {
@@ -41,6 +42,28 @@ TEST_F(MainPanelTest, FirstLaunchFillsTheProfile) {
     RunFor(0.6);
     ShowMenu();
     EXPECT_EQ(TextAt("MainPanel/brawns")->text, "3/10");
+}
+
+// The first brawns, the clock, the first level and the marker that they were given reach
+// the store in one write: a kill there never leaves the marker without the brawns.
+TEST_F(MainPanelTest, TheFirstLaunchSurvivesAKillWhole) {
+    lumo::test::KillAtEachSave(
+        [&] {
+            if (ui().Find("MainPanel")) {
+                ui().HidePanel<MainPanel>();
+                RunFor(0.6);
+            }
+            BrawnManager::ResetInstanceForTests();
+            WallClock::Set(refillStart);
+        },
+        [&] { ShowMenu(); },
+        [&](int kept, int total) {
+            std::string file = std::to_string(lumo::Prefs::GetInt("TestBrawns")) + " " +
+                               std::to_string(lumo::Prefs::GetInt("TestLevels")) + " " +
+                               std::to_string(lumo::Prefs::GetInt(BrawnManager::firstValueName)) + " " +
+                               lumo::Prefs::GetString("TestBrawnsTime");
+            EXPECT_EQ(file, kept < total ? "0 0 0 " : "10 1 1 2026-01-01 12:00:00");
+        });
 }
 
 TEST_F(MainPanelTest, CountdownThenOneBrawnAtTheEndOfThePeriod) {

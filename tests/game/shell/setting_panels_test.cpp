@@ -169,11 +169,8 @@ TEST_F(SettingPanelsTest, TheMenusSidebarEntranceFollowsTheChannelAndOpensTheOff
     EXPECT_NE(ui().Find("SidebarPanel"), nullptr);
 }
 
+// What the wheel shows of its own draw is tested against the draw (turn_panel_test).
 TEST_F(SettingPanelsTest, TheOddsShowEachPrizesShareOfTheWeights) {
-    ProbabilityPanel* p = ui().ShowPanel<ProbabilityPanel>();
-    Frames(1);
-    ASSERT_EQ(p->chances.size(), 8u);
-    EXPECT_EQ(p->chances[7]->text, "12.5%");
     struct Case {
         float weight, total;
         const char* text;

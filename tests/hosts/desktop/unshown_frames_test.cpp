@@ -11,7 +11,7 @@
 
 #include "content/sandbox/sandbox.h"
 #include "engine/core/screen.h"
-#include "engine/platform/window.h"
+#include "hosts/desktop/window.h"
 #include "tests/support/engine_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,12 +1,14 @@
 #pragma once
-// Internal to the GL back end: the OpenGL 3.3 core entry points, loaded through SDL once
-// a context exists (no GL symbols are linked directly, so one binary serves GLX and EGL).
+// Internal to the GL back end: only entry points OpenGL 3.3 core and OpenGL ES 3.0 / WebGL 2
+// both have (no ClearDepth, which ES lacks; the depth keeps its default clear value),
+// loaded once a context exists (no GL symbols are linked directly, so one binary serves
+// GLX and EGL).
 #include <GL/glcorearb.h>
 
 #define LUMO_GL_FUNCTIONS(X)                                                                       \
     X(PFNGLGETSTRINGPROC, GetString) X(PFNGLGETERRORPROC, GetError) X(PFNGLVIEWPORTPROC, Viewport)  \
     X(PFNGLSCISSORPROC, Scissor) X(PFNGLENABLEPROC, Enable) X(PFNGLDISABLEPROC, Disable)             \
-    X(PFNGLCLEARCOLORPROC, ClearColor) X(PFNGLCLEARPROC, Clear) X(PFNGLCLEARDEPTHPROC, ClearDepth)  \
+    X(PFNGLCLEARCOLORPROC, ClearColor) X(PFNGLCLEARPROC, Clear)                                   \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate) X(PFNGLDEPTHMASKPROC, DepthMask)                \
     X(PFNGLDEPTHFUNCPROC, DepthFunc) X(PFNGLCOLORMASKPROC, ColorMask)                                 \
     X(PFNGLGENTEXTURESPROC, GenTextures) X(PFNGLDELETETEXTURESPROC, DeleteTextures)                  \

@@ -1,4 +1,4 @@
-#include "engine/platform/gl_api.h"
+#include "hosts/gl/gl_api.h"
 
 namespace lumo::gl {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Internal to engine/platform: the OpenGL 3.3 core back end.
+// Internal to the hosts: the OpenGL back end (3.3 core on the desktop; the shaders and entry
+// points are kept to what OpenGL ES 3.0 / WebGL 2 also has).
 //
 // Every frame is drawn into a framebuffer of the screen's size (lumo::Screen): the 3D scene
 // for each camera by depth, then every root canvas by sorting order. Hidden windows and
@@ -37,11 +38,17 @@ class GameObject;
 class ParticleSystem;
 struct UiVertex;
 
+// The shading language the programs are compiled as. They are written once, in the subset
+// both share; only the header in front differs: the desktop's "#version 330 core", or
+// OpenGL ES 3.0 / WebGL 2's "#version 300 es" with the precisions ES asks for.
+enum class GlDialect { Desktop33, Es30 };
+const char* ShaderHeader(GlDialect dialect);
+
 class GlRenderer : public RenderBackend {
 public:
-    GlRenderer();
+    explicit GlRenderer(GlDialect dialect = GlDialect::Desktop33);
     ~GlRenderer() override;
-    // With a current GL 3.3 context; false and a reason when the programs do not build.
+    // With a current context of the dialect; false and a reason when the programs do not build.
     bool Init(std::string& error);
     void Shutdown();
 
@@ -159,6 +166,7 @@ private:
     int sinceFlush_ = 0;  // triangles queued since the last flush
     long frames_ = 0;
     bool unshown_ = false;  // the last frame was drawn but not blitted to the window
+    GlDialect dialect_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<float> particleVerts_;

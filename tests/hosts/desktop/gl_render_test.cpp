@@ -9,7 +9,9 @@
 
 #include "content/sandbox/sandbox.h"
 #include "engine/input/input.h"
-#include "engine/platform/window.h"
+#include "hosts/desktop/window.h"
+#include "hosts/gl/gl_api.h"
+#include "hosts/gl/gl_renderer.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "tests/support/engine_fixture.h"
@@ -145,6 +147,42 @@ TEST_F(GlRenderTest, SandboxShowsSkyGroundCarAndCaption) {
         EXPECT_GT(bright, total / 100) << name;
         EXPECT_LT(bright, total / 2) << name;
     }
+}
+
+// The programs written once compile as OpenGL ES 3.0 / WebGL 2 too, and draw the same
+// picture. The desktop context takes "#version 300 es" where it has ES 3 compatibility
+// (Mesa does); without it the comparison cannot run here.
+TEST_F(GlRenderTest, TheEsProgramsDrawTheSamePictureAsTheDesktopOnes) {
+    const char* probe = "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n";
+    GLuint shader = gl::CreateShader(GL_VERTEX_SHADER);
+    gl::ShaderSource(shader, 1, &probe, nullptr);
+    gl::CompileShader(shader);
+    GLint compiled = 0;
+    gl::GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    gl::DeleteShader(shader);
+    if (!compiled) GTEST_SKIP() << "this GL context compiles no ES 3.0 shaders";
+
+    content::RegisterSandbox();
+    ASSERT_TRUE(SceneManager::LoadScene("Sandbox"));
+    Frames(20);
+    auto desktop = CaptureFrame();
+    ASSERT_NE(desktop, nullptr);
+    GlRenderer es(GlDialect::Es30);
+    std::string why;
+    ASSERT_TRUE(es.Init(why)) << why;
+    es.RenderFrame();
+    auto frame = es.ReadFrame();
+    es.Shutdown();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->Width(), desktop->Width());
+    ASSERT_EQ(frame->Height(), desktop->Height());
+    int differing = 0;
+    for (int y = 0; y < frame->Height(); ++y)
+        for (int x = 0; x < frame->Width(); ++x) {
+            Color a = frame->GetPixel(x, y), b = desktop->GetPixel(x, y);
+            if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 3.0f / 255.0f) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(GlRenderTest, CanvasDrawsGroupAlphaFillsAndSpriteTint) {

@@ -1,14 +1,13 @@
 // The desktop's input plumbing without a window: SDL controller events into the gamepad
-// snapshot, window positions to screen pixels on HiDPI drawables, and the focus reports.
+// snapshot and window positions to screen pixels on HiDPI drawables.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/platform/platform.h"
-#include "engine/platform/sdl_gamepads.h"
-#include "engine/platform/window.h"
+#include "hosts/desktop/sdl_gamepads.h"
+#include "hosts/desktop/window.h"
 #include "tests/support/engine_fixture.h"
 
 namespace lumo {
@@ -61,25 +60,6 @@ TEST_F(DesktopInputTest, WindowPointsScaleToHiDpiPixels) {
     EXPECT_FLOAT_EQ(p.y, 1440.0f);
     p = WindowToScreen(0, 720, 1280, 720, 2560, 1440);
     EXPECT_FLOAT_EQ(p.y, 0.0f);
-}
-
-TEST_F(DesktopInputTest, FocusChangesReachListenersNextFrameInOrderAndReleaseInput) {
-    std::string heard;
-    int id = Application::AddFocusListener([&](bool focused) { heard += focused ? "in " : "out "; });
-    Input::Key(KeyCode::W, true);
-    Frames();
-    Application::SetFocused(false);
-    Application::SetFocused(false);  // minimised after losing focus: one change
-    Application::SetFocused(true);
-    EXPECT_EQ(heard, "");
-    EXPECT_TRUE(Application::IsFocused());
-    Frames();
-    EXPECT_EQ(heard, "out in ");
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
-    Application::RemoveFocusListener(id);
-    Application::SetFocused(false);
-    Frames();
-    EXPECT_EQ(heard, "out in ");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/gl_api.h"
-#include "engine/platform/gl_renderer.h"
+#include "hosts/gl/gl_api.h"
+#include "hosts/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
 
 namespace lumo {

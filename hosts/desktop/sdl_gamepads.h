@@ -1,5 +1,5 @@
 #pragma once
-// Inside engine/platform: SDL's game controllers fed into engine/input, with hot-plug. The
+// Inside the desktop host: SDL's game controllers fed into engine/input, with hot-plug. The
 // window's event loop hands every event here; tests hand SDL events straight in.
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_gamepads.h"
+#include "hosts/desktop/sdl_gamepads.h"
 
 #include <algorithm>
 #include <string>

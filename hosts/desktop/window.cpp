@@ -1,4 +1,4 @@
-#include "engine/platform/window.h"
+#include "hosts/desktop/window.h"
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
@@ -12,10 +12,10 @@
 #include "engine/core/quiet_stderr.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
-#include "engine/platform/gl_api.h"
-#include "engine/platform/gl_renderer.h"
+#include "hosts/gl/gl_api.h"
+#include "hosts/gl/gl_renderer.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/sdl_gamepads.h"
+#include "hosts/desktop/sdl_gamepads.h"
 #include "engine/render/render_backend.h"
 
 namespace lumo {
@@ -156,6 +156,7 @@ void HandleEvent(const SDL_Event& e, bool& quit) {
 }
 
 void* GlLoader(const char* name) { return SDL_GL_GetProcAddress(name); }
+bool OpenUrlFromWindow(const std::string& url);
 
 // A visible window larger than the desktop (the 1920 x 1080 default on a laptop) would
 // open with its edges and title bar off screen: shrink it, keeping its shape, to 90 % of
@@ -225,10 +226,12 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     Input::SetMouseAsTouch(true);
     // Pads are for a player at a visible window; a hidden one (screenshots) leaves them be.
     if (!o.hidden) sdl::OpenGamepads();
+    SetUrlOpener(&OpenUrlFromWindow);
     return true;
 }
 
 void Window::Close() {
+    SetUrlOpener(nullptr);
     if (g.renderer) {
         if (GetRenderBackend() == g.renderer.get()) SetRenderBackend(nullptr);
         if (g.context) g.renderer->Shutdown();
@@ -308,10 +311,11 @@ bool TakeScreenshot(const std::string& path) {
 }  // namespace lumo
 
 namespace lumo {
+namespace {
 
-bool OpenURL(const std::string& url) {
-    // Only a window the player sees hands the address on: hidden and offscreen windows are
-    // tests and screenshot runs, which must not start a browser.
+// Only a window the player sees hands an address on: hidden and offscreen windows are
+// tests and screenshot runs, which must not start a browser.
+bool OpenUrlFromWindow(const std::string& url) {
     bool shown = g.window && !(SDL_GetWindowFlags(g.window) & SDL_WINDOW_HIDDEN) && !Window::IsOffscreen();
     if (!shown) {
         Log::Info("open URL: " + url);
@@ -325,4 +329,5 @@ bool OpenURL(const std::string& url) {
     return true;
 }
 
+}  // namespace
 }  // namespace lumo

@@ -1,4 +1,4 @@
-#include "engine/platform/gl_renderer.h"
+#include "hosts/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
-#include "engine/platform/gl_api.h"
+#include "hosts/gl/gl_api.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
@@ -95,9 +95,9 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* src, const char* defines, std::string& error) {
+unsigned Compile(GLenum type, const char* header, const char* src, const char* defines, std::string& error) {
     GLuint s = CreateShader(type);
-    const char* parts[3] = {"#version 330 core\n", defines, src};
+    const char* parts[3] = {header, defines, src};
     ShaderSource(s, 3, parts, nullptr);
     CompileShader(s);
     GLint ok = 0;
@@ -112,10 +112,11 @@ unsigned Compile(GLenum type, const char* src, const char* defines, std::string&
     return s;
 }
 
-unsigned Link(const char* vs, const char* fs, const char* defines, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, error);
+unsigned Link(GlDialect dialect, const char* vs, const char* fs, const char* defines, std::string& error) {
+    const char* header = ShaderHeader(dialect);
+    GLuint v = Compile(GL_VERTEX_SHADER, header, vs, defines, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, header, fs, defines, error);
     if (!f) { DeleteShader(v); return 0; }
     GLuint p = CreateProgram();
     AttachShader(p, v);
@@ -168,12 +169,19 @@ constexpr int kFlushTriangles = 12000;
 
 }  // namespace
 
-GlRenderer::GlRenderer() = default;
+const char* ShaderHeader(GlDialect dialect) {
+    // ES has no default float precision in fragment shaders; highp everywhere keeps the
+    // colours and the lighting what the desktop computes.
+    return dialect == GlDialect::Es30 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                      : "#version 330 core\n";
+}
+
+GlRenderer::GlRenderer(GlDialect dialect) : dialect_(dialect) {}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::BuildMeshProgram(MeshProgram& p, bool textured, std::string& error) {
     p = MeshProgram{};
-    p.id = Link(kMeshVs, kMeshFs, textured ? "#define TEXTURED\n" : "", error);
+    p.id = Link(dialect_, kMeshVs, kMeshFs, textured ? "#define TEXTURED\n" : "", error);
     if (!p.id) return false;
     p.mvp = UniformAt(p.id, "uMvp");
     p.normal = UniformAt(p.id, "uNormal");
@@ -192,7 +200,7 @@ bool GlRenderer::BuildMeshProgram(MeshProgram& p, bool textured, std::string& er
 
 bool GlRenderer::Init(std::string& error) {
     if (!BuildMeshProgram(plain_, false, error) || !BuildMeshProgram(textured_, true, error)) return false;
-    uiProgram_ = Link(kUiVs, kUiFs, "", error);
+    uiProgram_ = Link(dialect_, kUiVs, kUiFs, "", error);
     if (!uiProgram_) return false;
     uiTexUniform_ = UniformAt(uiProgram_, "uTex");
     uiScreenUniform_ = UniformAt(uiProgram_, "uScreen");
@@ -485,8 +493,7 @@ void GlRenderer::RenderFrame() {
     Disable(GL_SCISSOR_TEST);
     ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     DepthMask(GL_TRUE);
-    ClearColor(0, 0, 0, 1);
-    ClearDepth(1.0);
+    ClearColor(0, 0, 0, 1);  // depth clears to 1, the default of GL and ES alike
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RenderStats& stats = detail::MutableRenderStats();
     stats = {};

@@ -1,0 +1,110 @@
+# The layer check: no library of the engine, the game, content or the app's game face may
+# link a window, GL, sound-device or download back end, directly or through another
+# library. Only the hosts (hosts/) and what drives them (executables, tests) do.
+#
+#   cmake -DGRAPH=link_graph.txt [-DWAIVERS=lib:dep,...] -P link_check.cmake
+#
+# GRAPH is written at configure time by cmake/link_graph.cmake. A waiver lets one library
+# keep one back end while it is being moved behind a host; a waiver that is no longer
+# needed fails the check too, so the rule closes fully once the move is done.
+# Fails naming every offending library with the path that brings the back end in.
+cmake_minimum_required(VERSION 3.25)
+if(NOT GRAPH OR NOT EXISTS "${GRAPH}")
+  message(FATAL_ERROR "link check: no link graph at '${GRAPH}'")
+endif()
+
+# Back ends by the names CMake links them under: the libraries themselves, the hosts, and
+# the desktop's download worker. A back end of our own is not checked itself.
+set(_backend_patterns "^PkgConfig::SDL2$" "^SDL2(::.*)?$" "^OpenGL::" "^(GL|EGL|GLX|OpenGL)$" "^CURL::" "^curl$"
+  "^lumo_host_" "^lumo_net_curl$")
+# Folders whose libraries are the game's (the hosts' own folders are not).
+set(_layer_folders "^engine/" "^game/" "^content" "^apps/")
+
+string(REPLACE "," ";" WAIVERS "${WAIVERS}")
+file(STRINGS "${GRAPH}" _lines)
+set(_all "")
+foreach(_line ${_lines})
+  string(REPLACE "|" ";" _f "${_line}")
+  list(LENGTH _f _n)
+  list(GET _f 0 _name)
+  list(GET _f 1 _dir)
+  list(GET _f 2 _kind)
+  set(_deps "")
+  if(_n GREATER 3)
+    list(GET _f 3 _joined)
+    string(REPLACE "," ";" _deps "${_joined}")
+  endif()
+  set(_dir_${_name} "${_dir}")
+  set(_kind_${_name} "${_kind}")
+  set(_deps_${_name} "${_deps}")
+  set(_known_${_name} ON)
+  list(APPEND _all ${_name})
+endforeach()
+
+function(_is_backend name out)
+  foreach(_p ${_backend_patterns})
+    if(name MATCHES "${_p}")
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} OFF PARENT_SCOPE)
+endfunction()
+
+set(_failures "")
+set(_used_waivers "")
+foreach(_lib ${_all})
+  _is_backend("${_lib}" _lib_is_backend)
+  if(NOT _kind_${_lib} MATCHES "LIBRARY" OR _lib_is_backend)
+    continue()
+  endif()
+  set(_in_layer OFF)
+  foreach(_p ${_layer_folders})
+    if(_dir_${_lib} MATCHES "${_p}")
+      set(_in_layer ON)
+    endif()
+  endforeach()
+  if(NOT _in_layer)
+    continue()
+  endif()
+  # Breadth first, remembering how each library was reached.
+  set(_queue ${_lib})
+  set(_seen ${_lib})
+  set(_via_${_lib} "${_lib}")
+  while(_queue)
+    list(POP_FRONT _queue _cur)
+    foreach(_d ${_deps_${_cur}})
+      if(_d IN_LIST _seen)
+        continue()
+      endif()
+      list(APPEND _seen ${_d})
+      set(_via_${_d} "${_via_${_cur}} -> ${_d}")
+      _is_backend("${_d}" _bad)
+      if(_bad)
+        if("${_cur}:${_d}" IN_LIST WAIVERS)
+          list(APPEND _used_waivers "${_cur}:${_d}")
+        else()
+          list(APPEND _failures "${_via_${_d}}")
+        endif()
+        continue()
+      endif()
+      if(_known_${_d})
+        list(APPEND _queue ${_d})
+      endif()
+    endforeach()
+  endwhile()
+endforeach()
+
+foreach(_w ${WAIVERS})
+  if(NOT _w IN_LIST _used_waivers)
+    list(APPEND _failures "waiver ${_w} is no longer needed: remove it")
+  endif()
+endforeach()
+
+if(_failures)
+  list(REMOVE_DUPLICATES _failures)
+  list(JOIN _failures "\n  " _text)
+  message(FATAL_ERROR "link check: game libraries reach a back end:\n  ${_text}")
+endif()
+list(LENGTH _all _count)
+message(STATUS "link check: no game library links a window, GL, sound or download back end (${_count} targets)")

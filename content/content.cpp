@@ -2,7 +2,9 @@
 
 #include "content/city/city_builder.h"
 #include "content/sandbox/sandbox.h"
+#include "content/scenes/range_scene.h"
 #include "content/scenes/game_scene.h"
+#include "content/scenes/on_foot_scene.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/scenes/standalone_scenes.h"
 #include "content/ui/canvas.h"
@@ -10,6 +12,7 @@
 #include "content/ui/game_layouts.h"
 #include "content/ui/lucky_bag_layouts.h"
 #include "content/ui/privacy_layouts.h"
+#include "content/ui/range_layouts.h"
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
@@ -58,6 +61,9 @@ void RegisterAll(const GameOptions& options) {
     level::RegisterGameScene(EnsureGameServices);
     shell::RegisterPrivacyScreens();
     level::RegisterStandaloneScenes(EnsureGameServices);
+    onfoot::RegisterOnFootScene(EnsureGameServices);
+    shell::RegisterRangeLayouts();
+    range::RegisterRangeScene(EnsureGameServices);
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         CreateChannelReceiver();

@@ -3,6 +3,7 @@
 // left and the big play button at the bottom.
 #include "content/ui/shell_layouts.h"
 #include "content/ui/shell_style.h"
+#include "engine/time/time.h"
 #include "game/bridge/ad_show_side_bar.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/main_panel.h"
@@ -77,6 +78,25 @@ void RegisterMainLayout() {
         sidebar->transform()->Parent()->gameObject()->AddComponent<AdShowSideBar>();
         sidebar->onClick.AddListener([] {
             UIManager::Instance().ShowPanel<SidebarPanel>();
+            BKMusic::Instance()->PlaySound("Sounds/Button");
+        });
+
+        // Beside the menu's buttons, outside the channel's entrance list: the plaza to walk in
+        // (the target range's entrance stands under it).
+        lumo::Button* onFoot = Entrance(form, "onFoot", "onFootBtn", "round_green", "icon_walk", "步行广场", "On foot",
+                                        kRight, {-150, -60});
+        onFoot->onClick.AddListener([] {
+            BKMusic::Instance()->PlaySound("Sounds/Button");
+            lumo::Time::SetTimeScale(1);
+            lumo::SceneManager::LoadScene("OnFoot");
+        });
+
+        // Under it, the target range, likewise outside the channel's list.
+        lumo::Button* range = Entrance(form, "range", "rangeBtn", "round_red", "icon_target", "靶场", "Range", kRight,
+                                       {-150, -300});
+        range->onClick.AddListener([] {
+            lumo::Time::SetTimeScale(1);
+            lumo::SceneManager::LoadScene("TargetRange");
             BKMusic::Instance()->PlaySound("Sounds/Button");
         });
 

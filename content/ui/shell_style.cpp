@@ -16,11 +16,14 @@ const char* const kPictures[] = {
     "icon_gear", "icon_calendar", "icon_wheel", "icon_gift", "icon_shield", "icon_games", "icon_plus",
     "icon_pause", "icon_play", "icon_home", "icon_restart", "icon_next", "icon_close", "icon_arrow_left",
     "icon_arrow_right", "icon_video", "icon_unlock", "icon_clock",
+    "icon_target", "icon_gun", "icon_car", "icon_rocket", "icon_plane", "icon_shotgun", "icon_grenade",
+    "icon_tank", "icon_sun", "icon_smg", "icon_grenades", "icon_bullets",
     "bg_menu", "bg_start", "bg_loading",
     "wheel", "wheel_pointer", "day_tile", "day_tile_big", "day_today", "check", "gift_pack",
     "age_8", "age_12", "age_16", "age_18",
     "fd_bag", "fd_bag_small", "fd_chest", "fd_balloon", "fd_shake",
     "radar_frame", "radar_arrow", "marker_wash", "marker_pick", "marker_drop", "marker_destination",
+    "stick_base", "stick_knob", "icon_jump", "icon_grid", "icon_walk",
 };
 
 lumo::Text* MakeText(lumo::Transform* parent, const std::string& name, int fontSize, lumo::Color color,

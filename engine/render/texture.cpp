@@ -50,9 +50,16 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba) {
-    auto t = std::make_shared<Texture>(w, h);
-    if (rgba.size() == t->pixels_.size()) t->pixels_ = std::move(rgba);
-    else Log::Warning("Texture::FromPixels: pixel count does not match the size");
+    if (w < 0 || h < 0 || rgba.size() != size_t(w) * size_t(h) * 4) {
+        Log::Warning("Texture::FromPixels: pixel count does not match the size");
+        return std::make_shared<Texture>(w, h);
+    }
+    // The pixels are taken over as they are: no cleared buffer of the same size first
+    // (a full-screen picture is tens of megabytes, and this runs on the frame thread).
+    auto t = std::make_shared<Texture>(0, 0);
+    t->width_ = w;
+    t->height_ = h;
+    t->pixels_ = std::move(rgba);
     return t;
 }
 

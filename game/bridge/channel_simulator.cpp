@@ -5,17 +5,15 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
+#include "engine/net/net.h"
 #include "engine/time/time.h"
 #include "game/bridge/base64.h"
 #include "game/bridge/client_ide.h"
 #include "game/bridge/client_ide_message.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/bridge/json_fields.h"
-#include "game/bridge/local_http_server.h"
 #include "game/bridge/toast.h"
 
-#include <map>
-#include <mutex>
 
 using bridge_json::json;
 using lumo::Log;
@@ -74,27 +72,6 @@ const json* Section(const json& file, const char* key, bool (json::*is)() const 
 constexpr std::string_view kPicturesPrefix = "{pictures}/";
 
 }  // namespace
-
-// The served pictures are read on the main thread when a record names them; the server's
-// thread only looks them up.
-struct ChannelSimulator::PictureServer {
-    std::mutex mutex;
-    std::map<std::string, std::string> files;  // "/name.png" -> bytes
-    LocalHttpServer server{[this](const std::string& path) {
-        HttpReply r;
-        std::lock_guard lock(mutex);
-        auto it = files.find(path);
-        if (it == files.end()) {
-            r.status = 404;
-            r.contentType = "text/plain";
-            r.body = "no such picture";
-        } else {
-            r.contentType = path.ends_with(".png") ? "image/png" : "image/jpeg";
-            r.body = it->second;
-        }
-        return r;
-    }};
-};
 
 std::optional<VideoOutcome> VideoOutcomeFromName(std::string_view name) {
     if (name == "ok") return VideoOutcome::Ok;
@@ -347,16 +324,7 @@ std::string ChannelSimulator::WithPictures(json record) {
             j = "";
             return;
         }
-        if (!pictures_) pictures_ = std::make_shared<PictureServer>();
-        if (!pictures_->server.Running()) {
-            j = "";
-            return;
-        }
-        {
-            std::lock_guard lock(pictures_->mutex);
-            pictures_->files["/" + name] = std::move(bytes);
-        }
-        j = pictures_->server.Address("/" + name);
+        j = lumo::Net::Current().Publish(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     };
     walk(record);
     return bridge_json::Dump(record);

@@ -42,7 +42,9 @@
 //   "nativeAd"  a native advertisement card record; "nativeAdCodes" the placement codes
 //               (texts) it answers
 // In the ad records, a text "{pictures}/NAME" is a picture of assets/channels/ (a plain
-// file name): the simulator serves it on 127.0.0.1 and sends its http address instead.
+// file name): the simulator publishes its bytes with the download service and sends the
+// address they are published at instead, so the card's download takes the same way as a
+// real channel's picture, with no server and no network.
 // Other keys (such as "_about") are notes for people and ignored.
 //
 // A channel file that cannot be read or parsed is logged and answers nothing, so the
@@ -114,7 +116,7 @@ private:
     std::optional<Operate> OperateSettings() const;
     void StartOperateTimer();
     void ScheduleOperate(int generation, double seconds);
-    // The record as text, its "{pictures}/NAME" texts replaced by served addresses.
+    // The record as text, its "{pictures}/NAME" texts replaced by published addresses.
     std::string WithPictures(nlohmann::json record);
     void AnswerNativeAd(const std::string& code);
 
@@ -127,6 +129,4 @@ private:
     bool operateTimerStarted_ = false;
     ToastSink toastSink_;
     QuitSink quitSink_;
-    struct PictureServer;
-    std::shared_ptr<PictureServer> pictures_;  // started by the first record that needs it
 };

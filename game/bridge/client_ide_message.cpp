@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/assets/assets.h"
+#include "engine/net/net.h"
 #include "engine/render/render.h"
 #include "game/bridge/base64.h"
 #include "game/bridge/bridge_views.h"
@@ -129,6 +130,15 @@ template <class Fn, class... Args>
 void Answer(const char* what, Fn& fn, Args&&... args) {
     if (!fn) return;
     lumo::Engine::Guard(what, [&] { fn(std::forward<Args>(args)...); });
+}
+
+// The sprite of a decoded picture reply, pivot at the centre; null (and why) when it failed.
+std::shared_ptr<lumo::Sprite> ReplySprite(lumo::PictureJob& job) {
+    if (!job.Ok()) {
+        Log::Warning("ConvertFromBase64: " + job.Error());
+        return nullptr;
+    }
+    return lumo::Sprite::Create(PictureTexture(job.TakePicture()));
 }
 
 template <class Fn>
@@ -434,13 +444,23 @@ void ClientIdeMessage::callImgArr(const std::string& imgStr) {
     if (size_t next = picture.find(kPicMarker); next != std::string::npos) picture.resize(next);
 
     if (!picture.empty()) {
-        std::shared_ptr<lumo::Sprite> sprite;
+        PictureRequest request = TakeFront(ActionIMG);
+        std::optional<std::vector<uint8_t>> bytes;
         if (picture.size() > kMaxPictureTextBytes)
             Log::Error("callImgArr: picture of " + std::to_string(picture.size()) + " bytes is over the limit");
-        else
-            sprite = ConvertFromBase64(picture);
-        SpriteCallback cb = TakeFront(ActionIMG).callback;
-        Answer("callImgArr", cb, sprite);
+        else if (bytes = DecodeBase64(picture); !bytes || bytes->empty())
+            Log::Warning("ConvertFromBase64: the text is not Base64");
+        if (!bytes || bytes->empty()) {
+            Answer("callImgArr", request.callback, std::shared_ptr<lumo::Sprite>());
+            return;
+        }
+        auto job = lumo::Net::Current().Decode(std::move(*bytes), "picture reply");
+        if (job->IsDone()) {  // a service that decodes at once
+            SpriteCallback cb = std::move(request.callback);
+            Answer("callImgArr", cb, ReplySprite(*job));
+            return;
+        }
+        StartRoutine(AwaitPicture(std::move(request), std::move(job)));
         return;
     }
 
@@ -458,19 +478,29 @@ void ClientIdeMessage::callImgArr(const std::string& imgStr) {
     Log::Info("没有自定义图片使用默认参数");
 }
 
+lumo::Routine ClientIdeMessage::AwaitPicture(PictureRequest request, std::shared_ptr<lumo::PictureJob> job) {
+    lumo::CancelIfUnfinished guard{job.get()};
+    co_await PictureJobEnded(job.get());
+    if (request.RequesterGone()) {
+        Log::Info("callImgArr: the screen that asked for the picture is gone; dropped");
+        co_return;
+    }
+    Answer("callImgArr", request.callback, ReplySprite(*job));
+}
+
 std::shared_ptr<lumo::Sprite> ClientIdeMessage::ConvertFromBase64(const std::string& base64String) {
     auto bytes = DecodeBase64(base64String);
     if (!bytes || bytes->empty()) {
         Log::Warning("ConvertFromBase64: the text is not Base64");
         return nullptr;
     }
+    lumo::Picture picture;
     std::string error;
-    auto texture = DecodePicture(bytes->data(), bytes->size(), "picture reply", &error);
-    if (!texture) {
+    if (!lumo::DecodePictureBytes(bytes->data(), bytes->size(), lumo::Net::Current().Limits(), picture, error)) {
         Log::Warning("ConvertFromBase64: " + error);
         return nullptr;
     }
-    return lumo::Sprite::Create(texture);
+    return lumo::Sprite::Create(PictureTexture(std::move(picture)));
 }
 
 // ---- views ----

@@ -28,6 +28,8 @@
 #include "game/bridge/client_ide.h"
 
 namespace lumo {
+class PictureJob;
+class Routine;
 class Sprite;
 }
 class OperateEventsView;
@@ -101,6 +103,9 @@ public:
     void callChannel(const std::string& info);
     void callRpkAdInfo(const std::string& info);
     // "n_KoL_<Base64 picture>", or "n_KoL_" for the default picture n (counted from 1).
+    // A picture sent along is decoded by the download service, away from the frame; the
+    // oldest request gets it when it lands (no picture when it cannot be decoded), unless
+    // its screen has gone by then.
     void callImgArr(const std::string& imgStr);
     void callBool(const std::string& info);
     void callYSVal(const std::string& text);
@@ -125,7 +130,8 @@ public:
 
     // ---- helpers ----
     // A picture covering the whole decoded image, pivot at the centre; null when the text
-    // is not Base64 or the bytes are no PNG or JPEG picture.
+    // is not Base64 or the bytes are no PNG or JPEG picture within the download service's
+    // pixel limit. Decodes here and now; replies go through the service instead.
     static std::shared_ptr<lumo::Sprite> ConvertFromBase64(const std::string& base64String);
     // "true"/"false" in any letter case, blanks around allowed; other parts log an error
     // and count as false. An empty input gives an empty list.
@@ -138,6 +144,7 @@ private:
     // The prefab at path built under the receiver; null when missing or its build failed.
     lumo::GameObject* CreateChild(const std::string& path);
     void OnSceneLoaded();
+    lumo::Routine AwaitPicture(PictureRequest request, std::shared_ptr<lumo::PictureJob> job);
     OperateEventsView* OperateComponent() const;
     void SetEntranceArr(std::vector<bool> list);
 

@@ -1,7 +1,6 @@
 #include "game/bridge/native_ad_view.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/net/net.h"
 #include "game/bridge/client_ide_system.h"
@@ -47,18 +46,12 @@ IconPlacement PlaceIcon(lumo::Vec2 half, const KoLIconAd& icon, lumo::Vec2 scree
     return p;
 }
 
-std::shared_ptr<lumo::Texture> DecodePicture(const uint8_t* data, size_t size, const std::string& what,
-                                             std::string* error) {
-    static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
-    auto startsWith = [&](const auto& sig) { return size >= std::size(sig) && std::equal(std::begin(sig), std::end(sig), data); };
-    if (!startsWith(kPng) && !startsWith(kJpeg)) {
-        if (error) *error = "the bytes are no PNG or JPEG picture";
-        return nullptr;
-    }
-    auto texture = lumo::Texture::FromEncoded(data, size, what);
-    if (!texture && error) *error = "the picture cannot be decoded";
-    return texture;
+std::shared_ptr<lumo::Texture> PictureTexture(lumo::Picture picture) {
+    return lumo::Texture::FromPixels(picture.width, picture.height, std::move(picture.rgba));
+}
+
+lumo::WaitUntil PictureJobEnded(const lumo::PictureJob* job) {
+    return lumo::WaitUntil{[job] { return job->IsDone(); }};
 }
 
 lumo::Color NativeAdViewBase::CloseAreaColor(bool isTest) {
@@ -144,37 +137,20 @@ void NativeAdViewBase::DonwoladPic(const std::string& path, lumo::Image* image) 
     StartRoutine(Download(path, lumo::Ref<lumo::Image>(image)));
 }
 
-namespace {
-// Cancels the transfer when the routine ends early (a new advertisement, a close, the
-// view destroyed), so its thread stops instead of finishing for nobody.
-struct CancelOnExit {
-    lumo::FetchJob* job;
-    ~CancelOnExit() {
-        if (!job->IsDone()) job->Cancel();
-    }
-};
-
-lumo::WaitUntil TransferEnded(lumo::FetchJob* job) {
-    return lumo::WaitUntil{[job] { return job->IsDone(); }};
-}
-}  // namespace
-
 lumo::Routine NativeAdViewBase::Download(std::string path, lumo::Ref<lumo::Image> image) {
-    std::shared_ptr<lumo::FetchJob> job = lumo::Net::Current().Get(path);
-    CancelOnExit guard{job.get()};
-    co_await TransferEnded(job.get());
+    std::shared_ptr<lumo::PictureJob> job = lumo::Net::Current().Download(path);
+    lumo::CancelIfUnfinished guard{job.get()};
+    co_await PictureJobEnded(job.get());
     if (!iconView_) Log::Info(std::string(job->Ok() ? "True" : "False") + "请求完毕");
 
-    std::string error = job->Error();
-    std::shared_ptr<lumo::Texture> texture;
-    if (job->Ok()) texture = DecodePicture(job->Body().data(), job->Body().size(), "ad picture " + path, &error);
-    if (!texture) {
-        std::string line = path + ": " + error + "-----------------";
+    if (!job->Ok()) {
+        std::string line = path + ": " + job->Error() + "-----------------";
         if (iconView_) Log::Error(line);
         else Log::Info(line);
         co_return;
     }
     if (!image) co_return;
+    std::shared_ptr<lumo::Texture> texture = PictureTexture(job->TakePicture());
     auto sprite = lumo::Sprite::Create(texture, lumo::Rect{0, 0, float(texture->Width()), float(texture->Height())},
                                        lumo::Vec2{0, 0});
     sprite->name = path;

@@ -4,11 +4,12 @@
 // the close area set from the record's configuration, the picture downloads and the
 // reports back to the channel.
 //
-// Pictures are downloaded by a routine of the view: the transfer runs on a background
-// thread (lumo::Net), the routine only looks once a frame whether it has ended, then
-// decodes the bytes (PNG or JPEG only) on the main thread. A picture that fails leaves its
-// image empty and the advertisement up. A new advertisement, a close or a reset stops the
-// downloads still running, so a late picture never lands in the next advertisement.
+// Pictures are downloaded by a routine of the view: the download service (lumo::Net)
+// fetches and decodes them away from the frame (PNG or JPEG, within its pixel limit), the
+// routine only looks once a frame whether the job has ended and hands the pixels to the
+// image. A picture that fails leaves its image empty and the advertisement up, and logs
+// its address and the reason. A new advertisement, a close or a reset stops the downloads
+// still running, so a late picture never lands in the next advertisement.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@
 #include "game/bridge/ad_records.h"
 
 namespace lumo {
-class FetchJob;
+class PictureJob;
+struct Picture;
 }
 
 // How a creativeType is drawn.
@@ -36,10 +38,10 @@ struct IconPlacement {
 // magnitude is held to the screen size minus the half size.
 IconPlacement PlaceIcon(lumo::Vec2 half, const KoLIconAd& icon, lumo::Vec2 screen);
 
-// PNG or JPEG bytes as a texture; null, with the reason in error, for anything else (the
-// image loader also reads formats loose enough that stray bytes pass as a picture).
-std::shared_ptr<lumo::Texture> DecodePicture(const uint8_t* data, size_t size, const std::string& what,
-                                             std::string* error = nullptr);
+// A decoded picture as a texture; the pixels are moved, not copied.
+std::shared_ptr<lumo::Texture> PictureTexture(lumo::Picture picture);
+// A wait for a job of the download service to end (keep the job alive meanwhile).
+lumo::WaitUntil PictureJobEnded(const lumo::PictureJob* job);
 
 class NativeAdViewBase : public lumo::Component {
 public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/net/net.h"
 #include "engine/render/texture.h"
 #include "game/bridge/base64.h"
 #include "game/bridge/bridge_views.h"
@@ -23,6 +24,10 @@ protected:
     void SetUp() override {
         ChannelTest::SetUp();
         lumo::SetResourceRoot(LUMO_TEST_RESOURCES);
+    }
+    void TearDown() override {
+        lumo::Net::SetCurrent(nullptr);  // a test's own download service goes with it
+        ChannelTest::TearDown();
     }
 
     const std::vector<SentMessage>& Sent() const { return transport->Sent(); }

@@ -7,9 +7,11 @@
 #include <functional>
 #include <optional>
 
+#include "engine/net/net.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/bridge/base64.h"
+#include "tests/engine/net/picture_bytes.h"
 #include "tests/game/bridge/bridge_fixture.h"
 
 namespace bridge_test {
@@ -250,6 +252,57 @@ TEST_F(ClientIdeMessageTest, APictureRequestOfAScreenThatIsGoneGivesUpItsPlace) 
     EXPECT_EQ(got.back(), "staying picture");
 }
 
+// A host whose decoding takes its time: every picture waits until the test lets it go.
+struct HeldDecodes : lumo::DownloadService {
+    std::vector<std::pair<std::shared_ptr<lumo::PictureJob>, std::vector<uint8_t>>> held;
+    void StartDownload(std::shared_ptr<lumo::PictureJob> job) override { job->Finish("no downloads here"); }
+    void StartDecode(std::shared_ptr<lumo::PictureJob> job, std::vector<uint8_t> bytes) override {
+        held.emplace_back(std::move(job), std::move(bytes));
+    }
+    void Release(size_t i) {
+        lumo::Picture picture;
+        std::string error;
+        lumo::DecodePictureBytes(held[i].second.data(), held[i].second.size(), Limits(), picture, error);
+        held[i].first->Finish(error, std::move(picture));
+    }
+};
+
+// The frames go on while a picture reply is decoded; the request it answers is the one that
+// was oldest when the reply came, and it gets the picture only if its screen is still there.
+TEST_F(ClientIdeMessageTest, APictureReplyLandsWhenDecodedAndOnlyOnAScreenStillThere) {
+    auto host = std::make_shared<HeldDecodes>();
+    lumo::Net::SetCurrent(host);
+    ClientIdeMessage* r = MakeReceiver();
+    std::vector<std::string> got;
+    auto ask = [&](const char* who) {
+        GameObject* screen = GameObject::Create(who);
+        ClientIdeSystem::Control(ClientIde::Img, 2, screen->AddComponent<PictureScreen>(),
+                                 [&got, who](std::shared_ptr<lumo::Sprite> s) {
+                                     got.push_back(std::string(who) + (s ? " " + std::to_string(int(s->Size().x)) : " none"));
+                                 });
+        return screen;
+    };
+    ask("first");
+    GameObject* second = ask("second");
+    ask("third");
+    r->callImgArr("2_KoL_" + EncodeBase64(PngBytes(6, 3)));
+    r->callImgArr("2_KoL_" + EncodeBase64(PngBytes(5, 3)));
+    r->callImgArr("2_KoL_" + EncodeBase64(net_test::AsText(net_test::PngHeader(8000, 8000))));
+    EXPECT_TRUE(r->ActionIMG.empty()) << "each reply took its request at once";
+    Frames(3);
+    EXPECT_TRUE(got.empty());
+
+    host->Release(2);
+    host->Release(0);
+    GameObject::Destroy(second);
+    host->Release(1);
+    LogCapture log;
+    Frames(2);
+    EXPECT_EQ(got, (std::vector<std::string>{"first 6", "third none"}));
+    EXPECT_TRUE(log.Contains("the screen that asked for the picture is gone"));
+    EXPECT_TRUE(log.Contains("8000 x 8000 pixels"));
+}
+
 TEST_F(ClientIdeMessageTest, ViewsReceiveTheirCommandsOrTheLogSaysTheyAreMissing) {
     ClientIdeMessage* r = MakeReceiver();
     const std::string ad =
@@ -419,6 +472,8 @@ TEST_F(ClientIdeMessageTest, BadInputIsLoggedAndSurvivedAndLosesNothingStored) {
     // 1 x 1 TGA. Replies carry PNG or JPEG only.
     const std::string gif = "R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
     const std::string tga = EncodeBase64(std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x18\0\xff\xff\xff", 21));
+    // A header of a few dozen bytes that claims a quarter of a gigabyte of pixels.
+    const std::string hugePicture = EncodeBase64(net_test::AsText(net_test::PngHeader(8000, 8000)));
     struct Case {
         const char* what;
         Pending pending;
@@ -453,6 +508,7 @@ TEST_F(ClientIdeMessageTest, BadInputIsLoggedAndSurvivedAndLosesNothingStored) {
         {"bytes that are no picture", Pending::Picture, reply(&M::callImgArr, "1_KoL_" + notPicture), Expect::Answered, {}, "no PNG or JPEG"},
         {"a GIF picture", Pending::Picture, reply(&M::callImgArr, "1_KoL_" + gif), Expect::Answered, {}, "no PNG or JPEG"},
         {"bytes that pass for a TGA", Pending::Picture, reply(&M::callImgArr, "1_KoL_" + tga), Expect::Answered, {}, "no PNG or JPEG"},
+        {"picture of 8000 x 8000 pixels", Pending::Picture, reply(&M::callImgArr, "1_KoL_" + hugePicture), Expect::Answered, {}, "8000 x 8000 pixels"},
         {"shortcut answer empty", Pending::Bool, reply(&M::callBool, ""), Expect::Answered, false, ""},
         {"shortcut answer in capitals", Pending::Bool, reply(&M::callBool, "TRUE"), Expect::Answered, false, ""},
         {"shortcut answer with a blank", Pending::Bool, reply(&M::callBool, "true "), Expect::Answered, false, ""},

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/net/net.h"
 #include "engine/ui/ui.h"
 #include "game/bridge/ad_canvas_icon_info.h"
@@ -10,7 +7,6 @@
 #include "game/bridge/ad_show.h"
 #include "game/bridge/channel_simulator.h"
 #include "game/bridge/k_automatic_polling_ad.h"
-#include "game/bridge/local_http_server.h"
 #include "tests/game/bridge/bridge_fixture.h"
 
 namespace bridge_test {
@@ -19,15 +15,31 @@ namespace {
 using lumo::GameObject;
 using lumo::LogCapture;
 
-// Records the addresses asked for and answers each at once with the same result.
-struct FakeFetcher : lumo::Fetcher {
+// A host that records the addresses asked for and answers each at once with the same
+// picture (a 404 while it has none), or holds them until the test answers.
+struct FakeService : lumo::DownloadService {
     std::vector<std::string> asked;
     std::vector<uint8_t> body;
-    std::shared_ptr<lumo::FetchJob> Get(const std::string& url) override {
-        asked.push_back(url);
-        auto job = std::make_shared<lumo::FetchJob>(url);
-        job->Finish(!body.empty(), body.empty() ? "HTTP 404" : "", body.empty() ? 404 : 200, body);
-        return job;
+    bool hold = false;
+    std::vector<std::shared_ptr<lumo::PictureJob>> held;
+
+    void StartDownload(std::shared_ptr<lumo::PictureJob> job) override {
+        asked.push_back(job->Source());
+        if (hold) held.push_back(job);
+        else Answer(*job);
+    }
+    void StartDecode(std::shared_ptr<lumo::PictureJob> job, std::vector<uint8_t> bytes) override {
+        Decode(*job, bytes);
+    }
+    void Answer(lumo::PictureJob& job) {
+        if (body.empty()) job.Finish("HTTP 404");
+        else Decode(job, body);
+    }
+    void Decode(lumo::PictureJob& job, const std::vector<uint8_t>& bytes) {
+        lumo::Picture picture;
+        std::string error;
+        lumo::DecodePictureBytes(bytes.data(), bytes.size(), Limits(), picture, error);
+        job.Finish(error, std::move(picture));
     }
 };
 
@@ -85,13 +97,9 @@ class NativeAdViewTest : public BridgeTest {
 protected:
     void SetUp() override {
         BridgeTest::SetUp();
-        fetcher = std::make_shared<FakeFetcher>();
+        fetcher = std::make_shared<FakeService>();
         fetcher->body = PngBytesAsVector();
         lumo::Net::SetCurrent(fetcher);
-    }
-    void TearDown() override {
-        lumo::Net::SetCurrent(nullptr);
-        BridgeTest::TearDown();
     }
     static std::vector<uint8_t> PngBytesAsVector() {
         std::string png = PngBytes(6, 3);
@@ -102,7 +110,7 @@ protected:
         for (const SentMessage& m : Sent()) n += m.name == name && m.parameter == param;
         return n;
     }
-    std::shared_ptr<FakeFetcher> fetcher;
+    std::shared_ptr<FakeService> fetcher;
 };
 
 TEST_F(NativeAdViewTest, TheCreativeTypePicksTheLayoutAndWhetherTheCardShows) {
@@ -204,17 +212,49 @@ TEST_F(NativeAdViewTest, ClicksReportOnlyWhatTheFlagsAllowAndACloseAlwaysReports
 }
 
 TEST_F(NativeAdViewTest, ABadCodeOrANewAdReplacesTheShownOneAndItsLateDownloads) {
+    fetcher->hold = true;
     ADCanvasInfo* card = MakeCard();
     Frames(1);
     card->showNativeAD(Ad(2, {"http://a/1.png"}));
     KoLNaviteAdData bad = Ad(2, {"http://a/1.png"}, "ad-2");
     bad.code = 500;
     transport->ClearSent();
-    card->showNativeAD(bad);  // in the same frame: the first download never lands
+    card->showNativeAD(bad);
+    Frames(1);
+    ASSERT_EQ(fetcher->held.size(), 1u);
+    EXPECT_TRUE(fetcher->held[0]->CancelRequested());  // the service may stop it
+    fetcher->Answer(*fetcher->held[0]);                // and if it lands all the same
     Frames(2);
     EXPECT_FALSE(card->NativeAd->ActiveSelf());
     EXPECT_EQ(card->AdImage->sprite, nullptr);
     EXPECT_TRUE(Sent().empty());
+}
+
+// The card shows at once and frames go on while its picture is on the way; the picture
+// lands in the frame after its job ends, and a refused one leaves the card up and says
+// which address and why.
+TEST_F(NativeAdViewTest, TheCardNeverWaitsForItsPictureAndARefusedOneIsLoggedWithItsAddress) {
+    fetcher->hold = true;
+    ADCanvasInfo* card = MakeCard();
+    Frames(1);
+    LogCapture log;
+    card->showNativeAD(Ad(2, {"http://a/slow.png"}));
+    EXPECT_TRUE(card->NativeAd->ActiveSelf());
+    Frames(5);
+    EXPECT_EQ(card->AdImage->sprite, nullptr);
+    EXPECT_FALSE(log.Contains("请求完毕"));
+    fetcher->Answer(*fetcher->held.at(0));
+    Frames(1);
+    ASSERT_NE(card->AdImage->sprite, nullptr);
+    EXPECT_EQ(card->AdImage->sprite->Size(), (lumo::Vec2{6, 3}));
+    EXPECT_TRUE(log.Contains("图片加载完成http://a/slow.png"));
+
+    card->showNativeAD(Ad(2, {"http://a/huge.png"}));
+    fetcher->held.at(1)->Finish("the picture is 8000 x 8000 pixels, more than the 16777216 allowed");
+    Frames(1);
+    EXPECT_TRUE(card->NativeAd->ActiveSelf());
+    EXPECT_EQ(card->AdImage->sprite, nullptr);
+    EXPECT_TRUE(log.Contains("http://a/huge.png: the picture is 8000 x 8000 pixels, more than the 16777216 allowed-----------------"));
 }
 
 TEST(IconPlacementTest, EdgesOffsetsAndTheClampToTheScreen) {
@@ -296,95 +336,10 @@ TEST_F(NativeAdViewTest, ThePollingButtonComesBackAfterItsPeriod) {
     EXPECT_TRUE(poll->button->ActiveSelf());
 }
 
-// ---- downloads against a server of the test's own, on 127.0.0.1 ----
-
-class PictureDownloadTest : public BridgeTest {
-protected:
-    void SetUp() override {
-        BridgeTest::SetUp();
-        png = PngBytes(5, 4);
-        server = std::make_unique<LocalHttpServer>([this](const std::string& path) { return Route(path); });
-        ASSERT_TRUE(server->Running());
-        lumo::FetchLimits limits;
-        limits.maxBytes = 16 * 1024;
-        limits.connectTimeoutMs = 1000;
-        limits.totalTimeoutMs = 1000;  // well under the slow reply, well over a local transfer
-        limits.maxRedirects = 2;
-        lumo::Net::SetCurrent(lumo::CreateHttpFetcher(limits));
-    }
-    void TearDown() override {
-        lumo::Net::SetCurrent(nullptr);  // cancels and joins what still runs
-        server.reset();
-        BridgeTest::TearDown();
-    }
-
-    HttpReply Route(const std::string& path) {
-        HttpReply r;
-        r.contentType = "image/png";
-        if (path == "/good.png") r.body = png;
-        else if (path == "/hop.png") { r.status = 302; r.location = server->Address("/good.png"); }
-        else if (path == "/slow.png") { r.body = png; r.delayMs = 3000; }
-        else if (path == "/big.png") { r.body = png + std::string(64 * 1024, 'x'); r.sendLength = false; }
-        else if (path == "/to-file.png") { r.status = 302; r.location = "file:///etc/hostname"; }
-        else if (path == "/page.png") { r.contentType = "text/html"; r.body = "<html>not a picture</html>"; }
-        else { r.status = 404; r.contentType = "text/plain"; r.body = "missing"; }
-        return r;
-    }
-
-    // Frames until the picture lands or the download has said why not; bounded in real time.
-    void RunUntilSettled(ADCanvasInfo* card, LogCapture& log) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < until && !card->AdImage->sprite && !log.Contains("-----------------")) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    std::string png;
-    std::unique_ptr<LocalHttpServer> server;
-};
-
-TEST_F(PictureDownloadTest, OnlyAGoodPictureOverHttpLandsEveryOtherAnswerIsRefusedWithItsReason) {
-    struct Case {
-        std::string address;
-        const char* reason;  // "" when the picture lands
-    };
-    const Case cases[] = {
-        {server->Address("/good.png"), ""},
-        {server->Address("/hop.png"), ""},  // a redirect that stays on http
-        {server->Address("/missing.png"), "HTTP 404"},
-        {server->Address("/slow.png"), "imed out"},
-        {server->Address("/big.png"), "larger than 16384 bytes"},
-        {server->Address("/to-file.png"), "Protocol \"file\" not supported"},
-        {server->Address("/page.png"), "no PNG or JPEG picture"},
-        {"file:///etc/hostname", "not an http or https address"},
-        {"ftp://127.0.0.1/a.png", "not an http or https address"},
-        {"/etc/hostname", "not an http or https address"},
-    };
-    ADCanvasInfo* card = MakeCard();
-    Frames(1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.address);
-        LogCapture log;
-        auto start = std::chrono::steady_clock::now();
-        card->showNativeAD(Ad(2, {c.address}));
-        RunUntilSettled(card, log);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-        EXPECT_TRUE(card->NativeAd->ActiveSelf());  // the card stays up either way
-        if (*c.reason == 0) {
-            ASSERT_NE(card->AdImage->sprite, nullptr);
-            EXPECT_EQ(card->AdImage->sprite->Size(), (lumo::Vec2{5, 4}));
-            EXPECT_TRUE(log.Contains("图片加载完成"));
-        } else {
-            EXPECT_EQ(card->AdImage->sprite, nullptr);
-            EXPECT_TRUE(log.Contains(c.reason)) << (log.Lines().empty() ? "" : log.Lines().back());
-            EXPECT_TRUE(log.Contains("-----------------"));
-        }
-    }
-}
-
-TEST_F(PictureDownloadTest, TheSimulatedChannelDrawsItsCardWithAPictureItServesItself) {
-    lumo::Net::SetCurrent(nullptr);  // the game's own limits
+// The simulator's own pictures are published with the download service, which decodes
+// them as any downloaded picture: no server, no network.
+TEST_F(NativeAdViewTest, TheSimulatedChannelDrawsItsCardWithAPictureItPublishesItself) {
+    lumo::Net::SetCurrent(nullptr);  // the inline service: it downloads nothing
     lumo::Assets::RegisterPrefab("Prefabs/AdCanvas", [](lumo::Transform* parent) { return MakeCard(parent)->gameObject(); });
     auto sim = ChannelSimulator::Install("vivo", "ok");
     transport = sim;
@@ -403,10 +358,10 @@ TEST_F(PictureDownloadTest, TheSimulatedChannelDrawsItsCardWithAPictureItServesI
     ASSERT_TRUE(card->NativeAd->ActiveSelf());
     EXPECT_EQ(card->adId, "vivo-native-5120");
     EXPECT_EQ(transport->CountSent("reportAdShow"), 1);
-    LogCapture log;
-    RunUntilSettled(card, log);
+    Frames(1);
     ASSERT_NE(card->AdImage->sprite, nullptr);
     EXPECT_EQ(card->AdImage->sprite->Size(), (lumo::Vec2{480, 240}));
+    EXPECT_EQ(card->AdImage->sprite->name, "http://published.invalid/ad_banner.png");
 
     ClientIdeSystem::Control(ClientIde::HideNative);
     Frames(2);

@@ -1,4 +1,4 @@
-#include "game/bridge/local_http_server.h"
+#include "tests/engine/net/local_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

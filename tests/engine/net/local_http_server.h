@@ -1,9 +1,9 @@
 #pragma once
 // A very small HTTP/1.1 server on 127.0.0.1 (a free port chosen by the system), for the
-// channel simulator's ad pictures and for tests of the picture downloads. A background
-// thread accepts connections and answers each on a thread of its own (a slow reply holds
-// up nobody else); every reply closes its connection. It speaks
-// only to this machine and answers GET requests from the handler; nothing else is read.
+// tests of the picture downloads. A background thread accepts connections and answers
+// each on a thread of its own (a slow reply, or a handler that waits, holds up nobody
+// else); every reply closes its connection. It speaks only to this machine and answers
+// GET requests from the handler; nothing else is read.
 #include <atomic>
 #include <functional>
 #include <string>

@@ -1,0 +1,41 @@
+#pragma once
+// Picture files for the download tests: real PNG and JPEG bytes, and a PNG that is only a
+// header claiming a size (a few dozen bytes, however many pixels it claims).
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace net_test {
+
+inline void AppendTo(void* out, void* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(out);
+    bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+inline std::vector<uint8_t> Png(int w, int h) {
+    std::vector<uint8_t> rgba(size_t(w) * h * 4, 200), out;
+    stbi_write_png_to_func(AppendTo, &out, w, h, 4, rgba.data(), w * 4);
+    return out;
+}
+
+inline std::vector<uint8_t> Jpeg(int w, int h) {
+    std::vector<uint8_t> rgb(size_t(w) * h * 3, 128), out;
+    stbi_write_jpg_to_func(AppendTo, &out, w, h, 3, rgb.data(), 90);
+    return out;
+}
+
+// The signature and an IHDR chunk (8-bit RGB) and nothing after: the size can be read,
+// the pixels cannot be decoded. The decoder does not check the chunk's CRC.
+inline std::vector<uint8_t> PngHeader(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+    for (uint8_t v : {8, 2, 0, 0, 0, 0, 0, 0, 0}) b.push_back(v);  // depth, colour, methods, CRC
+    return b;
+}
+
+inline std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+}  // namespace net_test

@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_backend.h"
+#include "engine/ui/ui.h"
 #include "game/shell/ui_manager.h"
 #include "hosts/gl/gl_api.h"
 #include "hosts/gl/gl_renderer.h"
@@ -66,6 +68,44 @@ EMSCRIPTEN_KEEPALIVE void lumo_web_visible(int visible) {
         lumo::Prefs::Save();
         SyncStore();
     }
+}
+
+// What the page's tests (and a curious player in the console) may read of the game, as text:
+//   "scene"          the active scene's name
+//   "center PATH"    the screen pixel (origin bottom-left) at the centre of an active UI
+//                    object, "x y"; empty when it is missing or inactive
+//   "position PATH"  an object's world position, "x y z"; empty when missing
+//   "pref KEY"       a stored integer
+//   "screen"         the game's screen size in pixels, "w h"
+EMSCRIPTEN_KEEPALIVE const char* lumo_web_query(const char* what) {
+    static std::string answer;
+    std::string q = what ? what : "";
+    std::string arg = q.find(' ') == std::string::npos ? "" : q.substr(q.find(' ') + 1);
+    char buf[96];
+    answer.clear();
+    if (q == "scene") {
+        answer = lumo::SceneManager::ActiveSceneName();
+    } else if (q == "screen") {
+        std::snprintf(buf, sizeof buf, "%d %d", lumo::Screen::Width(), lumo::Screen::Height());
+        answer = buf;
+    } else if (q.rfind("center ", 0) == 0) {
+        lumo::GameObject* obj = lumo::GameObject::FindPath(arg);
+        auto* rect = obj && obj->ActiveInHierarchy() ? dynamic_cast<lumo::RectTransform*>(obj->transform()) : nullptr;
+        if (rect) {
+            lumo::Vec2 c = rect->ScreenRect().Center();
+            std::snprintf(buf, sizeof buf, "%.1f %.1f", double(c.x), double(c.y));
+            answer = buf;
+        }
+    } else if (q.rfind("position ", 0) == 0) {
+        if (lumo::GameObject* obj = lumo::GameObject::FindPath(arg)) {
+            lumo::Vec3 p = obj->transform()->Position();
+            std::snprintf(buf, sizeof buf, "%.3f %.3f %.3f", double(p.x), double(p.y), double(p.z));
+            answer = buf;
+        }
+    } else if (q.rfind("pref ", 0) == 0) {
+        answer = std::to_string(lumo::Prefs::GetInt(arg));
+    }
+    return answer.c_str();
 }
 
 }  // extern "C"

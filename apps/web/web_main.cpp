@@ -1,6 +1,6 @@
 // The browser host: the page drives the game through apps/lumo/game.h. Frames come from
 // the page's animation callback and never block; drawing is WebGL 2 through the GL back
-// end's ES 3.0 shaders; the store is a folder kept in the browser's IndexedDB; touches come
+// end's ES 3.0 shaders; sound through SDL's Web Audio back end; the store is a folder kept in the browser's IndexedDB; touches come
 // from the page script (page.js) as messages to "EventSystem"; keys from the window.
 //
 // The store: the game writes /store/prefs.json in memory (atomically, as everywhere); after
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/lumo/game.h"
 #include "apps/web/browser_download_service.h"
@@ -25,6 +26,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/ui/ui.h"
 #include "game/shell/ui_manager.h"
+#include "hosts/desktop/sdl_audio.h"
 #include "hosts/gl/gl_api.h"
 #include "hosts/gl/gl_renderer.h"
 
@@ -37,6 +39,11 @@ struct Page {
     int width = 0, height = 0;
     int writesSynced = 0;
     bool syncing = false, syncAgain = false;
+    // The game's own work per frame (the frame and the drawing calls), over the last
+    // kFrameWindow frames: what the page's callback costs, apart from the browser's pacing.
+    static constexpr int kFrameWindow = 120;
+    double workMs[kFrameWindow] = {};
+    int workCount = 0;
 };
 Page page;
 
@@ -77,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE void lumo_web_visible(int visible) {
 //   "position PATH"  an object's world position, "x y z"; empty when missing
 //   "pref KEY"       a stored integer
 //   "screen"         the game's screen size in pixels, "w h"
+//   "work"           the game's work per frame over the last 120 frames, "median worst" ms
 EMSCRIPTEN_KEEPALIVE const char* lumo_web_query(const char* what) {
     static std::string answer;
     std::string q = what ? what : "";
@@ -87,6 +95,12 @@ EMSCRIPTEN_KEEPALIVE const char* lumo_web_query(const char* what) {
         answer = lumo::SceneManager::ActiveSceneName();
     } else if (q == "screen") {
         std::snprintf(buf, sizeof buf, "%d %d", lumo::Screen::Width(), lumo::Screen::Height());
+        answer = buf;
+    } else if (q == "work") {
+        int n = std::min(page.workCount, Page::kFrameWindow);
+        std::vector<double> ms(page.workMs, page.workMs + n);
+        std::sort(ms.begin(), ms.end());
+        std::snprintf(buf, sizeof buf, "%.2f %.2f", n ? ms[size_t(n / 2)] : 0.0, n ? ms.back() : 0.0);
         answer = buf;
     } else if (q.rfind("center ", 0) == 0) {
         lumo::GameObject* obj = lumo::GameObject::FindPath(arg);
@@ -184,6 +198,7 @@ void Frame() {
     FollowCanvasSize();
     lumo_app::Frame(seconds);
     page.renderer->BlitToWindow(page.width, page.height);
+    page.workMs[page.workCount++ % Page::kFrameWindow] = emscripten_get_now() - now;
     if (lumo::Prefs::FileWrites() != page.writesSynced) SyncStore();
 }
 
@@ -225,6 +240,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void lumo_web_boot() {
     if (!OpenGl()) return;
     lumo::Net::SetCurrent(CreateBrowserDownloadService());
+    // SDL's browser audio: the page's Web Audio, which starts once the player first
+    // touches or clicks the page (the browser's rule for sound).
+    lumo::sdl::OpenAudioDevice();
     lumo_app::Options opt;
     opt.resourceDir = "";  // the preloaded files sit at /assets and /content
     opt.dataDir = "/store";

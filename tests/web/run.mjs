@@ -155,6 +155,9 @@ try {
   const gaps = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
   figures.levelFrameMsMedian = Number(gaps[Math.floor(gaps.length / 2)].toFixed(1));
   figures.levelFrameMsWorst = Number(gaps[gaps.length - 1].toFixed(1));
+  const [workMedian, workWorst] = (await query("work")).split(" ").map(Number);
+  figures.levelWorkMsMedian = workMedian;
+  figures.levelWorkMsWorst = workWorst;
   await page.screenshot({ path: path.join(results, "drive.png") });
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [gasPoint] });
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });

@@ -168,6 +168,28 @@ try {
   check(logged("accelBtn 按下", mark) && logged("rightBtn 按下", mark), "the HUD's router took both fingers (GAS and right)");
   check(logged("Touch start: id=1,", mark) && logged("Touch start: id=2,", mark), "both touch points reached the page's touch source");
   check(moved > 3, `the car moved ${moved.toFixed(1)} m under the two fingers`);
+
+  // ---- a phone-sized page at twice the pixels: the canvas is drawn at the device's
+  // pixels and a finger's page position lands on the game's pixel under it ----
+  const phone = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const phonePage = await phone.newPage();
+  phonePage.on("console", (m) => log.push("phone: " + m.text()));
+  await phonePage.goto(base);
+  const phoneQuery = (what) => phonePage.evaluate((w) => (window.Module && Module.calledRun ? Module.ccall("lumo_web_query", "string", ["string"], [w]) : ""), what);
+  await waitFor("the phone's consent screen", async () => (await phoneQuery("center onEnter")) !== "", 60);
+  check((await phoneQuery("screen")) === "1688 780", "the phone's canvas has the device's pixels (1688 x 780)");
+  const [ex, ey] = (await phoneQuery("center onEnter")).split(" ").map(Number);
+  const phoneCdp = await phone.newCDPSession(phonePage);
+  const finger = { x: ex / 2, y: (780 - ey) / 2, id: 7 };
+  await phoneCdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger] });
+  await sleep(100);
+  await phoneCdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  check(await waitFor("the phone's main menu", async () => (await phoneQuery("scene")) === "MenuScene", 60),
+    "a finger on the phone's consent button reaches the menu");
+  await waitFor("the phone's menu buttons", async () => (await phoneQuery("center MainPanel/playBtn")) !== "", 30);
+  await sleep(1500);
+  await phonePage.screenshot({ path: path.join(results, "phone_menu.png") });
+  await phone.close();
 } catch (e) {
   check(false, "browser test crashed: " + (e && e.stack ? e.stack : e));
 } finally {

@@ -4,6 +4,7 @@
 
 #include "apps/lumo/app.h"
 #include "engine/net/curl/curl_download_service.h"
+#include "engine/net/net.h"
 
 int main(int argc, char** argv) {
     lumo_app::Options opt;
@@ -16,12 +17,13 @@ int main(int argc, char** argv) {
         std::fputs(lumo_app::UsageText().c_str(), stdout);
         return 0;
     }
-    // Downloads run on the service's worker thread. A window decodes pictures there too;
-    // runs of simulated frames (headless, scripts, replays) decode them at once, so a run
-    // lands each picture in the same frame every time and prints the same bytes.
+    // The desktop's download service, for whichever host runs below. A window decodes
+    // pictures on its worker thread; runs of simulated frames (headless, scripts, replays)
+    // decode them at once, so a run lands each picture in the same frame every time and
+    // prints the same bytes.
     bool simulated = opt.headless || !opt.replay.empty() || !opt.script.empty();
-    lumo::Net::SetCurrent(lumo::CreateCurlDownloadService(
-        {}, {}, simulated ? lumo::DecodeAt::Caller : lumo::DecodeAt::Worker));
+    lumo::Net::SetCurrent(
+        lumo::CreateCurlDownloadService({}, {}, simulated ? lumo::DecodeAt::Caller : lumo::DecodeAt::Worker));
     if (!opt.replay.empty()) return lumo_app::RunReplay(opt);
     if (!opt.script.empty()) return lumo_app::RunScript(opt);
     if (opt.autoplay && opt.headless) return lumo_app::RunAutoplayHeadless(opt);

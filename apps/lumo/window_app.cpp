@@ -1,5 +1,6 @@
-// Desktop window entry point: the SDL window with the GL renderer and the sound device,
-// or a screenshot run (--screenshot FILE), or headless when no display can be opened.
+// The desktop host: the SDL window with the GL renderer and the sound device, or a
+// screenshot run (--screenshot FILE), or headless when no display can be opened. Each
+// drives the game through its one face (apps/lumo/game.h).
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -11,16 +12,15 @@
 
 #include "apps/lumo/app.h"
 #include "apps/lumo/playtest/session.h"
-#include "engine/input/input.h"
-#include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
-#include "hosts/desktop/sdl_audio.h"
-#include "hosts/desktop/window.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_backend.h"
 #include "engine/time/time.h"
 #include "game/bridge/channel_simulator.h"
+#include "hosts/desktop/sdl_audio.h"
+#include "hosts/desktop/window.h"
 
 namespace lumo_app {
 
@@ -58,7 +58,7 @@ int RunScreenshot(const Options& opt) {
     }
     bool ok = lumo::TakeScreenshot(opt.screenshot);
     lumo::Window::Close();
-    lumo::Prefs::Save();
+    Shutdown();
     if (!ok) {
         std::fprintf(stderr, "lumo: could not write the screenshot %s\n", opt.screenshot.c_str());
         return 1;

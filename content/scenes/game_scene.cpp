@@ -133,9 +133,11 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     scaler->matchWidthOrHeight = 1.0f;  // as the panel canvas
     lumo::Transform* c = canvas->transform();
 
-    GameObject* controls = Node(c, "GamePlayControls", kTopLeft, {170, -70}, {260, 96});
+    // The level's own controls: hidden while a stop hands over and under the stand-alone
+    // pause, covered by the panels' dialogs.
+    GameObject* controls = Fill(c, "GamePlayControls");
     gp->GamePlayControls = controls;
-    lumo::Image* badge = PictureNode(controls->transform(), "levelBadge", "pill", kCenter, {0, 0}, {260, 96});
+    lumo::Image* badge = PictureNode(controls->transform(), "levelBadge", "pill", kTopLeft, {170, -70}, {260, 96});
     Caption(badge->transform(), "levelCaption", "关卡", "Level", 40, kTitleWhite, kLeft, {78, 2}, {130, 80});
     gp->timerText = Label(badge->transform(), "timerText", "0", 52, kTitleWhite, kRight, {-52, 2}, {80, 80});
 
@@ -151,6 +153,13 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     AddMapMarker(gp->servStatMarkerForDot.Get(), MapPlace::WashStation)->isActive = false;
 
     gp->mapCanvasControllerTranform = BuildMiniMap(c);
+
+    // The stand-alone level's mode switch, under the HUD's coins: into the passenger mode
+    // (ten minutes of fares on a clock of its own) and back to the level.
+    if (standAlone)
+        Wire(CaptionButton(controls->transform(), "ChangeGameMode", "btn_purple", "", "载客模式", "Passengers", kTopRight,
+                           {-330, -190}, {300, 100}, 40),
+             gp, [](Lumo_Gameplay& g) { g.ChangeGameMode(); });
 
     // The objective of the level's first stop, accepted with OK.
     GameObject* objective = Fill(c, "objectiveDialogue");
@@ -229,6 +238,22 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
     return c;
 }
 
+// Why the city and level files cannot be played ("" when they can), as the level run asks
+// before it charges a brawn. The levels' places are the city's, so both are read.
+std::string LevelDataError() {
+    std::string error;
+    auto city = content::city::LoadCity(content::city::CityFolder(), &error);
+    if (!city) return "city refused: " + error;
+    if (!LoadLevels(*city, error)) return error;
+    return "";
+}
+
+// Back to the menu of the scene set the level came from, with the level run's message.
+void LeaveRefusedLevel(bool standAlone, const std::string& error) {
+    LevelRun::TellRefused(error);
+    lumo::SceneManager::LoadScene(standAlone ? "Lumo_MainMenu" : "MenuScene");
+}
+
 void BuildGameScene(bool standAlone) {
     // Before any level component exists: the per-level components read this.
     LevelRun::EnterLevel();
@@ -236,25 +261,24 @@ void BuildGameScene(bool standAlone) {
     // The event system lives on the persistent canvas.
     script->gameEventSystem = lumo::EventSystem::Current();
     // The city with its light and traffic (content/city); the working service stations
-    // below stand at its station places. A city whose data is refused is not built at all:
-    // the player goes back to the menu rather than into half a city.
+    // below stand at its station places. A city or levels file that is refused builds no
+    // level at all: the player goes back to the menu rather than into half a level. (The
+    // level run refuses such files before it charges a brawn; this is for files that
+    // changed since, and for the stand-alone scene set, which charges none.)
     content::city::CityOptions options;
     options.stationBuildings = false;
     std::string error;
     auto city = content::city::LoadCity(content::city::CityFolder(), &error);
-    if (!city || !content::city::BuildCity(nullptr, *city, options)) {
-        if (!city) lumo::Log::Error("city refused: " + error);
-        lumo::SceneManager::LoadScene("MenuScene");
-        return;
-    }
+    if (!city) return LeaveRefusedLevel(standAlone, "city refused: " + error);
     // The levels' pick-up, drop-off and destination places are the city's.
     auto levels = LoadLevels(*city, error);
-    if (!levels) lumo::Log::Error(error);
+    if (!levels) return LeaveRefusedLevel(standAlone, "level refused: " + error);
+    if (!content::city::BuildCity(nullptr, *city, options)) return LeaveRefusedLevel(standAlone, "city not built");
 
     GameObject* gpObject = GameObject::Create(Lumo_Gameplay::kObjectName);
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
-    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, levels ? &*levels : nullptr, standAlone);
+    lumo::Transform* levelCanvas = BuildLevelCanvas(gp, &*levels, standAlone);
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");
@@ -266,7 +290,6 @@ void BuildGameScene(bool standAlone) {
     camera->transform()->SetPosition({0, 30, -150});
     camera->transform()->LookAt({0, 0, 0});
     auto* follow = camera->AddComponent<CarFollowCamera>();
-    if (!levels) return;
 
     StopSceneParts parts = BuildStopSceneParts(gp, levelCanvas, camera);
     std::vector<GameObject*> levelObjects;
@@ -316,6 +339,8 @@ void BuildGameScene(bool standAlone) {
 void RegisterGameScene(std::function<void()> ensureServices) {
     // Switching away pauses a level the way its own pause does.
     FocusPause::SetLevelPause(&Lumo_Gameplay::RequestPause);
+    // Refused city or level files are refused before a brawn is charged for them.
+    LevelRun::SetDataCheck(&LevelDataError);
     lumo::SceneManager::Register("GameScene", -1, [] {
         lumo::BuildScope scope;
         BuildGameScene(false);

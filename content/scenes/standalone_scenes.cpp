@@ -75,16 +75,22 @@ void BuildMainMenu() {
     Caption(c, "title", "卢莫城市", "Lumo City", 140, kTitleWhite, kTop, {0, -230}, {1300, 180}, Edge::Outline);
     Caption(c, "subtitle", "汽车服务", "Car Service", 60, kTitleWhite, kTop, {0, -350}, {1300, 80}, Edge::Outline);
 
-    Bind(CaptionButton(c, "LevelSelection", "btn_green", "icon_play", "开始游戏", "Play", kBottom, {0, 330}, {580, 190},
-                       76),
-         menu, &Lumo_MainMenuManager::LevelSelection);
+    lumo::Button* play = CaptionButton(c, "LevelSelection", "btn_green", "icon_play", "开始游戏", "Play", kBottom,
+                                       {0, 330}, {580, 190}, 76);
+    Bind(play, menu, &Lumo_MainMenuManager::LevelSelection);
     Bind(CaptionButton(c, "RateUs", "btn_orange", "star", "给个好评", "Rate us", kBottom, {-220, 140}, {380, 130}, 48),
          menu, &Lumo_MainMenuManager::RateUs);
-    Bind(CaptionButton(c, "Quit", "btn_red", "icon_close", "退出", "Quit", kBottom, {220, 140}, {380, 130}, 48), menu,
-         &Lumo_MainMenuManager::Quit);
+    lumo::Button* quit =
+        CaptionButton(c, "Quit", "btn_red", "icon_close", "退出", "Quit", kBottom, {220, 140}, {380, 130}, 48);
+    Bind(quit, menu, &Lumo_MainMenuManager::Quit);
+    // Keys and pads as on the shell's menus: the focus starts on play; Escape and B quit.
+    auto* scope = c->gameObject()->AddComponent<lumo::FocusScope>();
+    scope->defaultFocus = play;
+    scope->cancelTarget = quit;
 }
 
-// A level tile: its number over the tile, the lock over everything while locked.
+// A level tile: its number over the tile, the lock over everything while locked. The lock is
+// a tile of its own under the see-through cover, so nothing of the number shows through.
 lumo::Button* LevelTile(lumo::Transform* card, Lumo_LevelSelectionManager* selection, int index) {
     const int level = index + 1;
     const float x = float(index % 5 - 2) * 200.0f;
@@ -93,9 +99,10 @@ lumo::Button* LevelTile(lumo::Transform* card, Lumo_LevelSelectionManager* selec
                                        {176, 186});
     Label(tile->transform(), "number", std::to_string(level), 96, lumo::Color::Hex(0xbf360c), kCenter, {0, 12},
           {160, 120});
-    lumo::Image* lock = PictureNode(tile->transform(), "lockImages" + std::to_string(index), "lock_cover", kCenter,
+    lumo::Image* lock = PictureNode(tile->transform(), "lockImages" + std::to_string(index), "level_tile", kCenter,
                                     {0, 0}, {176, 186});
-    PictureNode(lock->transform(), "padlock", "lock", kCenter, {0, 14}, {140, 140});  // over the number
+    PictureNode(lock->transform(), "cover", "lock_cover", kCenter, {0, 0}, {176, 186});
+    PictureNode(lock->transform(), "padlock", "lock", kCenter, {0, 14}, {140, 140});
     lumo::Ref<Lumo_LevelSelectionManager> ref(selection);
     tile->onClick.AddListener([ref, level] {
         if (Lumo_LevelSelectionManager* s = ref.Get()) s->LevelClicked(level);
@@ -105,8 +112,14 @@ lumo::Button* LevelTile(lumo::Transform* card, Lumo_LevelSelectionManager* selec
     return tile;
 }
 
-GameObject* LoadingScreen(lumo::Transform* c) {
+// On a canvas of its own over the panels, which goes with the player into the level (see
+// LoadingCover).
+GameObject* LoadingScreen() {
+    lumo::Transform* c = SceneCanvas("LoadingScreenCanvas");
+    c->gameObject()->GetComponent<lumo::Canvas>()->sortingOrder = 30;
     GameObject* screen = Fill(c, "loadingScreen");
+    screen->AddComponent<lumo::CanvasGroup>();
+    screen->AddComponent<LoadingCover>();
     FullPicture(screen->transform(), "background", "bg_loading", true);  // nothing behind it takes a touch
     Caption(screen->transform(), "title", "卢莫城市", "Lumo City", 120, kTitleWhite, kCenter, {0, 110}, {1300, 160},
             Edge::Outline);
@@ -128,9 +141,14 @@ void BuildLevelSelection() {
     Backdrop(c);
     lumo::Transform* card = Card(c, "panel_big", {1100, 760}, "选择关卡", "Select Level");
     for (int i = 0; i < kLevels; ++i) selection->levelSlidesButtons.push_back(LevelTile(card, selection, i));
-    Bind(RoundButton(card, "Home", "round_blue", "icon_home", kTopLeft, {20, -20}, 110), selection,
-         &Lumo_LevelSelectionManager::Home);
-    selection->loadingScreen = LoadingScreen(c);
+    lumo::Button* home = RoundButton(card, "Home", "round_blue", "icon_home", kTopLeft, {20, -20}, 110);
+    Bind(home, selection, &Lumo_LevelSelectionManager::Home);
+    // Keys and pads as on the shell's level selection: the focus starts on the first level
+    // (locked tiles are passed over); Escape and B go home.
+    auto* scope = c->gameObject()->AddComponent<lumo::FocusScope>();
+    scope->defaultFocus = selection->levelSlidesButtons.front().Get();
+    scope->cancelTarget = home;
+    selection->loadingScreen = LoadingScreen();
 }
 
 }  // namespace

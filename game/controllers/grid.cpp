@@ -154,23 +154,29 @@ void PathFollower::Update() {
     if (!r) return;
     r->followDirection = {};
     if (!following) return;
-    if (r->StickMoves()) {
+    Grid* g = grid.Get();
+    lumo::Transform* goal = target.Get();
+    if (r->StickMoves() || !g || !goal) {
         following = false;  // the player took over
         return;
     }
-    Grid* g = grid.Get();
-    lumo::Transform* goal = target.Get();
-    if (!g || !goal) {
-        following = false;
-        return;
-    }
     lumo::Vec3 at = r->transform()->Position();
-    lumo::Vec3 to = goal->Position();
-    // The path's first cell is the next step; on the last cell, the tapped point itself.
-    if (g->FinalPath.size() > 1) to = g->FinalPath.front()->vPosition;
+    lumo::Vec3 point = goal->Position();
+    Node* here = g->NodeFromWorldPoint(at);
+    Node* there = g->NodeFromWorldPoint(point);
+    lumo::Vec3 to = point;  // in the target's cell: the tapped point itself
+    if (here != there) {
+        if (g->FinalPath.empty() || g->FinalPath.back() != there) {
+            // No path to the new target: the search may not have run since the tap; after
+            // that the target is out of reach and the runner stays.
+            if (++waited_ > 2) following = false;
+            return;
+        }
+        to = g->FinalPath.front()->vPosition;  // the next step
+    }
+    waited_ = 0;
     lumo::Vec3 flat{to.x - at.x, 0, to.z - at.z};
-    lumo::Vec3 left{goal->Position().x - at.x, 0, goal->Position().z - at.z};
-    if (g->FinalPath.size() <= 1 && left.Length() <= arriveDistance) {
+    if (here == there && flat.Length() <= arriveDistance) {
         following = false;
         return;
     }

@@ -112,9 +112,16 @@ public:
     float arriveDistance = 0.25f;  // horizontal metres from the target that count as there
     bool following = false;
 
-    // Starts walking (MoveTarget's onMoved calls it).
-    void Follow() { following = true; }
+    // Starts walking (MoveTarget's onMoved calls it). A target the grid has no path to
+    // stops it.
+    void Follow() {
+        following = true;
+        waited_ = 0;
+    }
     void Update() override;
+
+private:
+    int waited_ = 0;  // frames without a path to the target
 };
 
 // Draws the grid as the level designer's view does: a flat tile per cell, white for

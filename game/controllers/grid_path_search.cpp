@@ -12,12 +12,16 @@ void GridPathSearch::Prepare(NodeArray2D& nodes, std::vector<Node*>& finalPath) 
     if (cells_ != nodes.Data() || size_ != nodes.Size()) {
         cells_ = nodes.Data();
         size_ = nodes.Size();
+        maxH_ = nodes.Columns() + nodes.Rows();
         openStamp_.assign(size_, 0);
         closedStamp_.assign(size_, 0);
         order_.assign(size_, 0);
-        heap_.clear();
-        // Every cell is opened once and pushed again at most once per side neighbour.
-        heap_.reserve(size_ * 4 + 1);
+        // Every cell is opened once and entered again at most once per side neighbour.
+        pool_.assign(size_ * 4 + 1, Entry{});
+        for (Layer& layer : layers_) {
+            layer.head.assign(size_t(maxH_) + 1, -1);
+            layer.tail.assign(size_t(maxH_) + 1, -1);
+        }
         stamp_ = 0;
     }
     if (finalPath.capacity() < size_) finalPath.reserve(size_);  // a path is at most every cell
@@ -26,42 +30,47 @@ void GridPathSearch::Prepare(NodeArray2D& nodes, std::vector<Node*>& finalPath) 
         std::fill(closedStamp_.begin(), closedStamp_.end(), 0);
         stamp_ = 1;
     }
-    heap_.clear();
+    used_ = 0;
+    for (Layer& layer : layers_) Clear(layer);
 }
 
-namespace {
-uint64_t Rank(const Node& n) { return uint64_t(uint32_t(n.FCost())) << 32 | uint32_t(n.ihCost); }
-}  // namespace
-
-void GridPathSearch::Push(Entry e) {
-    heap_.push_back(e);
-    size_t at = heap_.size() - 1;
-    while (at > 0) {
-        size_t parent = (at - 1) / 2;
-        if (!(e < heap_[parent])) break;
-        heap_[at] = heap_[parent];
-        at = parent;
-    }
-    heap_[at] = e;
+void GridPathSearch::Clear(Layer& layer) {
+    std::fill(layer.head.begin(), layer.head.end(), -1);
+    std::fill(layer.tail.begin(), layer.tail.end(), -1);
+    layer.lowest = maxH_ + 1;
+    layer.count = 0;
 }
 
-GridPathSearch::Entry GridPathSearch::Pop() {
-    Entry top = heap_.front();
-    Entry last = heap_.back();
-    heap_.pop_back();
-    size_t n = heap_.size();
-    if (n == 0) return top;
-    size_t at = 0;
-    for (;;) {
-        size_t child = 2 * at + 1;
-        if (child >= n) break;
-        if (child + 1 < n && heap_[child + 1] < heap_[child]) ++child;
-        if (!(heap_[child] < last)) break;
-        heap_[at] = heap_[child];
-        at = child;
+void GridPathSearch::Add(Layer& layer, int h, uint32_t order, int cell) {
+    int e = int(used_++);
+    pool_[size_t(e)] = {order, cell, -1};
+    int& head = layer.head[size_t(h)];
+    int& tail = layer.tail[size_t(h)];
+    if (head < 0) {
+        head = tail = e;
+    } else if (pool_[size_t(tail)].order < order) {
+        pool_[size_t(tail)].next = e;  // the usual case: opened after everything there
+        tail = e;
+    } else {
+        // A cell whose g fell keeps its older place: in among the others.
+        int* link = &head;
+        while (*link >= 0 && pool_[size_t(*link)].order < order) link = &pool_[size_t(*link)].next;
+        pool_[size_t(e)].next = *link;
+        if (*link < 0) tail = e;
+        *link = e;
     }
-    heap_[at] = last;
-    return top;
+    layer.lowest = std::min(layer.lowest, h);
+    ++layer.count;
+}
+
+int GridPathSearch::Take(Layer& layer) {
+    while (layer.head[size_t(layer.lowest)] < 0) ++layer.lowest;
+    int& head = layer.head[size_t(layer.lowest)];
+    int e = head;
+    head = pool_[size_t(e)].next;
+    if (head < 0) layer.tail[size_t(layer.lowest)] = -1;
+    --layer.count;
+    return e;
 }
 
 bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std::vector<Node*>& finalPath) {
@@ -73,25 +82,34 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
     int s = nodes.IndexOf(start);
     openStamp_[size_t(s)] = stamp;
     order_[size_t(s)] = opened++;
-    Push({Rank(*start), 0, s});
-    while (!heap_.empty()) {
-        Entry e = Pop();
-        int current = e.cell;
-        Node& cur = cells_[current];
+    // The start keeps the costs it had from the last search (it is taken first anyway):
+    // the F its neighbours start from is its g plus its true distance to the target.
+    long f = long(start->igCost) + GetManhattenDistance(*start, *target);
+    Add(layers_[0], 0, 0, s);
+    int cur = 0;  // layers_[cur] holds F == f, the other F == f + 2
+    for (;;) {
+        if (layers_[cur].count == 0) {
+            cur ^= 1;
+            f += 2;
+            if (layers_[cur].count == 0) return false;  // nothing open: the target is out of reach
+        }
+        Layer& layer = layers_[cur];
+        int current = pool_[size_t(Take(layer))].cell;
+        Node& node = cells_[current];
         // An entry left behind when the cell's g fell, or a cell already expanded.
-        if (closedStamp_[size_t(current)] == stamp || e.rank != Rank(cur)) continue;
+        if (closedStamp_[size_t(current)] == stamp || (current != s && long(node.FCost()) != f)) continue;
         openStamp_[size_t(current)] = 0;
         closedStamp_[size_t(current)] = stamp;
-        if (&cur == target) {
+        if (&node == target) {
             GetFinalPath(start, target, finalPath);
             return true;
         }
         // Side neighbours in the order right, left, up, down (column-major: a column is
         // rows cells long).
-        const int x = cur.iGridX, y = cur.iGridY;
+        const int x = node.iGridX, y = node.iGridY;
         const int next[4] = {x + 1 < columns ? current + rows : -1, x > 0 ? current - rows : -1,
                              y + 1 < rows ? current + 1 : -1, y > 0 ? current - 1 : -1};
-        const int cost = cur.igCost + 1;
+        const int cost = node.igCost + 1;
         for (int nb : next) {
             if (nb < 0) continue;
             Node& n = cells_[nb];
@@ -100,13 +118,13 @@ bool GridPathSearch::FindPath(NodeArray2D& nodes, Node* start, Node* target, std
             if (open && cost >= n.igCost) continue;
             n.igCost = cost;
             n.ihCost = GetManhattenDistance(n, *target);
-            n.ParentNode = &cur;
+            n.ParentNode = &node;
             if (!open) {
                 openStamp_[size_t(nb)] = stamp;
                 order_[size_t(nb)] = opened++;
             }
-            Push({Rank(n), order_[size_t(nb)], nb});  // a fallen g keeps its place in the order
+            long nf = long(n.FCost());
+            Add(layers_[nf == f ? cur : cur ^ 1], n.ihCost, order_[size_t(nb)], nb);
         }
     }
-    return false;
 }

@@ -8,11 +8,16 @@
 // not reset between searches. So the path found is always the same for the same cells,
 // start and target, whoever runs it.
 //
-// Speed: the search runs every frame over up to the whole reachable grid. The open cells
-// sit in a binary heap ordered by (F, h, order opened), which picks exactly the cell a scan
-// of the open list in opening order would; membership of the open and closed sets is a
-// stamp per cell, so nothing is cleared between searches. Scratch space is sized once per
-// grid size: a search allocates nothing.
+// Speed: the search runs every frame over up to the whole reachable grid, so the open
+// cells are not a list to scan. With unit steps and this estimate, every cell opened from
+// a cell of F has F or F + 2 (its g one more, its h one less or one more; a g that falls
+// while open falls by 2 to the F being expanded), so only two values of F are open at a
+// time. Each holds a bucket per h; a bucket lists its cells in the order they were opened.
+// Taking the first cell of the lowest non-empty bucket of the lower F is exactly the cell
+// a scan of the open list would take. A cell whose g falls is entered again at its new F
+// (keeping its place in the opening order); its old entry is passed over when it comes
+// up. Open and closed are stamps per cell, so nothing is cleared between searches, and
+// every entry comes from a pool sized once per grid: a search allocates nothing.
 #include <cstdint>
 #include <vector>
 
@@ -76,23 +81,29 @@ public:
     bool FindPath(NodeArray2D& nodes, Node* start, Node* target, std::vector<Node*>& finalPath);
 
 private:
-    // An open cell's place in the heap: F and h in one word (F high), the order it was
-    // opened in the other, so the heap compares without touching the cells. A cell whose
-    // g falls while open is pushed again; the stale entry is skipped when it comes out.
     struct Entry {
-        uint64_t rank;  // F << 32 | h
-        uint32_t order;
+        uint32_t order;  // when the cell was first opened this search
         int cell;
-        bool operator<(const Entry& o) const { return rank != o.rank ? rank < o.rank : order < o.order; }
+        int next;  // the next entry of its bucket, -1 at the end
+    };
+    // The open cells of one F: a list per h, and the lowest h that may hold any.
+    struct Layer {
+        std::vector<int> head, tail;  // per h: first and last entry, -1 when empty
+        int lowest = 0;
+        int count = 0;
     };
     void Prepare(NodeArray2D& nodes, std::vector<Node*>& finalPath);
-    void Push(Entry e);
-    Entry Pop();
+    void Clear(Layer& layer);
+    void Add(Layer& layer, int h, uint32_t order, int cell);
+    int Take(Layer& layer);  // the first entry of the lowest bucket, removed
 
     Node* cells_ = nullptr;
     size_t size_ = 0;
+    int maxH_ = 0;
     std::vector<uint32_t> openStamp_, closedStamp_;  // == stamp_: in the set this search
     std::vector<uint32_t> order_;                    // when the cell was opened
-    std::vector<Entry> heap_;
+    std::vector<Entry> pool_;
+    size_t used_ = 0;
+    Layer layers_[2];
     uint32_t stamp_ = 0;
 };

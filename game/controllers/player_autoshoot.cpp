@@ -1,7 +1,7 @@
 #include "game/controllers/player_autoshoot.h"
 
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "game/controllers/debug_rays.h"
 
 void PlayerAutoshoot::Awake() {

@@ -3,7 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "game/bridge/ad_show.h"
 #include "game/controllers/debug_rays.h"

@@ -19,7 +19,7 @@
 // Both share JoystickBase, which holds the maths; the variable sticks (fixed, floating,
 // dynamic) are in variable_joystick.h.
 #include "engine/core/core.h"
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/input/touch_button.h"
 

@@ -51,23 +51,3 @@ void VariableJoystickBase<Stick>::HandleInput(float magnitude, lumo::Vec2 normal
 
 template class VariableJoystickBase<JoystickWebGL>;
 template class VariableJoystickBase<Joystick>;
-
-void VariableJoystickShootWebGL::TouchDown(lumo::Vec2 position) {
-    isShoot = true;
-    VariableJoystickWebGL::TouchDown(position);
-}
-
-void VariableJoystickShootWebGL::TouchUp() {
-    isShoot = false;
-    VariableJoystickWebGL::TouchUp();
-}
-
-void VariableJoystickShoot::TouchDown(lumo::Vec2 position) {
-    isShoot = true;
-    VariableJoystick::TouchDown(position);
-}
-
-void VariableJoystickShoot::TouchUp() {
-    isShoot = false;
-    VariableJoystick::TouchUp();
-}

@@ -34,23 +34,26 @@ protected:
     void HandleInput(float magnitude, lumo::Vec2 normalised, lumo::Vec2 radius, lumo::Camera* camera) override;
 };
 
-class VariableJoystickWebGL : public VariableJoystickBase<JoystickWebGL> {};
-
-class VariableJoystickShootWebGL : public VariableJoystickWebGL {
+// A stick that holds isShoot while pressed.
+template <class Stick>
+class ShootJoystick : public Stick {
 public:
-    bool isShoot = false;  // a finger holds the stick
-    void TouchDown(lumo::Vec2 position) override;
-    void TouchUp() override;
+    bool isShoot = false;  // a finger (or the pointer) holds the stick
+    void TouchDown(lumo::Vec2 position) override {
+        isShoot = true;
+        Stick::TouchDown(position);
+    }
+    void TouchUp() override {
+        isShoot = false;
+        Stick::TouchUp();
+    }
 };
+
+class VariableJoystickWebGL : public VariableJoystickBase<JoystickWebGL> {};
+class VariableJoystickShootWebGL : public ShootJoystick<VariableJoystickWebGL> {};
 
 class VariableJoystick : public VariableJoystickBase<Joystick> {};
-
-class VariableJoystickShoot : public VariableJoystick {
-public:
-    bool isShoot = false;  // a pointer holds the stick
-    void TouchDown(lumo::Vec2 position) override;
-    void TouchUp() override;
-};
+class VariableJoystickShoot : public ShootJoystick<VariableJoystick> {};
 
 extern template class VariableJoystickBase<JoystickWebGL>;
 extern template class VariableJoystickBase<Joystick>;

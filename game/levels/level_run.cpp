@@ -2,10 +2,33 @@
 
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
-#include "engine/time/time.h"
 #include "game/bridge/ad_show.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/ui_manager.h"
+
+namespace {
+LevelRun::DataCheck& Check() {
+    static LevelRun::DataCheck* check = new LevelRun::DataCheck();
+    return *check;
+}
+}  // namespace
+
+void LevelRun::SetDataCheck(DataCheck check) { Check() = std::move(check); }
+
+bool LevelRun::DataRefused() {
+    if (!Check()) return false;
+    std::string error = Check()();
+    if (error.empty()) return false;
+    TellRefused("level refused: " + error);
+    if (lumo::SceneManager::ActiveSceneName() == "GameScene") Home();
+    return true;
+}
+
+void LevelRun::TellRefused(const std::string& error) {
+    lumo::Log::Error(error);
+    AdShow::AdAlert("关卡数据有误，无法开始关卡", "The level's data is damaged; the level cannot start");
+}
 
 bool LevelRun::ChargeBrawn() {
     BrawnManager& bm = BrawnManager::Instance();
@@ -23,26 +46,26 @@ int LevelRun::NextLevelId(int id) {
 }
 
 void LevelRun::LoadLevel() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadScene(kLevelScene);
 }
 
 bool LevelRun::Start(int levelId) {
-    if (!ChargeBrawn()) return false;
+    if (DataRefused() || !ChargeBrawn()) return false;
     BrawnManager::Instance().tempLevelId = levelId;
     LoadLevel();
     return true;
 }
 
 bool LevelRun::Restart() {
-    if (!ChargeBrawn()) return false;
+    if (DataRefused() || !ChargeBrawn()) return false;
     LoadLevel();
     AdShow::AdInGame();
     return true;
 }
 
 bool LevelRun::Next() {
-    if (!ChargeBrawn()) return false;
+    if (DataRefused() || !ChargeBrawn()) return false;
     BrawnManager& bm = BrawnManager::Instance();
     bm.tempLevelId = NextLevelId(bm.tempLevelId);
     LoadLevel();
@@ -50,14 +73,16 @@ bool LevelRun::Next() {
     return true;
 }
 
-void LevelRun::NextFree() {
+bool LevelRun::NextFree() {
+    if (DataRefused()) return false;
     BrawnManager& bm = BrawnManager::Instance();
     bm.tempLevelId = NextLevelId(bm.tempLevelId);
     LoadLevel();
+    return true;
 }
 
 void LevelRun::Home() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadScene(kHomeScene);
     AdShow::AdHome();
 }

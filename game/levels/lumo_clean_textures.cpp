@@ -5,6 +5,7 @@
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/levels/minimap.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/game_freeze.h"
 
 namespace {
 
@@ -105,11 +106,11 @@ void Lumo_CleanTextures::ShowBillConfirmationPanel() {
     SetActive(DriveCamera, false);
     SetActive(serviceShopCam, false);
     SetActive(parkingMarker, false);
-    lumo::Time::SetTimeScale(0);  // the level's countdown waits for the answer
+    GameFreeze::Hold(FreezeHold::WashBill);  // the level's countdown waits for the answer
 }
 
 void Lumo_CleanTextures::CarServiceAnimation() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::WashBill);
     BrawnManager& profile = BrawnManager::Instance();
     if (profile.Coins() < kWashPrice) {
         // The player is never stuck at the wash: the coins are given, the bill stays up
@@ -124,7 +125,7 @@ void Lumo_CleanTextures::CarServiceAnimation() {
 }
 
 void Lumo_CleanTextures::PlayServiceShopAnimation() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::WashBill);
     SetActive(billConfirmationPanel, false);
     SetActive(DriveCamera, false);
     SetActive(billPaymetCam, false);

@@ -9,11 +9,13 @@
 #include "game/bridge/ad_show.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/levels/game_panel.h"
+#include "game/levels/level_result.h"
 #include "game/levels/lumo_clean_textures.h"
 #include "game/levels/lumo_sound_manager.h"
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/levels/minimap.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/lost_panel.h"
 #include "game/shell/msg_panel.h"
 #include "game/shell/pause_panel.h"
@@ -96,7 +98,12 @@ void Lumo_Gameplay::Start() {
     currentLevel = BrawnManager::Instance().tempLevelId;
     lumo::Log::Info("___GameplaycurrentLevel:" + std::to_string(currentLevel));
     isTimeEnded = false;
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
+    // A level started by reloading its own scene (the stand-alone restart) still finds the
+    // HUD of the run before on the persistent canvas, shown, and bound to that run's pick-up
+    // point (its pedals set the drag of a car that is gone). It goes; the objective's OK
+    // shows this run's, bound anew.
+    UIManager::Instance().DestroyPanel(PanelTypeName<GamePanel>());
 
     if (currentLevel < 0 || currentLevel >= int(timeLeft.size())) {
         lumo::Log::Error("Lumo_Gameplay.timeLeft: no time limit for level " + std::to_string(currentLevel));
@@ -123,6 +130,9 @@ void Lumo_Gameplay::Start() {
 }
 
 void Lumo_Gameplay::Update() {
+    // A won level is over for the controller: its countdown stops. A lost one runs on below
+    // zero, under the lost panel, until the scene is left.
+    if (LevelResult::Current() == LevelOutcome::Won) return;
     currentLevelTime -= lumo::Time::DeltaTime();
     TimeInMinutes(currentLevelTime);
     if (currentLevelTime < 0 && !isTimeEnded) {
@@ -162,13 +172,14 @@ void Lumo_Gameplay::TimeInMinutes(float time) {
 void Lumo_Gameplay::LevelFailed() {
     if (failbool) return;
     failbool = true;
+    if (!LevelResult::Decide(LevelOutcome::Lost)) return;
     UIManager::Instance().ShowPanel<LostPanel>();
 }
 
 // ---- tutorial ----
 
 void Lumo_Gameplay::ShowTutorial() {
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::Tutorial);
     SetActive(objectiveDialogue, false);
     SetActive(tutorialDialogueBox, true);
     tutrialStringIndex = 0;
@@ -205,7 +216,10 @@ void Lumo_Gameplay::SetVehicleKinematic(bool kinematic) {
 }
 
 void Lumo_Gameplay::okButtonClicked() {
-    lumo::Time::SetTimeScale(1);
+    // The objective's hold, and the tutorial's, whose close leads here; a pause or a lucky
+    // bag still open keeps the game still.
+    GameFreeze::Release(FreezeHold::Tutorial);
+    GameFreeze::Release(FreezeHold::Objective);
     SetActive(objectiveDialogue, false);
     SetActive(GamePlayControls, true);
     SetVehicleKinematic(false);
@@ -216,12 +230,12 @@ void Lumo_Gameplay::puaseButtonClicked() {
     SetVehicleKinematic(true);
     SetActive(GamePlayControls, false);
     SetActive(PuaseDailogue, true);
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::LevelPause);
     lumo::AudioListener::SetPause(true);
 }
 
 void Lumo_Gameplay::ResumeButtonClicked() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::LevelPause);
     lumo::AudioListener::SetPause(false);
     SetActive(GamePlayControls, true);
     SetActive(PuaseDailogue, false);
@@ -236,7 +250,7 @@ void Lumo_Gameplay::restart() {
             ClientIdeSystem::Control(ClientIde::Toast, "Advertising Playback Failed");
             return;
         }
-        lumo::Time::SetTimeScale(1);
+        GameFreeze::ReleaseAll();
         lumo::SceneManager::LoadScene(lumo::SceneManager::ActiveSceneName());
         ClientIdeSystem::Control(ClientIde::Toast, "Rewards Have Been Distributed");
     });
@@ -250,39 +264,66 @@ void Lumo_Gameplay::RequestPause() {
 }
 
 void Lumo_Gameplay::Home() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadScene("Lumo_MainMenu");
     ClientIdeSystem::Control(ClientIde::Native, "106");
 }
 
 void Lumo_Gameplay::NextLevel() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadSceneAsync("Lumo_LevelSelection");
     ClientIdeSystem::Control(ClientIde::Native, "108");
 }
 
 // ---- passenger mode and the wash exit ----
 
+// The mode follows what the level is playing, not the parity of the stored count: the count
+// outlives the run (a fresh level with an odd count would "leave" a passenger mode it never
+// entered and load a parked countdown of 0, failing at once).
 void Lumo_Gameplay::ChangeGameMode() {
+    // The button stays reachable beside the tutorial box; a switch waits for the level to
+    // run. A decided level stays as it ended (no fresh clock over the lost panel).
+    if (GameFreeze::AnyHeld() || LevelResult::IsDecided()) {
+        lumo::Log::Info("mode switch while the level is held (" + GameFreeze::Describe() + ") or decided: not now");
+        return;
+    }
     int n = lumo::Prefs::GetInt(kModeKey, 0);
-    if (n % 2 != 0) StartRoutine(ShowPassengers());
+    if (!inPassengerMode) StartRoutine(ShowPassengers());
     else StartRoutine(HidePassengers());
     StoreInt(kModeKey, n + 1);
 }
 
+lumo::GameObject* Lumo_Gameplay::PlayedLevelObject() {
+    if (!inPassengerMode) return At(Levels, currentLevel, "Levels");
+    if (Levels.empty()) {
+        lumo::Log::Error("Lumo_Gameplay.Levels: no passenger-mode level object");
+        return nullptr;
+    }
+    return Levels.back().Get();
+}
+
 lumo::Routine Lumo_Gameplay::ShowPassengers() {
+    inPassengerMode = true;
     lumo::Prefs::SetFloat(kSavedTimeKey, currentLevelTime);
     lumo::Prefs::Save();
     currentLevelTime = kPassengerModeTime;
-    if (timerText) timerText->text = std::to_string(currentLevel);
+    if (timerText) timerText->text = std::to_string(currentLevel + levelNumberOfSlot0);
     currentLevel = lumo::Prefs::GetInt(kLevelKey, 0);
     currentParkingNo = lumo::Prefs::GetInt(kParkingKey, 0);
+    // The passenger stops write their own index there as they start; the level's stop is
+    // kept here for the way back.
+    parkedStop_ = currentParkingNo;
     lumo::GameObject* passengers = Levels.empty() ? nullptr : Levels.back().Get();
     if (!passengers) {
         lumo::Log::Error("Lumo_Gameplay.Levels: no passenger-mode level object");
         co_return;
     }
+    auto* round = passengers->GetComponent<Lumo_StopHandlerScript>();
+    bool played = round && round->WasStarted();
     passengers->SetActive(true);
+    // Every entry plays the whole round on its fresh clock: a round entered again starts
+    // over at its first stop (the first entry is announced by the sequence's own start).
+    if (round && played) round->ActivateCurrentStop(0);
     SetStopMarker(passengers, currentParkingNo, true);
     lumo::GameObject* level = At(Levels, currentLevel, "Levels");
     if (level) SetStopMarker(level, currentParkingNo, false);
@@ -292,10 +333,13 @@ lumo::Routine Lumo_Gameplay::ShowPassengers() {
 }
 
 lumo::Routine Lumo_Gameplay::HidePassengers() {
+    inPassengerMode = false;
     currentLevelTime = lumo::Prefs::GetFloat(kSavedTimeKey, 0);
-    if (timerText) timerText->text = std::to_string(currentLevel);
+    if (timerText) timerText->text = std::to_string(currentLevel + levelNumberOfSlot0);
     currentLevel = lumo::Prefs::GetInt(kLevelKey, 0);
-    currentParkingNo = lumo::Prefs::GetInt(kParkingKey, 0);
+    // The level's own stop, as it was parked (the passenger stops wrote theirs to the store).
+    currentParkingNo = parkedStop_;
+    StoreInt(kParkingKey, currentParkingNo);
     lumo::Log::Info("Current Level: " + std::to_string(currentLevel));
     lumo::Log::Info("Current Parking: " + std::to_string(currentParkingNo));
     if (!ResumeLevelObject()) co_return;
@@ -334,7 +378,7 @@ void Lumo_Gameplay::OutOfTheWashStation() {
         wash->StopServiceAnimation();
         SetActive(wash->parkingMarker, true);
     }
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::WashBill);
     currentLevel = lumo::Prefs::GetInt(kLevelKey, 0);
     currentParkingNo = lumo::Prefs::GetInt(kParkingKey, 0);
     ResumeLevelObject();
@@ -350,31 +394,31 @@ void Lumo_Gameplay::ActivServiceStation() {
 
 void Lumo_GUIManager::Start() {
     InitializePanels();
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::GuiPanels);
 }
 
 void Lumo_GUIManager::InitializePanels() {
     lumo::AudioListener::SetPause(true);
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::GuiPanels);
     SetActive(pausePanel, false);
 }
 
 void Lumo_GUIManager::ShowPausePanel() {
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::GuiPanels);
     lumo::AudioListener::SetPause(true);
     SetActive(pausePanel, true);
     ClientIdeSystem::Control(ClientIde::Native, "101");
 }
 
 void Lumo_GUIManager::HidePausePanel() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::GuiPanels);
     lumo::AudioListener::SetPause(false);
     SetActive(pausePanel, false);
     ClientIdeSystem::Control(ClientIde::Native, "108");
 }
 
 void Lumo_GUIManager::HideTipsPanel() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::GuiPanels);
     lumo::AudioListener::SetPause(false);
     SetActive(tipsPanel, false);
     Lumo_SoundManager::PlaySound(NameOfSounds::GamePlay2);

@@ -4,8 +4,10 @@
 // loads the slot's time limit, gives the car to the mini-map and marks the car clean; then
 // each frame it runs the countdown (game time, so it stands still while a dialog holds the
 // time scale at 0), writes it to the HUD as minutes:seconds and fails the level once when
-// it falls below zero. It also drives the tutorial of level 0, the objective dialog's OK,
-// the stand-alone pause dialog, the video restart, the wash exit and the passenger mode.
+// it falls below zero, unless the run is already decided (game/levels/level_result.h: a
+// won level's countdown stops). It also drives the tutorial of level 0, the objective
+// dialog's OK, the stand-alone pause dialog, the video restart, the wash exit and the
+// passenger mode. Its dialogs hold the game each with its own hold (game_freeze.h).
 //
 // Per-level data are parallel arrays indexed by the slot (0..9); Levels has one more
 // entry, the passenger-mode level object, last. An index outside an array ends the
@@ -53,6 +55,9 @@ public:
     // stand-alone pause dialog instead of the shell's pause panel (the stand-alone scene
     // set, whose home and next lead to its own menus).
     bool pauseOpensDialogue = false;
+    // The passenger mode is on: the last level object is played, on its own 600 s clock,
+    // while the level's object, countdown and stop wait (parked) for the switch back.
+    bool inPassengerMode = false;
     // The number the level badge (timerText) shows for slot 0, set where the scene is
     // built: the badge shows the number on the tile the player chose. The shell's tiles
     // carry their slot (0); the stand-alone selection's tile n plays slot n - 1 (1).
@@ -77,7 +82,12 @@ public:
     void restart();
     void Home();
     void NextLevel();
+    // Into the passenger mode when the level is not in it, back out when it is; counts the
+    // switches in "TestNo".
     void ChangeGameMode();
+    // The level object being played: the level's own, or the passenger mode's while it is
+    // on (null, with an error line, when there is none).
+    lumo::GameObject* PlayedLevelObject();
     void OutOfTheWashStation();
     void ActivServiceStation();
 
@@ -93,6 +103,7 @@ private:
     void SetVehicleKinematic(bool kinematic);
     // Resumes the level object at currentLevel on stop currentParkingNo.
     bool ResumeLevelObject();
+    int parkedStop_ = 0;  // the level's stop while the passenger mode plays
     lumo::GameObject* Vehicle();
 };
 

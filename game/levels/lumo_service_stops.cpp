@@ -1,6 +1,7 @@
 #include "game/levels/lumo_service_stops.h"
 
 #include "engine/prefs/prefs.h"
+#include "game/levels/level_result.h"
 #include "game/levels/lumo_clean_textures.h"
 #include "game/shell/lost_panel.h"
 #include "game/shell/ui_manager.h"
@@ -33,7 +34,7 @@ void Lumo_TiresChanger::OnTriggerStay(lumo::Collider* other) {
     lumo::Image* gauge = parking.Get();
     if (!gauge) return;
     gauge->gameObject()->SetActive(true);
-    if (!IsPlayerCar(other)) return;
+    if (!IsPlayerCar(other) || LevelResult::IsDecided()) return;
     // Once per physics step, so the step's own length is the time spent in the stop.
     if (gauge->fillAmount < 1 && !isParkingFill)
         gauge->SetFillAmount(gauge->fillAmount + kFillPerSecond * lumo::Time::FixedDeltaTime());
@@ -74,5 +75,6 @@ void Lumo_WaterDetector::OnTriggerEnter(lumo::Collider* other) {
     lumo::Log::Info("level Failed in water detector");
     if (failbool) return;
     failbool = true;
+    if (!LevelResult::Decide(LevelOutcome::Lost)) return;  // a won level is not lost in the water
     UIManager::Instance().ShowPanel<LostPanel>();
 }

@@ -4,11 +4,13 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/bridge/ad_show.h"
+#include "game/levels/level_result.h"
 #include "game/levels/lumo_destination_script.h"
 #include "game/levels/lumo_drop_paarking.h"
 #include "game/levels/lumo_move_towards_target.h"
 #include "game/levels/lumo_pick_civilian_point.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/msg_panel.h"
 #include "game/shell/ui_manager.h"
 #include "game/shell/win_panel.h"
@@ -37,6 +39,7 @@ lumo::GameObject* Lumo_StopHandlerScript::Stop(int index) const {
 }
 
 void Lumo_StopHandlerScript::Start() {
+    started_ = true;
     currentIndex = 0;
     lumo::Ref<Lumo_StopHandlerScript> self(this);
     Invoke([self] {
@@ -71,6 +74,7 @@ void Lumo_StopHandlerScript::Reopen(lumo::GameObject* stop) {
 
 void Lumo_StopHandlerScript::ActivateCurrentStop(int index) {
     lumo::Log::Info("______11");
+    if (LevelResult::IsDecided()) return;  // the level is over: no stop is announced any more
     // The sequence goes on from the stop announced, also when a wash sends it back to 0.
     if (index >= 0 && index < int(SequenceViseStops.size())) currentIndex = index;
     for (size_t i = 0; i < SequenceViseStops.size(); ++i) {
@@ -88,7 +92,7 @@ void Lumo_StopHandlerScript::ActivateCurrentStop(int index) {
         }
         if (MsgPanel* msg = UIManager::Instance().ShowPanel<MsgPanel>(); msg && msg->message)
             msg->message->text = AdShow::AdFanYi(ObjectiveStringCh[i], ObjectiveString[i]);
-        lumo::Time::SetTimeScale(0);
+        GameFreeze::Hold(FreezeHold::Objective);
         // Game time: it runs a second after the player has accepted the objective.
         lumo::Ref<Lumo_StopHandlerScript> self(this);
         Invoke([self] {
@@ -111,6 +115,7 @@ void Lumo_StopHandlerScript::Arrow() {
 }
 
 void Lumo_StopHandlerScript::ActivateNewSpot() {
+    if (LevelResult::IsDecided()) return;  // a stop finished after the result hands nothing over
     currentIndex += 1;
     int count = int(SequenceViseStops.size());
     if (currentIndex < count) {
@@ -159,6 +164,12 @@ void Lumo_StopHandlerScript::StartOver() {
 }
 
 void Lumo_StopHandlerScript::showGameOver() {
+    // Once per run, however it is reached (the last stop, a wash declined): a lost level
+    // is not won afterwards, and a won one is not paid twice.
+    if (!LevelResult::Decide(LevelOutcome::Won)) {
+        lumo::Log::Info(gameObject()->name() + ": the level is already decided; no completion");
+        return;
+    }
     if (lumo::GameObject* controls = Controls.Get()) controls->SetActive(false);
     // The coins, the unlock and the shell's progress (the level-complete panel's) reach the
     // store in one write.

@@ -50,9 +50,12 @@ public:
     void showGameOver();
 
     void Start() override;
+    // Whether the sequence has started (its first announcement is scheduled or made).
+    bool WasStarted() const { return started_; }
 
 private:
     lumo::Routine Complete();
     void StartOver();
     void Reopen(lumo::GameObject* stop);
+    bool started_ = false;
 };

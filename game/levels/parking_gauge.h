@@ -5,6 +5,7 @@
 // run) and fills in the same game time at any frame rate.
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "game/levels/level_result.h"
 
 namespace parking_gauge {
 
@@ -23,8 +24,9 @@ inline void Reset(lumo::Image* gauge) {
 }
 
 // One physics step of filling, unless fired; true once the gauge is full and not fired.
+// A decided level's gauges stand still: no stop hands over (or pays a fare) after it.
 inline bool Step(lumo::Image* gauge, float rate, bool fired) {
-    if (!gauge || fired) return false;
+    if (!gauge || fired || LevelResult::IsDecided()) return false;
     if (gauge->fillAmount < 1) gauge->SetFillAmount(gauge->fillAmount + rate * lumo::Time::FixedDeltaTime());
     return gauge->fillAmount >= 1;
 }

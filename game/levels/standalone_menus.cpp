@@ -8,11 +8,12 @@
 #include "engine/time/time.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/levels/lumo_sound_manager.h"
+#include "game/shell/game_freeze.h"
 
 // ---- main menu ----
 
 void Lumo_MainMenuManager::Start() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::AudioListener::SetPause(false);
     Lumo_SoundManager::PlaySound(NameOfSounds::MainMenu);
 }
@@ -26,10 +27,32 @@ void Lumo_MainMenuManager::Quit() { ClientIdeSystem::Control(ClientIde::Quit); }
 
 void Lumo_MainMenuManager::RateUs() { lumo::OpenURL(StorePageUrl()); }
 
+// ---- the loading cover ----
+
+void LoadingCover::Cover() {
+    if (framesInNext_ >= 0) return;
+    from_ = lumo::SceneManager::ActiveSceneName();
+    framesInNext_ = 0;
+    lumo::SceneManager::DontDestroyOnLoad(gameObject());
+}
+
+void LoadingCover::Update() {
+    if (framesInNext_ < 0 || lumo::SceneManager::ActiveSceneName() == from_) return;
+    auto* group = gameObject()->GetComponent<lumo::CanvasGroup>();
+    if (++framesInNext_ == 1) {
+        // The level's first frame is drawn under the cover; from now on it is the level's.
+        if (group) group->blocksRaycasts = false;
+        return;
+    }
+    faded_ += lumo::Time::UnscaledDeltaTime();
+    if (group) group->alpha = std::max(0.0f, 1.0f - faded_ / kFadeSeconds);
+    if (faded_ >= kFadeSeconds) lumo::GameObject::Destroy(transform()->Root()->gameObject());
+}
+
 // ---- level selection ----
 
 void Lumo_LevelSelectionManager::Start() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     Lumo_SoundManager::PlaySound(NameOfSounds::MainMenu);
     if (lumo::GameObject* screen = loadingScreen.Get()) screen->SetActive(false);
     InactiveAllButtons();
@@ -62,7 +85,10 @@ void Lumo_LevelSelectionManager::CheckUnlockedLevels() {
 void Lumo_LevelSelectionManager::LevelClicked(int index) {
     lumo::Prefs::SetInt(kLevelKey, index - 1);
     lumo::Prefs::Save();
-    if (lumo::GameObject* screen = loadingScreen.Get()) screen->SetActive(true);
+    if (lumo::GameObject* screen = loadingScreen.Get()) {
+        screen->SetActive(true);
+        if (auto* cover = screen->GetComponent<LoadingCover>()) cover->Cover();
+    }
     lumo::SceneManager::LoadSceneAsync(kLevelScene);
     ClientIdeSystem::Control(ClientIde::Native, "108");
 }

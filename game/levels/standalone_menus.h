@@ -15,6 +15,28 @@
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
 
+// The level selection's loading screen, on a canvas root of its own. Covering, it goes with
+// the player into the level scene and stays over it until that scene has run its first
+// frame (the started level, never its unstarted build: no "Level 0", no bird's-eye view),
+// then fades out over kFadeSeconds of real time and is destroyed, as the shell's loading
+// screen falls out over the level. While it loads it takes the clicks and the keys' focus
+// (it has no buttons, so keys do nothing behind it); from the level's first frame on it
+// takes neither.
+class LoadingCover : public lumo::FocusScope {
+public:
+    static constexpr float kFadeSeconds = 0.3f;
+
+    // Moves the cover's root into the persistent scene and waits for the next scene.
+    void Cover();
+    bool AcceptsFocus() const override { return framesInNext_ < 1; }
+    void Update() override;
+
+private:
+    std::string from_;
+    int framesInNext_ = -1;  // frames the next scene has run; -1 while not covering
+    float faded_ = 0;
+};
+
 // Where "rate us" leads: the store page of the app's own package. Both parts are settings
 // of the main menu (set where the scene is built); these are the defaults.
 struct StorePage {

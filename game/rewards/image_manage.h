@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 // Labels a fixed row of ten item tiles: text i gets the name of item i, object i the

@@ -10,6 +10,7 @@
 #include "game/bridge/client_ide_system.h"
 #include "game/rewards/reward_table.h"
 #include "game/shell/bk_music.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/language_manager.h"
 #include "game/shell/main_panel.h"
 #include "game/shell/tips_panel.h"
@@ -56,7 +57,8 @@ int DrawLuckyBagPrize() { return lumo::Random::Range(0, 6) + 1; }
 void GrantLuckyBagPrize(int prize) {
     std::optional<rewards::Prize> p = rewards::PrizeById(prize);
     if (!p || !rewards::GrantPrize(prize)) return;  // logged by the table
-    lumo::Time::SetTimeScale(1);
+    // The panel gave its hold back when it closed; whatever still holds the game keeps it.
+    GameFreeze::Resume();
     if (TipsPanel* tips = UIManager::Instance().ShowPanel<TipsPanel>()) {
         tips->UpdateContext(p->tipsType, p->amount, [] {
             if (MainPanel* main = dynamic_cast<MainPanel*>(UIManager::Instance().Find("MainPanel"))) {
@@ -110,13 +112,13 @@ void FDPanel::ShowPanel() {
     const bool chinese = LanguageManager::mLanguage == Language::Chinese;
     if (fdContext) fdContext->SetText(ContextText(fdIndex, chinese));
     if (fdBtnText) fdBtnText->SetText(ButtonText(fdIndex, chinese));
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::LuckyBag);
 }
 
 void FDPanel::HidePanel(std::function<void()> cellBack) {
     BasePanel::HidePanel(std::move(cellBack));
     DestroyTagged("FD");
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::LuckyBag);
 }
 
 lumo::Routine FDPanel::ShowItem(int index) {
@@ -204,13 +206,13 @@ void FDYPanel::OpenRain() {
 void FDYPanel::ShowPanel() {
     BasePanel::ShowPanel();
     StartRoutine(ShowItem());
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::LuckyRain);
 }
 
 void FDYPanel::HidePanel(std::function<void()> cellBack) {
     BasePanel::HidePanel(std::move(cellBack));
     DestroyTagged("FDY");
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::LuckyRain);
 }
 
 lumo::Routine FDYPanel::ShowItem() {

@@ -1,11 +1,11 @@
 #include "game/shell/lost_panel.h"
 
 #include "engine/core/core.h"
-#include "engine/time/time.h"
 #include "game/bridge/ad_show.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/levels/level_run.h"
 #include "game/shell/bk_music.h"
+#include "game/shell/game_freeze.h"
 
 void LostPanel::Init() {
     lumo::Ref<LostPanel> self(this);
@@ -40,7 +40,7 @@ void LostPanel::GoHome() {
 
 void LostPanel::Next() {
     if (IsLeaving()) return;
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::Ref<LostPanel> self(this);
     ClientIdeSystem::Control(ClientIde::Video, "Next", true, [self](bool success) {
         // A late answer after the player left the panel (home, restart) changes nothing.

@@ -1,9 +1,9 @@
 #include "game/shell/pause_panel.h"
 
-#include "engine/time/time.h"
 #include "game/bridge/ad_show.h"
 #include "game/levels/level_run.h"
 #include "game/shell/bk_music.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/ui_manager.h"
 
 void PausePanel::Init() {
@@ -22,13 +22,13 @@ void PausePanel::Init() {
 
 void PausePanel::ShowPanel() {
     BasePanel::ShowPanel();
-    lumo::Time::SetTimeScale(0);
+    GameFreeze::Hold(FreezeHold::PausePanel);
     AdShow::AdPause();
 }
 
 void PausePanel::HidePanel(std::function<void()> cellBack) {
     BasePanel::HidePanel(std::move(cellBack));
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::Release(FreezeHold::PausePanel);
     AdShow::AdInGame();
 }
 

@@ -1,9 +1,9 @@
 #include "game/shell/scene_scripts.h"
 
-#include "engine/time/time.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/load_panel.h"
 #include "game/shell/main_panel.h"
 #include "game/shell/ui_manager.h"
@@ -14,20 +14,20 @@ void loading::Start() {
 }
 
 void StartScene::Start() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     UIManager::Instance().EnterScene(UIManager::SceneKind::Loading);
     BKMusic::Instance()->PlayMusic("Sounds/Gameplay");
     UIManager::Instance().ShowPanel<StartPanel>();
 }
 
 void MenuScene::Start() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     UIManager::Instance().EnterScene(UIManager::SceneKind::Menu);
     UIManager::Instance().ShowPanel<MainPanel>();
 }
 
 void LoadScene::RunLoading(std::function<void()> action) {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     UIManager& ui = UIManager::Instance();
     ui.EnterScene(UIManager::SceneKind::Loading);
     ui.ShowPanel<LoadPanel>();

@@ -91,6 +91,14 @@ BasePanel* UIManager::ShowPanel(const std::string& name) {
     return Show(name, [](lumo::GameObject* o) { return o->GetComponent<BasePanel>(); });
 }
 
+void UIManager::DestroyPanel(const std::string& name) {
+    BasePanel* panel = Find(name);
+    if (!panel) return;
+    panelDic.erase(name);
+    panel->gameObject()->SetActive(false);
+    lumo::GameObject::Destroy(panel->gameObject());
+}
+
 void UIManager::HidePanel(const std::string& name) {
     BasePanel* panel = Find(name);
     if (!panel) return;

@@ -74,6 +74,9 @@ public:
     template <class T> void HidePanel() { HidePanel(PanelTypeName<T>()); }
 
     void HidePanel(const std::string& name);
+    // Gone at once, without its fall-out (inactive now, destroyed at the end of the frame);
+    // the next show or get builds a new one. Nothing happens for a type that is not present.
+    void DestroyPanel(const std::string& name);
 
     // What a scene is home to: the menu, a level, or neither (the start and loading screens).
     enum class SceneKind { Menu, Level, Loading };

@@ -107,7 +107,8 @@ TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
         {[](json& j) { j["levels"].erase(9); }, "levels"},
         {[](json& j) { j["levels"][3]["timeLeft"] = -1; }, "levels[3].timeLeft"},
         {[](json& j) { j["levels"][4]["spawn"] = json::array({1, 2}); }, "levels[4].spawn"},
-        {[](json& j) { j["passengerMode"]["stops"][0]["at"][0] = 1e6; }, "passengerMode.stops[0].at"},
+        {[](json& j) { j["passengerMode"]["stops"][0] = AtStop(j["passengerMode"]["stops"][0], 1e6, 0); },
+         "passengerMode.stops[0].at"},
         {[](json& j) { j["levels"][6]["stops"][0]["objective"].erase("zh"); }, "levels[6].stops[0].objective.zh"},
         {[](json& j) { j["tutorial"]["zh"].erase(0); }, "tutorial"},
         {[](json& j) { j["levels"][0]["paint"] = 12; }, "levels[0].paint"},
@@ -143,7 +144,12 @@ TEST_F(LevelDataTest, ABadFileIsRefusedWithItsNameAndField) {
         {[](json& j) { j["levels"][2]["stops"][1]["carAt"] = json::array({61.75, -92.3, 1e9}); }, "levels[2].stops[1].carAt"},
         {[](json& j) { j["levels"][2]["stops"][2]["pickUp"] = json::parse("18446744073709551615"); }, "levels[2].stops[2].pickUp"},
         {[](json& j) { j["cars"][2]["topSpeed"] = 1e30; }, "cars[2].topSpeed"},
-        {[](json& j) { j["passengerMode"]["stops"][0]["heading"] = 1e30; }, "passengerMode.stops[0].heading"},
+        {[](json& j) {
+             json& stop = j["passengerMode"]["stops"][0];
+             stop = AtStop(stop, 0, -30);
+             stop["heading"] = 1e30;
+         },
+         "passengerMode.stops[0].heading"},
         // A destination the car cannot reach: 1 km away, off the ground, or on the ground far
         // from any road.
         {[](json& j) { j["levels"][2]["stops"][0] = AtStop(j["levels"][2]["stops"][0], 1000, 0); }, "levels[2].stops[0].at"},

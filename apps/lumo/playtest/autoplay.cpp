@@ -257,7 +257,8 @@ void Autoplay::BeforeFrame() {
         StartLevel();
         return;
     }
-    if (lumo::SceneManager::ActiveSceneName() != "GameScene") {
+    // The shell's level, or the car-service game's own (handed over with `autoplay on`).
+    if (const std::string scene = lumo::SceneManager::ActiveSceneName(); scene != "GameScene" && scene != "Lumo_Gamepaly") {
         doing_ = "waiting for the level to load";
         LiftFingers();
         return;
@@ -315,8 +316,8 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
             return true;
         }
     }
-    if (gp.currentLevel < 0 || gp.currentLevel >= int(gp.Levels.size())) return false;
-    lumo::GameObject* level = gp.Levels[size_t(gp.currentLevel)].Get();
+    // The level's own stops, or the passenger mode's while it is on.
+    lumo::GameObject* level = gp.PlayedLevelObject();
     auto* seq = level ? level->GetComponent<Lumo_StopHandlerScript>() : nullptr;
     if (!seq || seq->SequenceViseStops.empty()) return false;
     int count = int(seq->SequenceViseStops.size());

@@ -5,6 +5,7 @@
 #include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "game/controllers/grid.h"
 #include "game/controllers/run_player_controller.h"
 #include "tests/support/engine_fixture.h"
 
@@ -180,6 +181,54 @@ TEST_F(RunPlayerTest, MoveToHoldsTheRunnerThenPutsItThere) {
     EXPECT_FALSE(RunPlayerController::DontMove);
     Frames(5);
     EXPECT_GT(Pos().z, 10) << "walking again";
+}
+
+TEST_F(RunPlayerTest, AFollowerWalksThePathRoundAWallAndStaysForATargetOutOfReach) {
+    constexpr int kWalls = 12;
+    auto wall = [](Vec3 centre, Vec3 size) {
+        GameObject* w = GameObject::Create("wall");
+        w->SetLayer(kWalls);
+        w->transform()->SetPosition(centre);
+        w->AddComponent<lumo::BoxCollider>()->SetSize(size);
+    };
+    wall({0, 1, 2}, {6, 2, 0.4f});  // between the runner and the first target
+    for (Vec3 side : {Vec3{6, 1, -4.5f}, Vec3{6, 1, -7.5f}}) wall(side, {3.4f, 2, 0.4f});  // a closed pen
+    for (Vec3 side : {Vec3{4.5f, 1, -6}, Vec3{7.5f, 1, -6}}) wall(side, {0.4f, 2, 3.4f});
+    GameObject* gridObject = GameObject::Create("Grid");
+    auto* grid = gridObject->AddComponent<Grid>();
+    grid->vGridWorldSize = {20, 20};
+    grid->WallMask = 1u << kWalls;
+    auto* finder = gridObject->AddComponent<Pathfinding>();
+    GameObject* target = GameObject::Create("PathTarget");
+    target->transform()->SetPosition({0.3f, 0, 4.2f});
+    finder->StartPosition = runner->transform();
+    finder->TargetPosition = target->transform();
+    auto* follower = runner->gameObject()->AddComponent<PathFollower>();
+    follower->grid = grid;
+    follower->runner = runner;
+    follower->target = target->transform();
+    Frames(2);
+    follower->Follow();
+    RunFor(6);
+    EXPECT_FALSE(follower->following) << "arrived";
+    Vec3 at = Pos();
+    EXPECT_LT(Vec3::Distance({at.x, 0, at.z}, {0.3f, 0, 4.2f}), 0.3f) << at.x << "," << at.z;
+
+    // Into the pen: no way there, the runner does not set off.
+    target->transform()->SetPosition({6, 0, -6});
+    follower->Follow();
+    Frames(5);
+    EXPECT_FALSE(follower->following);
+    EXPECT_LT(Vec3::Distance(Pos(), at), 0.1f);
+
+    // A push on the stick takes over from a walk.
+    target->transform()->SetPosition({-5, 0, 8});
+    follower->Follow();
+    Frames(10);
+    EXPECT_TRUE(follower->following);
+    move->input = {1, 0};
+    Frames(2);
+    EXPECT_FALSE(follower->following);
 }
 
 }  // namespace

@@ -80,23 +80,41 @@ TEST_F(LevelTest, ExactlyZeroDoesNotFailAndTheFirstFrameBelowFailsOnce) {
     EXPECT_LT(gp->currentLevelTime, -0.9f);  // the clock runs on below zero
 }
 
-TEST_F(LevelTest, ModeSwitchesOnAFreshStoreAlternateTheLevelAndThePassengerObjects) {
-    Lumo_Gameplay* gp = Enter(3);
-    gp->ChangeGameMode();  // "TestNo" 0: back to the level (the even switch)
-    EXPECT_EQ(lumo::Prefs::GetInt("TestNo"), 1);
-    RunFor(0.6);
-    EXPECT_TRUE(Active("Levels3"));
-    EXPECT_FALSE(Active("Levels10"));
+// A switch enters the passenger mode when the level is not in it and leaves it when it is,
+// whatever count of switches the store has from earlier runs: the first switch of a fresh
+// installation (count 0) enters it, rather than "leaving" it onto a parked countdown of 0.
+TEST_F(LevelTest, AModeSwitchEntersThePassengerModeAndTheNextOneLeavesIt) {
+    for (int stored : {0, 5}) {
+        SCOPED_TRACE(stored);
+        lumo::Prefs::SetInt("TestNo", stored);
+        Lumo_Gameplay* gp = Enter(3);
+        AcceptObjective();
+        RunFor(2);
+        float levelTime = gp->currentLevelTime;
+        int levelStop = lumo::Prefs::GetInt("CurrentParkingNumber");
+        gp->ChangeGameMode();
+        EXPECT_EQ(lumo::Prefs::GetInt("TestNo"), stored + 1);
+        EXPECT_EQ(gp->currentLevelTime, 600.0f);
+        EXPECT_TRUE(gp->inPassengerMode);
+        EXPECT_TRUE(Active("Levels10"));
+        EXPECT_TRUE(Active("Levels3"));  // for half a second of real time
+        RunFor(0.6);
+        EXPECT_FALSE(Active("Levels3"));
+        EXPECT_EQ(gp->PlayedLevelObject(), At("Levels10"));
+        EXPECT_EQ(ui().Find("LostPanel"), nullptr);
 
-    lumo::Time::SetTimeScale(0);  // a dialog holds the clock, so the text shows the switch
-    gp->ChangeGameMode();
-    EXPECT_EQ(lumo::Prefs::GetInt("TestNo"), 2);
-    EXPECT_EQ(gp->currentLevelTime, 600.0f);
-    EXPECT_TRUE(Active("Levels10"));
-    EXPECT_TRUE(Active("Levels3"));  // for half a second of real time
-    RunFor(0.6);
-    EXPECT_FALSE(Active("Levels3"));
-    EXPECT_EQ(Hud()->timeText->text, "10:00");
+        gp->ChangeGameMode();
+        EXPECT_FALSE(gp->inPassengerMode);
+        EXPECT_NEAR(gp->currentLevelTime, levelTime, 0.01f);
+        RunFor(0.6);
+        EXPECT_TRUE(Active("Levels3"));
+        EXPECT_FALSE(Active("Levels10"));
+        EXPECT_EQ(lumo::Prefs::GetInt("CurrentParkingNumber"), levelStop);
+        EXPECT_EQ(At("Levels3")->GetComponent<Lumo_StopHandlerScript>()->currentIndex, levelStop);
+        EXPECT_EQ(ui().Find("LostPanel"), nullptr);
+        ui().HidePanel<MsgPanel>();  // the passenger round announced its first fare meanwhile
+        RunFor(0.6);
+    }
 }
 
 TEST_F(LevelTest, RestartAfterAFailedVideoKeepsTheRunAndAfterAWatchedOneReloadsTheLevel) {

@@ -90,6 +90,27 @@ TEST_F(StandaloneLevelTest, SwitchingAwayOpensTheOwnPauseAndStartResumes) {
     EXPECT_FALSE(lumo::AudioListener::IsPaused());
 }
 
+// The pause dialog's restart reloads the level's own scene: the HUD of the run before goes
+// with it, so the new run's HUD appears only after its first objective and its pedals set
+// the new car's drag.
+TEST_F(StandaloneLevelTest, ARestartBindsTheHudToTheNewRun) {
+    Lumo_Gameplay* gp = EnterStandalone(2);
+    ASSERT_NE(gp, nullptr);
+    OpenHud();
+    Click("GamePanel/pauseBtn");
+    Click("PuaseDailogue/restart");
+    ScriptedTransport::Reply("callMsg", "watched");
+    Frames(3);
+    ASSERT_NE(lumo::GameObject::Find("GamePlay")->GetComponent<Lumo_Gameplay>(), gp);
+    EXPECT_FALSE(Active("GamePanel")) << "the HUD shows under the new run's first objective";
+    OpenHud();
+    lumo::Rigidbody* body = Body(2);
+    FingerDown(1, "GamePanel/accelBtn");
+    EXPECT_FLOAT_EQ(body->Drag(), GamePanel::kDriveDrag);
+    FingerUp(1);
+    EXPECT_FLOAT_EQ(body->Drag(), GamePanel::kCoastDrag);
+}
+
 TEST_F(StandaloneLevelTest, GameScenePauseStaysTheShellsPanel) {
     Lumo_Gameplay* gp = Enter(2);
     ASSERT_NE(gp, nullptr);

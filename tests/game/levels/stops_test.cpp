@@ -5,6 +5,7 @@
 #include "engine/physics/vehicle.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
+#include "game/levels/level_result.h"
 #include "game/levels/lumo_destination_script.h"
 #include "game/levels/lumo_drop_paarking.h"
 #include "game/levels/lumo_pick_civilian_point.h"
@@ -206,6 +207,61 @@ TEST_F(StopsTest, ThreeStopsWithACleanCarCompleteOneFrameAfterTheLastHandOver) {
     EXPECT_FALSE(drop->mapmarker[size_t(drop->rand)]->GetComponent<MapMarker>()->isActive);
 }
 
+// Once won, the run is over: the clock stops, and neither the clock, the water, a wash
+// declined nor the last stop again decides it a second time.
+TEST_F(StopsTest, AWonLevelStopsItsClockAndNothingDecidesItAgain) {
+    Lumo_Gameplay* gp = Enter(kSlot);
+    PlayToDropOff();
+    Accept();
+    ParkIn(StopAt(2));
+    for (int i = 0; i < 400 && !ui().Find("WinPanel"); ++i) Frames(1);
+    ASSERT_NE(ui().Find("WinPanel"), nullptr);
+    int coins = profile().Coins();
+    int unlocked = lumo::Prefs::GetInt("TotalLevelUnlocked");
+    lumo::LogCapture after;
+    gp->currentLevelTime = 0.5f;
+    RunFor(30);
+    EXPECT_EQ(gp->currentLevelTime, 0.5f);
+    EXPECT_EQ(ui().Find("LostPanel"), nullptr);
+    gp->LevelFailed();  // the water's request
+    Sequence()->showGameOver();  // a wash declined
+    Frames(2);
+    EXPECT_EQ(ui().Find("LostPanel"), nullptr);
+    EXPECT_EQ(profile().Coins(), coins);
+    EXPECT_EQ(lumo::Prefs::GetInt("TotalLevelUnlocked"), unlocked);
+    EXPECT_EQ(after.Count("显示"), 0);  // no panel shown again: no second result
+}
+
+// A car standing in the last zone when the clock runs out: the level is lost, and the gauge
+// that would have finished the stop stands still, so nothing is paid, unlocked or won.
+TEST_F(StopsTest, ALevelLostInTheLastZoneIsNotWonWhenItsGaugeWouldFill) {
+    Lumo_Gameplay* gp = Enter(kSlot);
+    PlayToDropOff();
+    Accept();
+    auto* drop = StopAt(2)->GetComponent<Lumo_Drop_paarking>();
+    ParkIn(StopAt(2));
+    RunFor(2);
+    ASSERT_FALSE(drop->isParkingFill);
+    int coins = profile().Coins();
+    int cash = lumo::Prefs::GetInt("Cash");
+    gp->currentLevelTime = 0.05f;
+    RunFor(5);
+    EXPECT_NE(ui().Find("LostPanel"), nullptr);
+    EXPECT_FALSE(drop->isParkingFill);
+    EXPECT_EQ(ui().Find("WinPanel"), nullptr);
+    EXPECT_EQ(profile().Coins(), coins);
+    EXPECT_EQ(lumo::Prefs::GetInt("Cash"), cash);
+    EXPECT_EQ(lumo::Prefs::GetInt("TotalLevelUnlocked", 1), 1);
+    EXPECT_LT(gp->currentLevelTime, -4.0f);  // the clock runs on below zero
+    // A late hand-over (a passenger already walking, a wash declined) changes nothing either.
+    Sequence()->ActivateNewSpot();
+    Sequence()->showGameOver();
+    Frames(2);
+    EXPECT_EQ(Sequence()->currentIndex, 2);
+    EXPECT_EQ(ui().Find("WinPanel"), nullptr);
+    EXPECT_EQ(profile().Coins(), coins);
+}
+
 TEST_F(StopsTest, ADirtyCarRestartsTheSequenceAtStopZeroWithANewPassenger) {
     Lumo_Gameplay* gp = Enter(kSlot);
     // While the car is dirty the controller moves the route arrow's target to the wash.
@@ -348,6 +404,7 @@ TEST_F(StopsTest, AWinsCoinsAndUnlocksSurviveAKillTogether) {
     lumo::test::KillAtEachSave(
         [&] {
             BrawnManager::ResetInstanceForTests();
+            LevelResult::Reset();  // each attempt is a run of its own
             profile().tempLevelId = kSlot;
             lumo::Prefs::SetInt("TestCoins", 100);
             lumo::Prefs::SetInt("CurrentLevelNumber", kSlot);
@@ -365,6 +422,7 @@ TEST_F(StopsTest, CompletionUnlocksTheNextLevelOnlyFromTheHighestAndNeverPastTen
         lumo::Prefs::SetInt("CurrentLevelNumber", c.level);
         lumo::Prefs::SetInt("TotalLevelUnlocked", c.unlocked);
         int coins = profile().Coins();
+        LevelResult::Reset();  // each case is a run of its own
         Sequence()->showGameOver();
         EXPECT_EQ(lumo::Prefs::GetInt("TotalLevelUnlocked"), c.after) << c.level << " " << c.unlocked;
         EXPECT_EQ(profile().Coins(), coins + 325);

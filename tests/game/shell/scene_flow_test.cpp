@@ -1,3 +1,9 @@
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "game/levels/level_run.h"
 #include "game/shell/load_panel.h"
 #include "game/shell/pause_panel.h"
 #include "game/shell/scene_scripts.h"
@@ -191,6 +197,66 @@ TEST_F(SceneFlowTest, GameSceneAsksForOperationEventsOnceAfterASecond) {
     EXPECT_EQ(Sent("onReqOperate", "2"), 1);
     RunFor(3);
     EXPECT_EQ(Sent("onReqOperate", "2"), 1);
+}
+
+// A copy of the game's resources in which one data file is replaced by text.
+class BrokenDataTest : public SceneFlowTest {
+protected:
+    void TearDown() override {
+        lumo::SetResourceRoot(LUMO_TEST_SOURCE_DIR);
+        std::error_code ec;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+        SceneFlowTest::TearDown();
+    }
+    // Links every top folder but content/, copies content/, then writes file under it.
+    void Break(const std::string& file, const std::string& from, const std::string& to) {
+        namespace fs = std::filesystem;
+        root_ = fs::temp_directory_path() / ("lumo_broken_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        for (const auto& entry : fs::directory_iterator(LUMO_TEST_SOURCE_DIR))
+            if (entry.path().filename() != "content" && entry.path().filename() != "build")
+                fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
+        fs::copy(fs::path(LUMO_TEST_SOURCE_DIR) / "content", root_ / "content", fs::copy_options::recursive);
+        std::ifstream in(root_ / file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(root_ / file, std::ios::trunc) << text;
+        lumo::SetResourceRoot(root_.string());
+    }
+    std::filesystem::path root_;
+};
+
+// Refused city or level files are refused before the brawn is charged: the player stays in
+// the menu with a message, and a game scene entered all the same goes back to the menu
+// without building half a level.
+TEST_F(BrokenDataTest, RefusedLevelOrCityFilesChargeNoBrawnAndBuildNoLevel) {
+    struct Case { const char* file; const char* from; const char* to; };
+    for (Case c : {Case{"content/levels/levels.json", "\"timeLeft\": 175", "\"timeLeft\": \"175\""},
+                   Case{"content/city/roads.json", "\"laneWidth\": 3.5", "\"laneWidth\": \"wide\""}}) {
+        SCOPED_TRACE(c.file);
+        Break(c.file, c.from, c.to);
+        Profile(3, 5);
+        lumo::SceneManager::LoadScene("MenuScene");
+        Frames(2);
+        transport->ClearSent();
+        lumo::LogCapture log;
+        EXPECT_FALSE(LevelRun::Start(1));
+        Frames(2);
+        EXPECT_EQ(profile().Brawns(), 3);
+        EXPECT_EQ(Scene(), "MenuScene");
+        EXPECT_EQ(log.Count("level refused: "), 1);
+        EXPECT_EQ(Sent("ADShowAlert", "The level's data is damaged; the level cannot start"), 1);
+
+        lumo::SceneManager::LoadScene("GameScene");
+        Frames(2);
+        EXPECT_EQ(Scene(), "MenuScene");
+        EXPECT_EQ(lumo::GameObject::Find("GamePlay"), nullptr);
+        std::filesystem::remove_all(root_);
+        lumo::SetResourceRoot(LUMO_TEST_SOURCE_DIR);
+    }
 }
 
 }  // namespace

@@ -27,10 +27,28 @@
     touchstart: "OnWebGLTouchStart", touchmove: "OnWebGLTouchMove",
     touchend: "OnWebGLTouchEnd", touchcancel: "OnWebGLTouchCancel",
   };
+  // The browser's touch identifiers to small finger numbers, lowest free first, kept from
+  // a touch's start to its end (some browsers number touches with values far beyond what
+  // the game's 32-bit identifier holds).
+  const fingers = new Map();
+  function fingerOf(identifier, starting) {
+    if (fingers.has(identifier)) return fingers.get(identifier);
+    if (!starting) return null;
+    const used = new Set(fingers.values());
+    let id = 0;
+    while (used.has(id)) id++;
+    fingers.set(identifier, id);
+    return id;
+  }
   for (const type in touchMethods) {
     canvas.addEventListener(type, (e) => {
       e.preventDefault();  // no scrolling, zooming or imitated mouse clicks
-      for (const t of e.changedTouches) send(touchMethods[type], t.identifier, t.clientX, t.clientY, e.timeStamp);
+      for (const t of e.changedTouches) {
+        const id = fingerOf(t.identifier, type === "touchstart");
+        if (id === null) continue;
+        send(touchMethods[type], id, t.clientX, t.clientY, e.timeStamp);
+        if (type === "touchend" || type === "touchcancel") fingers.delete(t.identifier);
+      }
     }, {passive: false});
   }
 

@@ -140,8 +140,9 @@ try {
   const gas = await cssPoint("GamePanel/accelBtn");
   const right = await cssPoint("GamePanel/rightBtn");
   const cdp = await context.newCDPSession(page);
-  const gasPoint = { x: gas.x, y: gas.y, id: 1 };
-  const rightPoint = { x: right.x, y: right.y, id: 2 };
+  // Identifiers other than the page's finger numbers: the page numbers its fingers from 0.
+  const gasPoint = { x: gas.x, y: gas.y, id: 41 };
+  const rightPoint = { x: right.x, y: right.y, id: 42 };
   mark = log.length;
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [gasPoint] });
   await sleep(1500);
@@ -166,7 +167,7 @@ try {
   const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
   figures.carMovedMetres = Number(moved.toFixed(1));
   check(logged("accelBtn 按下", mark) && logged("rightBtn 按下", mark), "the HUD's router took both fingers (GAS and right)");
-  check(logged("Touch start: id=1,", mark) && logged("Touch start: id=2,", mark), "both touch points reached the page's touch source");
+  check(logged("Touch start: id=0,", mark) && logged("Touch start: id=1,", mark), "both touch points reached the page's touch source");
   check(moved > 3, `the car moved ${moved.toFixed(1)} m under the two fingers`);
 
   // ---- a phone-sized page at twice the pixels: the canvas is drawn at the device's

@@ -16,6 +16,7 @@
 #include "content/ui/shell_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
+#include "game/bridge/ad_show.h"
 #include "game/bridge/channel_layer.h"
 #include "game/bridge/client_ide_message.h"
 #include "game/shell/focus_pause.h"
@@ -48,6 +49,7 @@ void RegisterAll(const GameOptions& options) {
     // unless the channel setting asks for the Java one.
     InstallChannelLayer(options.channel, options.video);
     LanguageManager::SetLanguageOverride(options.lang);  // --lang en|zh beats the system language
+    AdShow::SetLanguageSource(&LanguageManager::IsChinese);  // the bridge's texts follow it
     FocusPause::Install();  // switching away pauses the level and the sound
     RegisterSandbox();
     city::RegisterCityScene();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/city/city_models.h"
+#include "content/models/parts.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -84,7 +85,6 @@ private:
     void Water(const Place& w);
 
     GameObject* PlaceObject(const Place& p);
-    void Trigger(GameObject* obj, Vec3 centre, Vec3 size);
     void LocalSolid(GameObject* obj, Vec3 centre, Vec3 size);
     GameObject* Spot(GameObject* parent, const std::string& name, Vec3 local, float yaw = 0);
 
@@ -563,13 +563,6 @@ GameObject* Builder::PlaceObject(const Place& p) {
     return o;
 }
 
-void Builder::Trigger(GameObject* obj, Vec3 centre, Vec3 size) {
-    auto* box = obj->AddComponent<lumo::BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetCenter(centre);
-    box->SetSize(size);
-}
-
 void Builder::LocalSolid(GameObject* obj, Vec3 centre, Vec3 size) {
     GameObject* s = GameObject::Create("Solid", obj->transform());
     s->SetLayer(kCityLayer);
@@ -730,7 +723,7 @@ void Builder::Traffic() {
     });
     system->SetSignalMaterials(p_.signal[0], p_.signal[1], p_.signal[2]);
     // A signal head on the right-hand corner of every approach to a crossing with lights.
-    const traffic::LaneGraph& g = system->Sim().Graph();
+    const traffic::RoadGraph& g = system->Sim().Graph();
     const float kerb = d_.layout.kerbHeight;
     for (size_t n = 0; n < d_.nodes.size(); ++n) {
         if (!d_.nodes[n].signal) continue;

@@ -2,20 +2,12 @@
 
 #include <cmath>
 
+#include "content/models/parts.h"
 #include "engine/render/render.h"
 
 namespace content {
 
 using namespace lumo;
-
-namespace {
-GameObject* Box(const char* name, Transform* parent, Vec3 pos, Vec3 size, const std::shared_ptr<Material>& m) {
-    GameObject* go = CreatePrimitive(PrimitiveType::Cube, name, parent, m);
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalScale(size);
-    return go;
-}
-}  // namespace
 
 GameObject* BuildCar(std::string name, const CarStyle& s, Transform* parent) {
     GameObject* root = GameObject::Create(std::move(name), parent);

@@ -8,7 +8,9 @@
 #include "engine/ui/ui.h"
 #include "engine/physics/physics.h"
 #include "content/models/models.h"
+#include "content/models/parts.h"
 #include "game/controllers/car_follow_camera.h"
+#include "game/controllers/dust_while_driving.h"
 #include "game/input/vehicle_keyboard.h"
 
 namespace content {
@@ -19,20 +21,6 @@ using lumo::GameObject;
 using lumo::Vec2;
 using lumo::Vec3;
 
-GameObject* Slab(const char* name, Vec3 pos, Vec3 size, const std::shared_ptr<lumo::Material>& m, lumo::Transform* parent) {
-    GameObject* go = lumo::CreatePrimitive(lumo::PrimitiveType::Cube, name, parent, m);
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalScale(size);
-    return go;
-}
-
-// Static collision geometry: a box on obj, in obj's local units.
-void Solid(GameObject* obj, Vec3 center, Vec3 size) {
-    auto* box = obj->AddComponent<lumo::BoxCollider>();
-    box->SetCenter(center);
-    box->SetSize(size);
-}
-
 void BuildGround() {
     GameObject* town = GameObject::Create("Town");
     lumo::Transform* t = town->transform();
@@ -41,11 +29,11 @@ void BuildGround() {
     ground->transform()->SetLocalScale({30, 1, 30});  // 300 x 300 units
     auto asphalt = lumo::Material::Create(Color::Hex(0x4a4d52));
     auto paint = lumo::Material::Create(Color::Hex(0xf2f2f2));
-    Slab("RoadNorth", {0, 0.02f, 40}, {10, 0.04f, 220}, asphalt, t);
-    Slab("RoadEast", {0, 0.03f, 30}, {220, 0.04f, 10}, asphalt, t);
+    Box("RoadNorth", t, {0, 0.02f, 40}, {10, 0.04f, 220}, asphalt);
+    Box("RoadEast", t, {0, 0.03f, 30}, {220, 0.04f, 10}, asphalt);
     for (int i = -10; i <= 13; ++i) {
         if (i == 3) continue;  // the crossing
-        Slab("Lane", {0, 0.06f, float(i) * 10.0f}, {0.3f, 0.02f, 4.0f}, paint, t);
+        Box("Lane", t, {0, 0.06f, float(i) * 10.0f}, {0.3f, 0.02f, 4.0f}, paint);
     }
 }
 
@@ -88,10 +76,10 @@ void BuildCarWash() {
     lumo::Transform* t = wash->transform();
     auto steel = lumo::Material::Create(Color::Hex(0x8e9aa6));
     auto brush = lumo::Material::Create(Color::Hex(0x2f7fd8));
-    Solid(Slab("PillarLeft", {-4.5f, 2.5f, 0}, {0.6f, 5, 0.6f}, steel, t), {}, {1, 1, 1});
-    Solid(Slab("PillarRight", {4.5f, 2.5f, 0}, {0.6f, 5, 0.6f}, steel, t), {}, {1, 1, 1});
+    Solid(Box("PillarLeft", t, {-4.5f, 2.5f, 0}, {0.6f, 5, 0.6f}, steel));
+    Solid(Box("PillarRight", t, {4.5f, 2.5f, 0}, {0.6f, 5, 0.6f}, steel));
     GameObject* gantry = GameObject::Create("moveablePart", t);
-    Slab("Beam", {0, 5.2f, 0}, {9.6f, 0.6f, 0.8f}, steel, gantry->transform());
+    Box("Beam", gantry->transform(), {0, 5.2f, 0}, {9.6f, 0.6f, 0.8f}, steel);
     auto* gantryAnim = gantry->AddComponent<lumo::Animator>();
     gantryAnim->AddState("Idle", {});
     gantryAnim->AddState("Move", {lumo::Motion::PingPong({0, 0, -3}, {0, 0, 3}, 2.5f)});
@@ -120,25 +108,6 @@ void BuildCarWash() {
     water->shapeRadius = 2.5f;
     water->colorOverLifetime = lumo::Gradient::Blend(Color::White(), Color(1, 1, 1, 0));
 }
-
-// Kicks up dust while the car moves faster than a walk.
-class DustWhileDriving : public lumo::Component {
-public:
-    lumo::ParticleSystem* dust = nullptr;
-    void Start() override { last_ = transform()->Position(); }
-    void Update() override {
-        float dt = lumo::Time::DeltaTime();
-        if (!dust || dt <= 0) return;
-        Vec3 p = transform()->Position();
-        float speed = Vec3::Distance(p, last_) / dt;
-        last_ = p;
-        if (speed > 3.0f) dust->Play();
-        else if (dust->IsPlaying()) dust->Stop();
-    }
-
-private:
-    Vec3 last_;
-};
 
 GameObject* BuildPlayerCar() {
     CarStyle style;

@@ -7,6 +7,7 @@
 #include "content/city/city_builder.h"
 #include "content/levels/level_data.h"
 #include "content/models/models.h"
+#include "content/models/parts.h"
 #include "content/scenes/stop_scene.h"
 #include "content/scenes/service_stations.h"
 #include "content/ui/minimap_layout.h"
@@ -25,6 +26,7 @@
 #include "game/levels/lumo_drop_paarking.h"
 #include "game/levels/lumo_dsuty_textures.h"
 #include "game/levels/level_run.h"
+#include "game/levels/level_shortcuts.h"
 #include "game/levels/lumo_arrow_direction.h"
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_pick_civilian_point.h"
@@ -45,39 +47,6 @@ using lumo::Vec2;
 using lumo::Vec3;
 
 namespace {
-
-// Tools' and the desktop's ways into the level's screens (see the header).
-class LevelShortcuts : public lumo::Component {
-public:
-    void Awake() override {
-        RegisterMessage("ShowPanel", [](const std::string& panel) {
-            if (!UIManager::Instance().ShowPanel(panel)) lumo::Log::Warning("GamePlay: no panel " + panel);
-        });
-    }
-    void Update() override {
-        // A gamepad's Start pauses and, in the pause, resumes.
-        if (lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::Start)) {
-            auto* pause = dynamic_cast<PausePanel*>(UIManager::Instance().Find("PausePanel"));
-            lumo::GameObject* gp = lumo::GameObject::Find(Lumo_Gameplay::kObjectName);
-            Lumo_Gameplay* gameplay = gp ? gp->GetComponent<Lumo_Gameplay>() : nullptr;
-            if (pause && !pause->IsLeaving()) pause->Resume();
-            else if (gameplay && gameplay->PuaseDailogue && gameplay->PuaseDailogue->ActiveSelf()) gameplay->ResumeButtonClicked();
-            else if (lumo::Time::TimeScale() > 0) Lumo_Gameplay::RequestPause();
-            return;
-        }
-        // An Escape that a screen's back button took (the pause panel's resume, the
-        // tutorial's skip) is not another pause.
-        if (lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && lumo::Time::TimeScale() > 0 && !lumo::Navigation::CancelUsed())
-            Lumo_Gameplay::RequestPause();
-    }
-};
-
-GameObject* Flat(const std::string& name, lumo::Transform* parent, Vec3 pos, Vec3 size, lumo::Color color) {
-    GameObject* go = lumo::CreatePrimitive(lumo::PrimitiveType::Cube, name, parent, lumo::Material::Create(color));
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalScale(size);
-    return go;
-}
 
 // A car on the engine's vehicle, driven by the HUD; built inactive (the controller
 // activates the level's own).
@@ -108,8 +77,8 @@ Lumo_ArrowDirection* BuildArrow(int slot, GameObject* car, lumo::Transform* targ
     GameObject* arrow = GameObject::Create("arrowDirectionScript" + std::to_string(slot), car->transform());
     arrow->transform()->SetLocalPosition({0, 2.0f, 0});
     auto yellow = lumo::Color::Hex(0xffc107);
-    Flat("Shaft", arrow->transform(), {0, 0, -0.2f}, {0.35f, 0.12f, 1.3f}, yellow);
-    GameObject* tip = Flat("Tip", arrow->transform(), {0, 0, 0.55f}, {0.8f, 0.12f, 0.8f}, yellow);
+    Box("Shaft", arrow->transform(), {0, 0, -0.2f}, {0.35f, 0.12f, 1.3f}, yellow);
+    GameObject* tip = Box("Tip", arrow->transform(), {0, 0, 0.55f}, {0.8f, 0.12f, 0.8f}, yellow);
     tip->transform()->SetLocalEulerAngles({0, 45, 0});
     auto* script = arrow->AddComponent<Lumo_ArrowDirection>();
     script->lookAtTarget = target;

@@ -6,11 +6,11 @@
 #include "content/city/city_builder.h"
 #include "content/levels/service_data.h"
 #include "content/models/models.h"
+#include "content/models/parts.h"
 #include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/levels/lumo_auto_move_and_rotate.h"
 #include "game/levels/lumo_clean_textures.h"
@@ -18,8 +18,8 @@
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_service_stops.h"
 #include "game/levels/minimap.h"
+#include "game/levels/service_texts.h"
 #include "game/shell/bk_music.h"
-#include "game/shell/brawn_manager.h"
 
 namespace content::level {
 
@@ -32,91 +32,14 @@ using lumo::Vec3;
 
 namespace {
 
-// ---- scene-side wiring ----
-
-// Keeps the service canvas's texts in step with the stations: the player's coins on an
-// open bill, and the wash banner over the wash camera, where the dirty car's floating text
-// gives way.
-class ServiceCanvasWatcher : public lumo::Component {
-public:
-    struct Station {
-        lumo::Ref<GameObject> bill, washCam, washBanner;
-        lumo::Ref<lumo::Text> coins;
-    };
-    std::vector<Station> stations;
-    lumo::Ref<GameObject> floatingText;
-    void Update() override {
-        for (Station& s : stations) {
-            if (s.bill && s.bill->ActiveSelf() && s.coins)
-                s.coins->text = std::to_string(BrawnManager::Instance().Coins());
-            if (s.washBanner && s.washCam) {
-                bool washing = s.washCam->ActiveSelf();
-                if (s.washBanner->ActiveSelf() != washing) s.washBanner->SetActive(washing);
-                if (washing && floatingText && floatingText->ActiveSelf()) floatingText->SetActive(false);
-            }
-        }
-    }
-};
-
-// A dirt zone pops the floating text when the player's car drives in.
-class PopTextOnEntry : public lumo::Component {
-public:
-    lumo::Ref<Lumo_SetPopDirtText> text;
-    void OnTriggerEnter(lumo::Collider* other) override {
-        if (IsPlayerCar(other) && text) text->ShowFloatingText();
-    }
-    bool WantsUpdate() const override { return false; }
-};
-
-// The floating text rises into place with a small bounce each time it is shown.
-class PopIn : public lumo::Component {
-public:
-    void OnEnable() override {
-        transform()->SetLocalScale({0.4f, 0.4f, 1});
-        lumo::Tweens::Scale(transform(), 1.0f, 0.35f).SetEase(lumo::Ease::OutBack);
-    }
-    bool WantsUpdate() const override { return false; }
-};
-
 // ---- models ----
 
-GameObject* Box(const std::string& name, Transform* parent, Vec3 pos, Vec3 size, Color color,
-                const std::string& shader = "Standard") {
-    GameObject* go = lumo::CreatePrimitive(lumo::PrimitiveType::Cube, name, parent, lumo::Material::Create(color, shader));
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalScale(size);
-    return go;
-}
+// Parts a car runs into (pillars, walls, pumps, kiosks) are on the city's layer, so cars hit
+// them as they hit the houses and the bot's rays see them.
+constexpr int kSolidLayer = content::city::kCityLayer;
 
-// A part a car runs into (pillars, walls, pumps, kiosks): on the city's layer, so cars hit
-// it as they hit the houses and the bot's rays see it.
-GameObject* Solid(GameObject* part) {
-    part->SetLayer(content::city::kCityLayer);
-    part->AddComponent<lumo::BoxCollider>();
-    return part;
-}
-
-GameObject* Cylinder(const std::string& name, Transform* parent, Vec3 pos, Vec3 size, Color color) {
-    GameObject* go = lumo::CreatePrimitive(lumo::PrimitiveType::Cylinder, name, parent, lumo::Material::Create(color));
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalScale(size);
-    return go;
-}
-
-GameObject* Place(const std::string& name, Transform* parent, Vec2 at, float heading, float y = 0) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetPosition({at.x, y, at.y});
-    go->transform()->SetEulerAngles({0, heading, 0});
-    return go;
-}
-
-lumo::BoxCollider* Trigger(GameObject* obj, Vec3 center, Vec3 size) {
-    auto* box = obj->AddComponent<lumo::BoxCollider>();
-    box->SetCenter(center);
-    box->SetSize(size);
-    box->SetIsTrigger(true);
-    return box;
-}
+// A point of the city's plan (x east, z north) at height y.
+Vec3 Plan(Vec2 at, float y = 0) { return {at.x, y, at.y}; }
 
 void LookAt(Transform* t, Vec3 localTarget) {
     Transform* parent = t->Parent();
@@ -258,7 +181,7 @@ struct Station {
     Transform* exit;
 };
 
-GameObject* BuildBillDialog(Transform* canvas, int index, Lumo_CleanTextures* wash, ServiceCanvasWatcher* watcher,
+GameObject* BuildBillDialog(Transform* canvas, int index, Lumo_CleanTextures* wash, GameObject* floatingText,
                             GameObject* washCam) {
     GameObject* group = lumo::CreateUIObject("ServiceStation" + std::to_string(index), canvas);
     lumo::RectTransform* rect = lumo::GetRect(group);
@@ -276,7 +199,7 @@ GameObject* BuildBillDialog(Transform* canvas, int index, Lumo_CleanTextures* wa
           {200, 90});
     Caption(card, "balanceCaption", "你的金币", "Your coins", 34, kCaptionDark, kCenter, {-60, -60}, {300, 50},
             Edge::None);
-    lumo::Text* coins = Label(card, "balance", "0", 36, kCaptionDark, kCenter, {130, -60}, {160, 50});
+    bill->AddComponent<BillBalance>()->coins = Label(card, "balance", "0", 36, kCaptionDark, kCenter, {130, -60}, {160, 50});
 
     lumo::Ref<Lumo_CleanTextures> ref(wash);
     lumo::Ref<GameObject> billRef(bill);
@@ -306,14 +229,16 @@ GameObject* BuildBillDialog(Transform* canvas, int index, Lumo_CleanTextures* wa
     wash->currentCash = Label(banner->transform(), "currentCash", "", 46, kTitleWhite, kLeft, {530, 2}, {160, 90});
     banner->SetActive(false);
 
-    watcher->stations.push_back({bill, washCam, banner, coins});
+    auto* follow = washCam->AddComponent<WashBanner>();
+    follow->banner = banner;
+    follow->floatingText = floatingText;
     return bill;
 }
 
-Station BuildWashStation(int index, const WashStationData& data, Transform* canvas, ServiceCanvasWatcher* watcher,
+Station BuildWashStation(int index, const WashStationData& data, Transform* canvas, GameObject* floatingText,
                          Lumo_Gameplay* gp, GameObject* driveCamera, const CarParts& cars) {
     const std::string id = std::to_string(index);
-    GameObject* root = Place("allServiceStations" + id, nullptr, data.at, data.heading);
+    GameObject* root = Place("allServiceStations" + id, nullptr, Plan(data.at), data.heading, Pose::World);
     Transform* t = root->transform();
     auto* wash = root->AddComponent<Lumo_CleanTextures>();
     Trigger(root, {0, 1.5f, -kBayHalfLength + 2.2f}, {2 * kBayHalfWidth, 3, 3});
@@ -330,7 +255,7 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
         Box("drain", t, {0, 0.08f, float(i) * 2.2f}, {2 * kBayHalfWidth - 1, 0.02f, 0.18f}, Color::Hex(0x37474f));
     for (float x : {-kBayHalfWidth, kBayHalfWidth})
         for (float z : {-kBayHalfLength, 0.0f, kBayHalfLength})
-            Solid(Box("pillar", t, {x, 2.6f, z}, {0.5f, 5.2f, 0.5f}, white));
+            Solid(Box("pillar", t, {x, 2.6f, z}, {0.5f, 5.2f, 0.5f}, white), kSolidLayer);
     Box("roof", t, {0, 5.35f, 0}, {2 * kBayHalfWidth + 1, 0.5f, 2 * kBayHalfLength + 1}, blue);
     Box("roofTrim", t, {0, 5.05f, 0}, {2 * kBayHalfWidth + 1.1f, 0.15f, 2 * kBayHalfLength + 1.1f}, white);
     for (float z : {-kBayHalfLength - 0.55f, kBayHalfLength + 0.55f}) {
@@ -342,7 +267,7 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
     // Low glass walls along both sides leave the way through open.
     for (float x : {-kBayHalfWidth, kBayHalfWidth})
         Solid(Box("sideGlass", t, {x, 1.0f, 0}, {0.12f, 2.0f, 2 * kBayHalfLength},
-                  Color(0.65f, 0.85f, 1.0f, 0.35f), "Unlit/Transparent"));
+                  Color(0.65f, 0.85f, 1.0f, 0.35f), "Unlit/Transparent"), kSolidLayer);
 
     // The gantry rolls along the car with its brushes and showers.
     GameObject* gantry = GameObject::Create("moveablePart", t);
@@ -423,8 +348,8 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
     wash->vehicleShaders = cars.shaders;
     wash->vehiclesRenderers = cars.bodies;
 
-    GameObject* exit = Place("driveVehicleSpawnPositions" + id, nullptr, {data.exit.x, data.exit.y}, data.exit.z, 0.3f);
-    GameObject* bill = BuildBillDialog(canvas, index, wash, watcher, wash->serviceShopCam.Get());
+    GameObject* exit = Place("driveVehicleSpawnPositions" + id, nullptr, Plan({data.exit.x, data.exit.y}, 0.3f), data.exit.z, Pose::World);
+    GameObject* bill = BuildBillDialog(canvas, index, wash, floatingText, wash->serviceShopCam.Get());
     wash->billConfirmationPanel = bill;
     gp->allServiceStations.push_back(root);
     gp->outsidSpawnPosition.push_back(exit->transform());
@@ -434,19 +359,19 @@ Station BuildWashStation(int index, const WashStationData& data, Transform* canv
 
 // A fuel station by the road: canopy, two pumps and a kiosk.
 void BuildFuelStation(int index, const FuelStationData& data, const std::vector<Station>& stations) {
-    GameObject* root = Place("fuelStations" + std::to_string(index), nullptr, data.at, data.heading, 0.18f);
+    GameObject* root = Place("fuelStations" + std::to_string(index), nullptr, Plan(data.at, 0.18f), data.heading, Pose::World);
     Transform* t = root->transform();
     Color red = Color::Hex(0xd32f2f), white = Color::Hex(0xf5f5f5);
     for (float x : {-4.0f, 4.0f})
-        for (float z : {-2.5f, 2.5f}) Solid(Box("post", t, {x, 2.2f, z}, {0.35f, 4.4f, 0.35f}, white));
+        for (float z : {-2.5f, 2.5f}) Solid(Box("post", t, {x, 2.2f, z}, {0.35f, 4.4f, 0.35f}, white), kSolidLayer);
     Box("canopy", t, {0, 4.55f, 0}, {11, 0.5f, 7.5f}, white);
     Box("canopyBand", t, {0, 4.55f, 0}, {11.1f, 0.3f, 7.6f}, red);
     for (float x : {-2.2f, 2.2f}) {
-        Solid(Box("pump", t, {x, 0.8f, 0}, {0.9f, 1.6f, 0.6f}, red));
+        Solid(Box("pump", t, {x, 0.8f, 0}, {0.9f, 1.6f, 0.6f}, red), kSolidLayer);
         Box("pumpScreen", t, {x, 1.25f, 0.31f}, {0.6f, 0.35f, 0.02f}, Color::Hex(0x263238));
         Box("hose", t, {x + 0.5f, 0.9f, 0.1f}, {0.08f, 0.9f, 0.08f}, Color::Hex(0x212121));
     }
-    Solid(Box("kiosk", t, {0, 1.4f, -6}, {6, 2.8f, 3}, Color::Hex(0xeceff1)));
+    Solid(Box("kiosk", t, {0, 1.4f, -6}, {6, 2.8f, 3}, Color::Hex(0xeceff1)), kSolidLayer);
     Box("kioskRoof", t, {0, 2.9f, -6}, {6.4f, 0.25f, 3.4f}, red);
     Box("kioskWindow", t, {0, 1.5f, -4.49f}, {4.5f, 1.2f, 0.02f}, Color::Hex(0x4f83a6));
     auto* gas = root->AddComponent<Lumo_GasRefillingStation>();
@@ -467,7 +392,7 @@ lumo::Image* Gauge(Transform* hud) {
 
 void BuildTyreStop(int index, const TyreStopData& data, Transform* hud) {
     GameObject* root = GameObject::Create("tyreStops" + std::to_string(index));
-    GameObject* stop = Place("currentObject", root->transform(), data.at, 0);
+    GameObject* stop = Place("currentObject", root->transform(), Plan(data.at), 0, Pose::World);
     Transform* t = stop->transform();
     Color orange = Color::Hex(0xff8f00), dark = Color::Hex(0x212121);
     Box("pad", t, {0, 0.06f, 0}, {6, 0.02f, 6}, dark);
@@ -481,7 +406,7 @@ void BuildTyreStop(int index, const TyreStopData& data, Transform* hud) {
     auto* tyres = stop->AddComponent<Lumo_TiresChanger>();
     tyres->currentObject = stop;
 
-    GameObject* lot = Place("nextObject", root->transform(), data.parkingLot, 0);
+    GameObject* lot = Place("nextObject", root->transform(), Plan(data.parkingLot), 0, Pose::World);
     Transform* l = lot->transform();
     Box("lot", l, {0, 0.06f, 0}, {6, 0.02f, 8}, Color::Hex(0x3949ab));
     for (float x : {-2.9f, 2.9f}) Box("line", l, {x, 0.075f, 0}, {0.2f, 0.02f, 8}, Color::White());
@@ -507,7 +432,7 @@ void BuildTyreStop(int index, const TyreStopData& data, Transform* hud) {
 }
 
 GameObject* Zone(const std::string& name, const ZoneData& data) {
-    GameObject* zone = Place(name, nullptr, data.at, data.yaw);
+    GameObject* zone = Place(name, nullptr, Plan(data.at), data.yaw, Pose::World);
     Trigger(zone, {0, 1.5f, 0}, {data.size.x, 3, data.size.y});
     return zone;
 }
@@ -563,7 +488,6 @@ void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const Levels
     // text sit under it.
     GameObject* canvas = lumo::CreateCanvas("ServiceCanvas", 5);
     canvas->GetComponent<lumo::CanvasScaler>()->matchWidthOrHeight = 1.0f;
-    auto* watcher = canvas->AddComponent<ServiceCanvasWatcher>();
     GameObject* hud = lumo::CreateCanvas("ServiceHud", -5);
     hud->GetComponent<lumo::CanvasScaler>()->matchWidthOrHeight = 1.0f;
 
@@ -574,11 +498,10 @@ void BuildServicePlaces(Lumo_Gameplay* gp, GameObject* driveCamera, const Levels
     floating->AddComponent<PopIn>();
     auto* popText = hud->AddComponent<Lumo_SetPopDirtText>();
     popText->floatingTextObject = floating;
-    watcher->floatingText = floating;
 
     std::vector<Station> stations;
     for (size_t i = 0; i < services->washStations.size(); ++i)
-        stations.push_back(BuildWashStation(int(i), services->washStations[i], canvas->transform(), watcher, gp,
+        stations.push_back(BuildWashStation(int(i), services->washStations[i], canvas->transform(), floating, gp,
                                             driveCamera, cars));
     // Every station puts the dummy car and the washed car at the places of the station
     // the car entered.

@@ -21,13 +21,6 @@ namespace {
 
 constexpr int kLevels = 10;
 
-// The panels that belong to the shell's menu or to a level close when these scenes start,
-// as they do on the way into the shell's own menu.
-class StandaloneMenuScene : public lumo::Component {
-public:
-    void Start() override { UIManager::Instance().EnterScene(UIManager::SceneKind::Menu); }
-};
-
 // A scene canvas under the panel canvas (toasts and notices stay on top), scaled as it is.
 lumo::Transform* SceneCanvas(const std::string& name) {
     UIManager::Instance();  // the panel canvas carries the event system these buttons need

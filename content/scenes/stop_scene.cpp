@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/models/parts.h"
 #include "content/ui/minimap_layout.h"
 #include "content/ui/shell_style.h"
 #include "engine/physics/physics.h"
@@ -9,6 +10,8 @@
 #include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "game/levels/controls_hold.h"
+#include "game/levels/fade_overlay.h"
 #include "game/levels/lumo_animation_controller.h"
 #include "game/levels/lumo_arrow_direction.h"
 #include "game/levels/lumo_arrows_animator.h"
@@ -23,25 +26,9 @@
 #include "game/levels/lumo_service_stops.h"
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/levels/minimap.h"
+#include "game/levels/shown_links.h"
 
 namespace content::level {
-
-// The driving controls a stop takes away while the passenger walks to the car (and the
-// sequence when the level is done): hidden, the level's car takes no driver input and holds
-// itself on the brakes; shown again, the driver has it back.
-class ControlsHold : public lumo::Component {
-public:
-    std::vector<lumo::Ref<lumo::GameObject>> cars;
-    void OnEnable() override { SetControl(true); }
-    void OnDisable() override { SetControl(false); }
-    bool WantsUpdate() const override { return false; }
-
-private:
-    void SetControl(bool on) {
-        for (auto& car : cars)
-            if (auto* vehicle = car ? car->GetComponent<lumo::Vehicle>() : nullptr) vehicle->SetCanControl(on);
-    }
-};
 
 using namespace content::shell;
 using lumo::Color;
@@ -52,38 +39,8 @@ using lumo::Vec3;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.6f;  // real time, so it also clears under a stopped clock
 constexpr float kZoneHeight = 3.0f;
 constexpr float kWalkSpeed = 1.4f;  // metres per second: a walk the player can watch
-
-// The pick-up camera's fade from black: shown, it starts opaque and clears.
-class FadeOverlay : public lumo::Component {
-public:
-    void OnEnable() override { SetAlpha(1); }
-    void Update() override {
-        auto* image = GetComponent<lumo::Image>();
-        if (image && image->color.a > 0) SetAlpha(image->color.a - lumo::Time::UnscaledDeltaTime() / kFadeSeconds);
-    }
-
-private:
-    void SetAlpha(float a) {
-        if (auto* image = GetComponent<lumo::Image>()) image->color.a = std::max(0.0f, a);
-    }
-};
-
-GameObject* Box(const std::string& name, Transform* parent, Vec3 pos, Vec3 size, Color color) {
-    GameObject* go = lumo::CreatePrimitive(lumo::PrimitiveType::Cube, name, parent, lumo::Material::Create(color));
-    go->transform()->SetLocalPosition(pos);
-    go->transform()->SetLocalScale(size);
-    return go;
-}
-
-GameObject* Place(const std::string& name, Transform* parent, Vec3 at, float heading) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(at);
-    go->transform()->SetLocalEulerAngles({0, heading, 0});
-    return go;
-}
 
 // The marked zone: a painted box with white edges, the trigger over it, a spinning pointer
 // above it and three chevrons on the car's side that light up towards it.
@@ -123,23 +80,10 @@ GameObject* BuildZone(const std::string& name, Transform* level, GameObject* car
         lights->arrowList.push_back(chevron);
     }
 
-    auto* trigger = stop->AddComponent<lumo::BoxCollider>();
-    trigger->SetIsTrigger(true);
-    trigger->SetCenter({0, kZoneHeight * 0.5f, 0});
-    trigger->SetSize({w, kZoneHeight, l});
+    Trigger(stop, {0, kZoneHeight * 0.5f, 0}, {w, kZoneHeight, l});
     AddMapMarker(stop, place);
     return stop;
 }
-
-// Hides a stop's gauge with the stop: the gauge lives on the level canvas, not under it.
-class GaugeWithStop : public lumo::Component {
-public:
-    lumo::Ref<lumo::Image> gauge;
-    void OnDisable() override {
-        if (lumo::Image* g = gauge.Get()) g->gameObject()->SetActive(false);
-    }
-    bool WantsUpdate() const override { return false; }
-};
 
 // The radial gauge of one stop on the level canvas, hidden until the car stands in the zone.
 lumo::Image* BuildGauge(Transform* canvas, const std::string& holderName, const char* field) {
@@ -211,54 +155,6 @@ GameObject* BuildPassenger(const std::string& name, Transform* level, const Figu
 }
 
 Vec3 Ground(Vec3 xzHeading) { return {xzHeading.x, 0, xzHeading.y}; }
-
-// A tyre stop of a level's sequence, shown again: the pad waits with its gauge empty and the
-// parking lot after it is hidden, so a sequence that starts over (a washed car) plays the
-// tyre change a second time. The tyre stop itself remembers a completed change for good.
-class TyreStage : public lumo::Component {
-public:
-    lumo::Ref<Lumo_TiresChanger> changer;
-    lumo::Ref<Lumo_DestinationScript> lot;
-    void OnEnable() override {
-        if (Lumo_TiresChanger* c = changer.Get()) {
-            c->isParkingFill = false;
-            if (lumo::GameObject* panel = c->objectivePanel.Get()) panel->SetActive(false);
-            c->gameObject()->SetActive(true);
-        }
-        if (Lumo_DestinationScript* d = lot.Get()) {
-            d->isParkingFill = false;
-            d->resetParkingImage();
-            d->gameObject()->SetActive(false);
-        }
-    }
-    void OnDisable() override {
-        if (Lumo_TiresChanger* c = changer.Get())
-            if (GameObject* panel = c->objectivePanel.Get()) panel->SetActive(false);
-    }
-    bool WantsUpdate() const override { return false; }
-};
-
-// The parking lot after a tyre change, once it shows: the level's route arrow turns to it
-// (the sequence's own arrow still points at the tyre pad, the stop it announced), and the
-// tyre stop's "Go to Parking Lot" line, shown for the 3 s before, gives the view back.
-class ArrowToLot : public lumo::Component {
-public:
-    lumo::Ref<GameObject> level;
-    lumo::Ref<GameObject> objectiveLine;
-    void OnEnable() override {
-        if (GameObject* line = objectiveLine.Get()) line->SetActive(false);
-        auto* sequence = level ? level->GetComponent<Lumo_StopHandlerScript>() : nullptr;
-        if (!sequence) return;
-        for (auto& arrow : sequence->arrowDirectionScript) {
-            if (!arrow || !arrow->gameObject()->ActiveInHierarchy()) continue;
-            if (Transform* target = arrow->lookAtTarget.Get()) {
-                target->SetPosition(transform()->Position());
-                target->SetRotation(transform()->Rotation());
-            }
-        }
-    }
-    bool WantsUpdate() const override { return false; }
-};
 
 // The tyre pad's own objective line, under its gauge ("Go to Parking Lot").
 GameObject* BuildTyreObjective(Transform* canvas, const std::string& name, Lumo_TiresChanger* tyres) {
@@ -369,9 +265,7 @@ GameObject* BuildTyreStage(const StopData& s, GameObject* level, GameObject* car
     lot->SetActive(false);
     tyres->nextObject = lot;
 
-    auto* reset = stage->AddComponent<TyreStage>();
-    reset->changer = tyres;
-    reset->lot = dest;
+    stage->AddComponent<TyreStage>()->changer = tyres;
     return stage;
 }
 
@@ -493,25 +387,6 @@ GameObject* BuildLevelStops(const std::string& name, const std::vector<StopData>
     level->SetActive(false);
     return level;
 }
-
-namespace {
-
-// The city's own tyre stop stays out of a level that plays its own at the same place.
-class HideWhileShown : public lumo::Component {
-public:
-    std::vector<lumo::Ref<GameObject>> others;
-    void OnEnable() override { Set(false); }
-    void OnDisable() override { Set(true); }
-    bool WantsUpdate() const override { return false; }
-
-private:
-    void Set(bool on) {
-        for (auto& o : others)
-            if (o) o->SetActive(on);
-    }
-};
-
-}  // namespace
 
 void HideWhileLevelShown(GameObject* level, GameObject* other) {
     if (!level || !other) return;

@@ -23,10 +23,9 @@
 
 class Lumo_Gameplay;
 class Lumo_ArrowDirection;
+class ControlsHold;
 
 namespace content::level {
-
-class ControlsHold;
 
 // What the stops of every level share: the pick-up camera, the driving camera, the fade
 // overlay, the fare counter, the level canvas the gauges go on and the object "Controls"

@@ -62,6 +62,11 @@ void RegisterGameLayouts() {
 
         auto* router = p.gameObject()->AddComponent<TouchButtonManager>();
         router->touchButtons = {p.pauseBtn, p.leftBtn, p.rightBtn, p.accelBtn, p.barkeBtn, p.handBarkeBtn};
+        // The router stands on the panel canvas's ray-caster and the game scene's event
+        // system (the persistent canvas's, the one in charge).
+        if (lumo::Transform* canvas = UIManager::Instance().canvasTrans.Get())
+            router->graphicRaycaster = canvas->gameObject()->GetComponent<lumo::GraphicRaycaster>();
+        router->eventSystem = lumo::EventSystem::Current();
     });
 }
 

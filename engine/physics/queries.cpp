@@ -425,4 +425,39 @@ bool Physics::CheckSphere(Vec3 center, float radius, uint32_t mask, QueryTrigger
     return !Overlap(center, radius, mask, q, true).empty();
 }
 
+namespace physics_detail {
+
+bool RayBox(const btCollisionObject* obj, const btVector3& from, const btVector3& to, btScalar maxFraction,
+            btScalar* fraction, btVector3* normal) {
+    auto* box = static_cast<const btBoxShape*>(obj->getCollisionShape());
+    btVector3 half = box->getHalfExtentsWithMargin();
+    const btTransform& t = obj->getWorldTransform();
+    btTransform inv = t.inverse();
+    btVector3 a = inv * from, d = inv * to - a;
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0 || enter < 0 || enter > maxFraction) return false;  // inside, or too far
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    *fraction = enter;
+    *normal = t.getBasis() * n;
+    return true;
+}
+
+}  // namespace physics_detail
+
 }  // namespace lumo

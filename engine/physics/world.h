@@ -1,13 +1,21 @@
 #pragma once
 // Internal to engine/physics: the Bullet world behind the components. Nothing outside this
 // folder includes it (Bullet types stay out of the public headers).
+//
+// One concept a file: world.cpp the world itself and its step (poses in, the step, poses
+// out, events found then delivered); world_colliders.cpp shapes and colliders;
+// world_bodies.cpp rigid bodies and their compounds; world_vehicles.cpp the cars' raycast
+// vehicles; world_triggers.cpp trigger pairs; world_contacts.cpp contact begins;
+// queries.cpp ray casts, sweeps and overlaps.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/physics.h"
@@ -249,7 +257,8 @@ private:
     void WriteBack();
     void FindTriggerEvents();
     void FindContactEvents();
-    void DeliverEvents();
+    void DeliverTriggerEvents();
+    void DeliverContactEvents();
     void SendTrigger(GameObject* go, TriggerKind kind, Collider* other, bool skipDying);
     void SendTrigger(const Delivery& d, TriggerKind kind, bool skipDying = false);
     void SendContact(GameObject* go, const Collision& collision);
@@ -258,5 +267,47 @@ private:
 // The world, created on first use; null after Engine::Reset until used again.
 World& W();
 World* WorldIfAny();
+
+// ---- shared by the world's files ----
+
+constexpr float kTouch = 1e-4f;  // contact distance that still counts as overlapping
+
+template <class T>
+void InsertById(std::vector<T*>& list, T* item) {
+    auto it = std::lower_bound(list.begin(), list.end(), item, [](T* a, T* b) { return a->id < b->id; });
+    list.insert(it, item);
+}
+template <class T>
+void EraseItem(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Gathers the broadphase objects whose boxes overlap a box.
+struct AabbCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out;
+    explicit AabbCollector(std::vector<const btCollisionObject*>* o) : out(o) { out->clear(); }
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// The frame loop's guard, without a std::function per call.
+template <class Fn>
+void Call(const char* what, Fn&& fn) {
+    Engine::GuardCall(what, std::forward<Fn>(fn));
+}
+
+inline GameObject* BodyObjectOf(const ColliderState* s) {
+    if (!s->body) return nullptr;
+    GameObject* go = s->body->owner->gameObject();
+    return go == s->owner->gameObject() ? nullptr : go;
+}
+
+inline Delivery MakeDelivery(const ColliderState* a, const ColliderState* b) {
+    return {a->owner, BodyObjectOf(a), b->owner, BodyObjectOf(b)};
+}
+inline Delivery MakeDelivery(const TriggerPair& p) { return MakeDelivery(p.ca, p.cb); }
+
 
 }  // namespace lumo::physics_detail

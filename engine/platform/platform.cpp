@@ -101,4 +101,31 @@ bool OpenURL(const std::string& url) {
     return Opener()(url);
 }
 
+namespace {
+struct Clipboard {
+    ClipboardHost host;
+    std::string own;
+};
+Clipboard& TheClipboard() {
+    static Clipboard* c = new Clipboard();
+    return *c;
+}
+}  // namespace
+
+void SetClipboardHost(ClipboardHost host) {
+    if (!host.set || !host.get) host = {};
+    TheClipboard().host = std::move(host);
+}
+
+void SetClipboardText(const std::string& text) {
+    Clipboard& c = TheClipboard();
+    if (c.host.set) c.host.set(text);
+    else c.own = text;
+}
+
+std::string GetClipboardText() {
+    Clipboard& c = TheClipboard();
+    return c.host.get ? c.host.get() : c.own;
+}
+
 }  // namespace lumo

@@ -1,6 +1,7 @@
 #pragma once
 // engine/platform: what the game may ask of the machine, whatever host drives it: the data
-// folder, the system language, the application's focus and opening an address. Nothing
+// folder, the system language, the application's focus, opening an address and the
+// clipboard. Nothing
 // here knows a window, a GL context or a sound device: the host (hosts/desktop for the SDL
 // window) reports focus and hands over its own way of opening an address.
 #include <functional>
@@ -40,5 +41,18 @@ bool OpenURL(const std::string& url);
 // for each address and may decline (returning false after logging why).
 using UrlOpener = std::function<bool(const std::string& url)>;
 void SetUrlOpener(UrlOpener opener);
+
+// The system clipboard through the host's (the desktop window installs SDL's while it is
+// open). Without a host the process keeps a clipboard of its own, so headless runs and
+// tests copy and paste as a player would, within the run.
+void SetClipboardText(const std::string& text);
+std::string GetClipboardText();
+struct ClipboardHost {
+    std::function<void(const std::string& text)> set;
+    std::function<std::string()> get;
+};
+// An empty host (either function missing) takes the host's clipboard back; the process's
+// own keeps what was last copied through it.
+void SetClipboardHost(ClipboardHost host);
 
 }  // namespace lumo

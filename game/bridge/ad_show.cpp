@@ -5,9 +5,6 @@
 #include "engine/core/log.h"
 #include "game/bridge/channel_obj.h"
 #include "game/bridge/client_ide_system.h"
-// Only the language's static field is read (an inline variable), so the bridge needs the
-// shell's header but not its library: the shell links the bridge, not the other way round.
-#include "game/shell/language_manager.h"
 
 namespace {
 
@@ -19,6 +16,10 @@ std::string ShortDate(const lumo::DateTime& t) {
     std::snprintf(buf, sizeof buf, "%d/%d/%d", t.year, t.month, t.day);
     return buf;
 }
+
+AdShow::ChineseQuery g_isChinese = nullptr;
+
+bool Chinese() { return g_isChinese && g_isChinese(); }
 
 void Run(const AdShow::Action& action) {
     if (action) action();
@@ -55,12 +56,12 @@ void AdShow::AdAlert(const std::string& ch, const std::string& en) {
     ClientIdeSystem::Control(ClientIde::Alert, AdFanYi(ch, en));
 }
 
-std::string AdShow::AdFanYi(const std::string& ch, const std::string& en) {
-    return LanguageManager::mLanguage == Language::Chinese ? ch : en;
-}
+void AdShow::SetLanguageSource(ChineseQuery isChinese) { g_isChinese = isChinese; }
+
+std::string AdShow::AdFanYi(const std::string& ch, const std::string& en) { return Chinese() ? ch : en; }
 
 std::vector<std::string> AdShow::AdFanYiStrs(const std::vector<std::string>& ch, const std::vector<std::string>& en) {
-    return LanguageManager::mLanguage == Language::Chinese ? ch : en;
+    return Chinese() ? ch : en;
 }
 
 void AdShow::AdQuitFrom(Action action, Action exitAction) {

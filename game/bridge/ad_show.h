@@ -53,6 +53,11 @@ public:
     // Tells the player something through the channel's alert, in the current language.
     static void AdAlert(const std::string& ch, const std::string& en);
 
+    // The game's language, asked each time a text is picked: true for Chinese. The bridge
+    // does not own the language; the game hands in who does (the shell's language manager,
+    // wired by content/). Without one every text is English.
+    using ChineseQuery = bool (*)();
+    static void SetLanguageSource(ChineseQuery isChinese);
     // The Chinese text when the language is Chinese, the English one otherwise.
     static std::string AdFanYi(const std::string& ch, const std::string& en);
     static std::vector<std::string> AdFanYiStrs(const std::vector<std::string>& ch, const std::vector<std::string>& en);

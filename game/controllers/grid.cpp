@@ -31,6 +31,9 @@ lumo::Vec3 Grid::BottomLeft() const {
 
 void Grid::CreateGrid() {
     NodeArray.Resize(iGridSizeX, iGridSizeY);
+    if (NodeArray.Size() > GridPathSearch::kMaxCells)
+        lumo::Log::Warning("grid: " + std::to_string(NodeArray.Size()) + " cells, more than the " +
+                           std::to_string(GridPathSearch::kMaxCells) + " a path can be searched over: no paths");
     FinalPath.clear();
     lumo::Vec3 corner = BottomLeft();
     for (int x = 0; x < iGridSizeX; ++x)

@@ -8,16 +8,31 @@
 // not reset between searches. So the path found is always the same for the same cells,
 // start and target, whoever runs it.
 //
-// Speed: the search runs every frame over up to the whole reachable grid, so the open
-// cells are not a list to scan. With unit steps and this estimate, every cell opened from
-// a cell of F has F or F + 2 (its g one more, its h one less or one more; a g that falls
-// while open falls by 2 to the F being expanded), so only two values of F are open at a
-// time. Each holds a bucket per h; a bucket lists its cells in the order they were opened.
-// Taking the first cell of the lowest non-empty bucket of the lower F is exactly the cell
-// a scan of the open list would take. A cell whose g falls is entered again at its new F
-// (keeping its place in the opening order); its old entry is passed over when it comes
-// up. Open and closed are stamps per cell, so nothing is cleared between searches, and
-// every entry comes from a pool sized once per grid: a search allocates nothing.
+// Speed: the search runs every frame over up to the whole reachable grid, so it never
+// scans a list and reads no cell (Node) while it runs. It keeps its own copy of the grid,
+// one 64-bit word per cell with a blocked border round it (so a neighbour never needs a
+// bounds check): blocked or not, open or closed in this search (by a stamp, so nothing is
+// cleared between searches), g, when the cell was opened and the side of its parent. One
+// comparison of a neighbour's word tells whether it is new or gets a lower g. A cell's g,
+// h and parent are written to its Node when it is closed, and for the cells still open
+// when the search ends.
+//
+// The open cells: with unit steps and this estimate, every cell opened from a cell of F
+// has F (one step nearer the target) or F + 2 (one step further), and a g that falls
+// while open falls by 2 to the F being expanded, so only two values of F are open at a
+// time. A cell opened at the same F has the lowest h of that F, so it is taken next: the
+// open cells of the F being expanded are a stack, the lowest h on top (a nearer side and
+// a nearer up or down neighbour go in the order they were first opened). The cells of
+// F + 2 are a list in opening order, sorted by h onto the stack when their F comes up.
+// What comes off the stack is exactly the cell a scan of the open list would take. A
+// cell whose g falls is stacked again; its old entry is passed over when it comes up.
+// Every list is sized once per grid: a search allocates nothing.
+//
+// The search reads the cells' free flags (and sizes its lists) on its first search of a
+// node array after the array was sized (NodeArray2D::Resize); the grid is sampled once,
+// so a cell's flag changed later in place is not seen. Grids of more than kMaxCells cells
+// are not searched (FindPath answers false).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,7 +61,10 @@ public:
         columns_ = columns > 0 ? columns : 0;
         rows_ = rows > 0 ? rows : 0;
         nodes_.assign(size_t(columns_) * size_t(rows_), Node{});
+        generation_ = NextGeneration();
     }
+    // Different for every sizing of every array: a search knows when to read the cells anew.
+    uint64_t Generation() const { return generation_; }
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
     bool Empty() const { return nodes_.empty(); }
@@ -59,8 +77,10 @@ public:
     Node* Data() { return nodes_.data(); }
 
 private:
+    static uint64_t NextGeneration();
     std::vector<Node> nodes_;
     int columns_ = 0, rows_ = 0;
+    uint64_t generation_ = 0;
 };
 
 // |columns apart| + |rows apart|.
@@ -75,35 +95,32 @@ void GetFinalPath(Node* a_StartingNode, Node* a_EndNode, std::vector<Node*>& fin
 
 class GridPathSearch {
 public:
+    // The most cells a grid may have to be searched.
+    static constexpr size_t kMaxCells = size_t(1) << 24;
+
     // Searches from start to target (cells of nodes). On reaching the target, finalPath
     // becomes the path and the answer is true; an unreachable target leaves finalPath as it
     // was and answers false. A start on the target gives an empty path.
     bool FindPath(NodeArray2D& nodes, Node* start, Node* target, std::vector<Node*>& finalPath);
 
 private:
-    struct Entry {
-        uint32_t order;  // when the cell was first opened this search
-        int cell;
-        int next;  // the next entry of its bucket, -1 at the end
-    };
-    // The open cells of one F: a list per h, and the lowest h that may hold any.
-    struct Layer {
-        std::vector<int> head, tail;  // per h: first and last entry, -1 when empty
-        int lowest = 0;
-        int count = 0;
-    };
-    void Prepare(NodeArray2D& nodes, std::vector<Node*>& finalPath);
-    void Clear(Layer& layer);
-    void Add(Layer& layer, int h, uint32_t order, int cell);
-    int Take(Layer& layer);  // the first entry of the lowest bucket, removed
+    bool Prepare(NodeArray2D& nodes);
+    void NextStamp();
+    void PublishOpen(int startG, const uint64_t* entries, int32_t n);
 
-    Node* cells_ = nullptr;
-    size_t size_ = 0;
-    int maxH_ = 0;
-    std::vector<uint32_t> openStamp_, closedStamp_;  // == stamp_: in the set this search
-    std::vector<uint32_t> order_;                    // when the cell was opened
-    std::vector<Entry> pool_;
-    size_t used_ = 0;
-    Layer layers_[2];
+    Node* nodes_ = nullptr;  // the array last searched
+    uint64_t generation_ = 0;
+    int rows_ = 0;
+    uint32_t stride_ = 0;  // cells per column of the padded grid: rows + 2
+    uint64_t magic_ = 0;   // for Column
+    // The column of a padded cell (p / stride_, by a multiplication).
+    uint32_t Column(uint32_t p) const { return uint32_t((static_cast<unsigned __int128>(magic_) * p) >> 64); }
+    // Per padded cell, one word: blocked, or open or closed in this search (by stamp), g,
+    // when it was opened and the side its parent lies on.
+    std::vector<uint64_t> key_;
+    // Entries h * 2^32 + padded cell. The stack holds the open cells of the F being
+    // expanded, the lowest h on top; the next list those of F + 2 in opening order.
+    std::vector<uint64_t> stack_, next_;
+    std::vector<int32_t> histogram_;
     uint32_t stamp_ = 0;
 };

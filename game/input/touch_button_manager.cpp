@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "game/shell/scene_scripts.h"
-#include "game/shell/ui_manager.h"
-
 namespace {
 std::string Pos(lumo::Vec2 p) {
     char buf[64];
@@ -25,11 +22,8 @@ void TouchButtonManager::Start() {
             if (b->buttonImage) b->buttonImage->color = b->normalColor;
         }
     }
-    if (!graphicRaycaster)
-        if (lumo::Transform* canvas = UIManager::Instance().canvasTrans.Get())
-            graphicRaycaster = canvas->gameObject()->GetComponent<lumo::GraphicRaycaster>();
-    if (GameScene* scene = lumo::FindObjectOfType<GameScene>()) eventSystem = scene->gameEventSystem;
-    // Screens other than the game scene route through the event system in charge.
+    // Whoever places the router hands it the ray-caster and event system it stands on;
+    // without one it routes through the event system in charge.
     if (!eventSystem) eventSystem = lumo::EventSystem::Current();
 }
 

@@ -16,8 +16,11 @@
 
 class TouchButtonManager : public lumo::Component {
 public:
-    lumo::Ref<lumo::GraphicRaycaster> graphicRaycaster;  // the panel canvas's unless set
-    lumo::Ref<lumo::EventSystem> eventSystem;            // the game scene's, taken at start
+    // What it stands on, handed in by whoever places it (the HUD's layout): the panel
+    // canvas's ray-caster and the game scene's event system (the one in charge at start
+    // unless set). Without a ray-caster no cover test is made.
+    lumo::Ref<lumo::GraphicRaycaster> graphicRaycaster;
+    lumo::Ref<lumo::EventSystem> eventSystem;
     std::vector<lumo::Ref<TouchButton>> touchButtons;    // in priority order
     FingerMap<lumo::Ref<TouchButton>> touchButtonMap;
     FingerMap<lumo::Touch> currentFrameTouches;

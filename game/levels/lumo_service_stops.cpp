@@ -2,7 +2,10 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/levels/level_result.h"
+#include "game/levels/lumo_arrow_direction.h"
 #include "game/levels/lumo_clean_textures.h"
+#include "game/levels/lumo_destination_script.h"
+#include "game/levels/lumo_stop_handler_script.h"
 #include "game/shell/lost_panel.h"
 #include "game/shell/ui_manager.h"
 
@@ -56,6 +59,43 @@ lumo::Routine Lumo_TiresChanger::GoToParkingLot() {
     co_await lumo::WaitForSeconds{kNextObjectSeconds};
     if (lumo::GameObject* next = nextObject.Get()) next->SetActive(true);
     if (lumo::GameObject* current = currentObject.Get()) current->SetActive(false);
+}
+
+void Lumo_TiresChanger::Replay() {
+    isParkingFill = false;
+    HideObjective();
+    gameObject()->SetActive(true);
+    lumo::GameObject* next = nextObject.Get();
+    if (auto* lot = next ? next->GetComponent<Lumo_DestinationScript>() : nullptr) {
+        lot->isParkingFill = false;
+        lot->resetParkingImage();
+        next->SetActive(false);
+    }
+}
+
+void Lumo_TiresChanger::HideObjective() {
+    if (lumo::GameObject* panel = objectivePanel.Get()) panel->SetActive(false);
+}
+
+void TyreStage::OnEnable() {
+    if (Lumo_TiresChanger* c = changer.Get()) c->Replay();
+}
+
+void TyreStage::OnDisable() {
+    if (Lumo_TiresChanger* c = changer.Get()) c->HideObjective();
+}
+
+void ArrowToLot::OnEnable() {
+    if (lumo::GameObject* line = objectiveLine.Get()) line->SetActive(false);
+    auto* sequence = level ? level->GetComponent<Lumo_StopHandlerScript>() : nullptr;
+    if (!sequence) return;
+    for (auto& arrow : sequence->arrowDirectionScript) {
+        if (!arrow || !arrow->gameObject()->ActiveInHierarchy()) continue;
+        if (lumo::Transform* target = arrow->lookAtTarget.Get()) {
+            target->SetPosition(transform()->Position());
+            target->SetRotation(transform()->Rotation());
+        }
+    }
 }
 
 // ---- fuel station and water ----

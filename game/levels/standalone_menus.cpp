@@ -9,6 +9,7 @@
 #include "game/bridge/client_ide_system.h"
 #include "game/levels/lumo_sound_manager.h"
 #include "game/shell/game_freeze.h"
+#include "game/shell/ui_manager.h"
 
 // ---- main menu ----
 
@@ -97,3 +98,5 @@ void Lumo_LevelSelectionManager::Home() {
     lumo::SceneManager::LoadSceneAsync(kMenuScene);
     ClientIdeSystem::Control(ClientIde::Native, "108");
 }
+
+void StandaloneMenuScene::Start() { UIManager::Instance().EnterScene(UIManager::SceneKind::Menu); }

@@ -84,3 +84,10 @@ public:
 private:
     void SetInteractable(size_t index, bool on);
 };
+
+// On the stand-alone scenes' manager object: as the scene starts, the panels that belong to
+// the shell's menu or to a level close, as they do on the way into the shell's own menu.
+class StandaloneMenuScene : public lumo::Component {
+public:
+    void Start() override;
+};

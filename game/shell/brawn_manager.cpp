@@ -61,6 +61,18 @@ int BrawnManager::Coins() {
 void BrawnManager::SetCoins(int value) {
     coins = value;
     StoreInt(CoinsPPName, coins);
+    if (coinsListeners_.empty()) return;
+    auto listeners = coinsListeners_;  // a listener may change the list
+    for (auto& [id, listener] : listeners) listener(value);
+}
+
+int BrawnManager::AddCoinsListener(std::function<void(int)> listener) {
+    coinsListeners_.push_back({nextListenerId_, std::move(listener)});
+    return nextListenerId_++;
+}
+
+void BrawnManager::RemoveCoinsListener(int id) {
+    std::erase_if(coinsListeners_, [id](const auto& l) { return l.first == id; });
 }
 
 void BrawnManager::AddCoins(int coinsNum) { SetCoins(Saturate(int64_t(Coins()) + coinsNum)); }

@@ -15,7 +15,10 @@
 //
 // Engine::Reset() puts the instance back to its constructor defaults (tests start clean;
 // references to the instance stay valid).
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/time/wall_clock.h"
 
@@ -62,6 +65,12 @@ public:
     void AddCoins(int coinsNum);
     // No floor: callers compare Coins() with the price first.
     void DelCoins(int coinsNum);
+    // Told the new count after each change of the coins (SetCoins, AddCoins, DelCoins), so
+    // a screen that shows them follows without reading them every frame. The id is for
+    // RemoveCoinsListener. A listener may add or remove listeners while it is told; one
+    // removed meanwhile is still told this once.
+    int AddCoinsListener(std::function<void(int)> listener);
+    void RemoveCoinsListener(int id);
 
     // ---- brawns ----
     int Brawns();
@@ -123,4 +132,6 @@ public:
 
 private:
     BrawnManager() = default;
+    std::vector<std::pair<int, std::function<void(int)>>> coinsListeners_;
+    static inline int nextListenerId_ = 1;  // never reused, also across resets
 };

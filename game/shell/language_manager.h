@@ -28,6 +28,8 @@ public:
     // and uses the system language) for other codes.
     static bool SetLanguageOverride(const std::string& code);
     static bool HasLanguageOverride();
+    // The current language is Chinese (any other value reads as English).
+    static bool IsChinese() { return mLanguage == Language::Chinese; }
     // Chinese for a Chinese system locale (simplified or traditional), English otherwise.
     static Language SystemLanguage();
 

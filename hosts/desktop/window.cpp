@@ -227,11 +227,22 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     // Pads are for a player at a visible window; a hidden one (screenshots) leaves them be.
     if (!o.hidden) sdl::OpenGamepads();
     SetUrlOpener(&OpenUrlFromWindow);
+    SetClipboardHost({[](const std::string& text) {
+                          if (SDL_SetClipboardText(text.c_str()) != 0)
+                              Log::Warning(std::string("clipboard: ") + SDL_GetError());
+                      },
+                      [] {
+                          char* text = SDL_GetClipboardText();
+                          std::string out = text ? text : "";
+                          SDL_free(text);
+                          return out;
+                      }});
     return true;
 }
 
 void Window::Close() {
     SetUrlOpener(nullptr);
+    SetClipboardHost({});
     if (g.renderer) {
         if (GetRenderBackend() == g.renderer.get()) SetRenderBackend(nullptr);
         if (g.context) g.renderer->Shutdown();

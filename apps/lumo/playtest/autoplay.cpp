@@ -7,7 +7,6 @@
 
 #include "apps/lumo/playtest/session.h"
 #include "content/city/city_builder.h"
-#include "content/city/city_data.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/vehicle.h"
@@ -92,24 +91,6 @@ std::string Autoplay::TimeSpent() const {
         s += (s.empty() ? "" : ", ") + std::string(what) + Fmt(" %.0f s%s", seconds, "");
     }
     return s;
-}
-
-bool Autoplay::EnsureGraph() {
-    if (graphBuilt_) return !graph_.Empty();
-    graphBuilt_ = true;
-    std::string error;
-    if (auto city = content::city::LoadCity(content::city::CityFolder(), &error)) {
-        traffic::RoadNetwork net = content::city::ToRoadNetwork(*city);
-        graph_ = RoadGraph::FromRoadNetwork(net);
-        crossingHalf_.assign(net.nodes.size(), 0.0f);
-        for (const traffic::Road& road : net.roads)
-            for (int n : {road.from, road.to})
-                crossingHalf_[size_t(n)] = std::max(crossingHalf_[size_t(n)], float(road.lanes) * road.laneWidth);
-        crossingMargin_ = net.crossingMargin;
-    } else {
-        lumo::Log::Error("autoplay: no roads to plan on: " + error);
-    }
-    return !graph_.Empty();
 }
 
 void Autoplay::Finish(Result r, const std::string& text) {
@@ -474,12 +455,12 @@ float Autoplay::RedLightAhead(Vec2 p, float speed) {
         along += Dist(at, route_[i]);
         at = route_[i];
         int node = i < routeNodes_.size() ? routeNodes_[i] : -1;
-        if (node < 0 || size_t(node) >= crossingHalf_.size()) continue;
+        if (node < 0 || node >= graph_->NodeCount()) continue;
         const traffic::TrafficLight* light = t->Sim().LightAt(node);
         if (!light) continue;
         Vec2 in = Unit({route_[i].x - route_[i - 1].x, route_[i].y - route_[i - 1].y});
         int group = std::fabs(in.y) >= std::fabs(in.x) ? 0 : 1;
-        float line = along - crossingHalf_[size_t(node)] - crossingMargin_;
+        float line = along - graph_->CrossingHalfWidth(node) - graph_->CrossingMargin();
         traffic::Signal s = light->StateOf(group);
         if (s == traffic::Signal::Green) return 1e9f;
         // Amber with no room to stop: carry on through.
@@ -487,7 +468,7 @@ float Autoplay::RedLightAhead(Vec2 p, float speed) {
         if (line < -1.0f) return 1e9f;  // in the crossing already
         // A red with the crossing clear of cross traffic is crossed slowly; with cars
         // crossing or coming up to it on the other road, the car stops at the line.
-        Vec2 c = graph_.NodePos(node);
+        Vec2 c = graph_->NodePos(node);
         bool cross = false;
         for (const traffic::TrafficCar& car : t->Sim().Cars()) {
             Vec2 rel{car.pos.x - c.x, car.pos.y - c.y};
@@ -496,7 +477,7 @@ float Autoplay::RedLightAhead(Vec2 p, float speed) {
             bool sideways = std::fabs(car.dir.x * in.x + car.dir.y * in.y) < 0.5f;
             bool coming = rel.x * car.dir.x + rel.y * car.dir.y < 4;  // towards the middle or in it
             if (sideways && coming && car.speed > 0.5f) cross = true;
-            if (d < crossingHalf_[size_t(node)] + 1) cross = true;  // anything standing in it
+            if (d < graph_->CrossingHalfWidth(node) + 1) cross = true;  // anything standing in it
         }
         if (!cross) {
             crossSlowly_ = true;
@@ -519,20 +500,20 @@ float Autoplay::OncomingBeforeLeftTurn(Vec2 p) {
         along += Dist(at, route_[i]);
         at = route_[i];
         int node = i < routeNodes_.size() ? routeNodes_[i] : -1;
-        if (node < 0 || size_t(node) >= crossingHalf_.size()) continue;
+        if (node < 0 || node >= graph_->NodeCount()) continue;
         Vec2 in = Unit({route_[i].x - route_[i - 1].x, route_[i].y - route_[i - 1].y});
         Vec2 out = Unit({route_[i + 1].x - route_[i].x, route_[i + 1].y - route_[i].y});
-        float line = along - crossingHalf_[size_t(node)] - crossingMargin_;
+        float line = along - graph_->CrossingHalfWidth(node) - graph_->CrossingMargin();
         if (line < -1.0f) return 1e9f;  // in the crossing already: clear it
         if (AngleRight(in, out) > -45) return 1e9f;  // straight on or right: nothing to wait for
         if (yieldedFor_ > 10) return 1e9f;            // long enough: the rays watch the rest
-        Vec2 c = graph_.NodePos(node);
+        Vec2 c = graph_->NodePos(node);
         for (const traffic::TrafficCar& car : t->Sim().Cars()) {
             if (car.dir.x * in.x + car.dir.y * in.y > -0.7f) continue;  // not coming the other way
             Vec2 rel{car.pos.x - c.x, car.pos.y - c.y};
             float ahead = rel.x * in.x + rel.y * in.y;  // beyond the crossing, coming to it
             float side = std::fabs(rel.x * in.y - rel.y * in.x);
-            if (ahead < -crossingHalf_[size_t(node)] || ahead > 35 || side > 6) continue;
+            if (ahead < -graph_->CrossingHalfWidth(node) || ahead > 35 || side > 6) continue;
             if (car.speed < 1.0f) continue;  // standing: waiting for something itself
             return std::max(0.0f, line);
         }
@@ -541,18 +522,56 @@ float Autoplay::OncomingBeforeLeftTurn(Vec2 p) {
     return 1e9f;
 }
 
+// One frame at the wheel, step by step: the car and the roads, the goal, standing in its
+// zone, backing out, letting a car go first, then following the route: steering, the speed
+// plan and the pedals, and backing out when stuck.
 void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     float dt = lumo::Time::DeltaTime();
     if (gp.currentLevel < 0 || gp.currentLevel >= int(gp.CurrentLevelVehicle.size())) return;
     lumo::GameObject* car = gp.CurrentLevelVehicle[size_t(gp.currentLevel)].Get();
     auto* vehicle = car ? car->GetComponent<lumo::Vehicle>() : nullptr;
-    if (!vehicle || !EnsureGraph()) return;
-    Vec2 p = Flat(car->transform()->Position());
-    Vec2 f = Unit(Flat(car->transform()->Forward()));
-    float v = vehicle->ForwardSpeed();
-    carPos_ = p;
-    carSpeed_ = v;
+    if (!vehicle || !FindRoads()) return;
+    carPos_ = Flat(car->transform()->Position());
+    carDir_ = Unit(Flat(car->transform()->Forward()));
+    carSpeed_ = vehicle->ForwardSpeed();
 
+    if (!TrackGoal(gp, hud, dt)) return;
+    if (ParkInZone(car, hud, dt)) return;
+    if (phase_ == Phase::Park) phase_ = Phase::Drive;
+    if (!handOversSeen_ && parkedFor_ > 0 && Dist(carPos_, goal_) > kParkRadius + 1.5f) parkedFor_ = 0;
+    Hold(kHand, false, hud);
+
+    if (sinceProgress_ > kNoProgressSeconds) {
+        Finish(Result::Failed, "no way to the goal: " + Where());
+        return;
+    }
+    if (BackOut(car, hud, dt)) return;
+    if (GiveWay(hud, dt)) return;
+    phase_ = Phase::Drive;
+    doing_ = "driving to it";
+
+    FollowRoute();
+    float err = Steer(*vehicle, AimPoint(dt), hud);
+    Sight sight = LookAhead(car, err, dt);
+    float want = SpeedFor(sight, err);
+    GoRound(sight);
+    if (Trace() && std::floor(gp.currentLevelTime * 2) != std::floor((gp.currentLevelTime + dt) * 2)) TraceFrame(gp, sight, want, err);
+    bool gas = carSpeed_ < want - 0.3f;
+    bool brake = carSpeed_ > want + 1.0f && carSpeed_ > 0.5f;
+    Hold(kBrake, brake, hud);
+    Hold(kGas, gas && !brake, hud);
+    BackOutWhenStuck(gp, sight, want, err, dt);
+}
+
+bool Autoplay::FindRoads() {
+    traffic::TrafficSystem* t = Traffic();
+    graph_ = t && !t->Sim().Graph().Empty() ? &t->Sim().Graph() : nullptr;
+    return graph_ != nullptr;
+}
+
+// The goal of this frame (the stop being played, or the wash while the car is dirty) and
+// the progress towards it; false when there is none to drive to.
+bool Autoplay::TrackGoal(Lumo_Gameplay& gp, GamePanel& hud, float dt) {
     Vec2 goal;
     std::string& name = scratchName_;
     if (!FindGoal(gp, goal, name)) {
@@ -573,7 +592,7 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         } else {
             doing_ = "looking for the level's stops";
         }
-        return;
+        return false;
     }
     if (!hasGoal_ || name != goalName_ || Dist(goal, goal_) > 1.5f) {
         if (hasGoal_ && name != goalName_) lumo::Log::Info("autoplay: heading for " + name);
@@ -585,89 +604,91 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         sinceProgress_ = 0;
         nearestToGoal_ = 1e9f;
     }
-    float toGoal = Dist(p, goal_);
+    float toGoal = Dist(carPos_, goal_);
     if (toGoal < nearestToGoal_ - 2) {
         nearestToGoal_ = toGoal;
         sinceProgress_ = 0;
     }
     // Waiting at a light or behind traffic is no lack of progress.
     if (!waitingInLine_) sinceProgress_ += dt;
+    return true;
+}
 
-    // Parked in the zone: stand on the handbrake until the stop hands over.
-    if (toGoal < kParkRadius || InZone(car, phase_ == Phase::Park ? 0.0f : 0.4f) ||
-        (phase_ == Phase::Park && toGoal < kParkRadius + 1.5f)) {
-        phase_ = Phase::Park;
+// Parked in the zone: stand on the handbrake until the stop hands over. True while there.
+bool Autoplay::ParkInZone(lumo::GameObject* car, GamePanel& hud, float dt) {
+    float toGoal = Dist(carPos_, goal_);
+    if (!(toGoal < kParkRadius || InZone(car, phase_ == Phase::Park ? 0.0f : 0.4f) ||
+          (phase_ == Phase::Park && toGoal < kParkRadius + 1.5f)))
+        return false;
+    phase_ = Phase::Park;
+    Hold(kGas, false, hud);
+    Hold(kLeft, false, hud);
+    Hold(kRight, false, hud);
+    bool moving = std::fabs(carSpeed_) > 0.4f;
+    Hold(kBrake, moving && carSpeed_ > 0, hud);  // at a standstill the brake would reverse
+    Hold(kHand, true, hud);
+    doing_ = "parked in its zone";
+    if (!moving) parkedFor_ += dt;
+    sinceProgress_ = 0;
+    if (goalIsStop_ && !handOversSeen_ && parkedFor_ > kNoHandOverSeconds) {
+        lumo::Log::Info("autoplay: " + goalName_ + " reached; it does not hand over on this build");
+        reachedOnOwn_ = stopIndex_ + 1;
+        parkedFor_ = 0;
+    }
+    return true;
+}
+
+// Backing out: reverse with the wheels turned away, then plan again. True while backing.
+bool Autoplay::BackOut(lumo::GameObject* car, GamePanel& hud, float dt) {
+    if (phase_ != Phase::Reverse) return false;
+    doing_ = "backing out";
+    reverseFor_ += dt;
+    Hold(kGas, false, hud);
+    Hold(kBrake, true, hud);
+    bool right = reverseSteerRight_;
+    Hold(right ? kLeft : kRight, false, hud);
+    Hold(right ? kRight : kLeft, true, hud);
+    // Never back into the harbour, nor into what stands behind.
+    Vec3 back = car->transform()->Position() - car->transform()->Forward() * 4.0f + Vec3{0, 0.7f, 0};
+    bool water = lumo::Physics::CheckSphere(back, 1.5f, 1u << kWaterLayer, lumo::QueryTriggerInteraction::Collide);
+    // Backing away from a traffic car that waits for this one: until out of its way.
+    bool blocked = false;
+    if (traffic::TrafficSystem* t = Traffic(); t && blocker_ >= 0 && blocker_ < int(t->Sim().Cars().size())) {
+        const traffic::TrafficCar& c = t->Sim().Cars()[size_t(blocker_)];
+        blocked = reverseFor_ < 6 && c.speed < 2 && Dist(carPos_, c.pos) < 12;
+    }
+    if ((reverseFor_ > 1.6f && !blocked) || water) {
+        phase_ = Phase::Drive;
+        route_.clear();
+        stuckFor_ = 0;
+        giveWayFor_ = blocker_ >= 0 ? 6.0f : 0.0f;
+        Hold(kBrake, false, hud);
+    }
+    return true;
+}
+
+// Out of the way of the traffic car it backed away from: let it go first. True while
+// waiting for it.
+bool Autoplay::GiveWay(GamePanel& hud, float dt) {
+    if (giveWayFor_ <= 0) return false;
+    giveWayFor_ -= dt;
+    traffic::TrafficSystem* t = Traffic();
+    bool gone = !t || blocker_ < 0 || blocker_ >= int(t->Sim().Cars().size()) || t->Sim().Cars()[size_t(blocker_)].speed > 2 ||
+                Dist(carPos_, t->Sim().Cars()[size_t(blocker_)].pos) > 15;
+    if (!gone) {
+        doing_ = "letting a car go first";
         Hold(kGas, false, hud);
-        Hold(kLeft, false, hud);
-        Hold(kRight, false, hud);
-        bool moving = std::fabs(v) > 0.4f;
-        Hold(kBrake, moving && v > 0, hud);  // at a standstill the brake would reverse
-        Hold(kHand, true, hud);
-        doing_ = "parked in its zone";
-        if (!moving) parkedFor_ += dt;
-        sinceProgress_ = 0;
-        if (goalIsStop_ && !handOversSeen_ && parkedFor_ > kNoHandOverSeconds) {
-            lumo::Log::Info("autoplay: " + goalName_ + " reached; it does not hand over on this build");
-            reachedOnOwn_ = stopIndex_ + 1;
-            parkedFor_ = 0;
-        }
-        return;
+        Hold(kBrake, std::fabs(carSpeed_) > 0.3f && carSpeed_ > 0, hud);
+        return true;
     }
-    if (phase_ == Phase::Park) phase_ = Phase::Drive;
-    if (!handOversSeen_ && parkedFor_ > 0 && toGoal > kParkRadius + 1.5f) parkedFor_ = 0;
-    Hold(kHand, false, hud);
+    giveWayFor_ = 0;
+    return false;
+}
 
-    if (sinceProgress_ > kNoProgressSeconds) {
-        Finish(Result::Failed, "no way to the goal: " + Where());
-        return;
-    }
-
-    // Backing out: reverse with the wheels turned away, then plan again.
-    if (phase_ == Phase::Reverse) {
-        doing_ = "backing out";
-        reverseFor_ += dt;
-        Hold(kGas, false, hud);
-        Hold(kBrake, true, hud);
-        bool right = reverseSteerRight_;
-        Hold(right ? kLeft : kRight, false, hud);
-        Hold(right ? kRight : kLeft, true, hud);
-        // Never back into the harbour, nor into what stands behind.
-        Vec3 back = car->transform()->Position() - car->transform()->Forward() * 4.0f + Vec3{0, 0.7f, 0};
-        bool water = lumo::Physics::CheckSphere(back, 1.5f, 1u << kWaterLayer, lumo::QueryTriggerInteraction::Collide);
-        // Backing away from a traffic car that waits for this one: until out of its way.
-        bool blocked = false;
-        if (traffic::TrafficSystem* t = Traffic(); t && blocker_ >= 0 && blocker_ < int(t->Sim().Cars().size())) {
-            const traffic::TrafficCar& c = t->Sim().Cars()[size_t(blocker_)];
-            blocked = reverseFor_ < 6 && c.speed < 2 && Dist(p, c.pos) < 12;
-        }
-        if ((reverseFor_ > 1.6f && !blocked) || water) {
-            phase_ = Phase::Drive;
-            route_.clear();
-            stuckFor_ = 0;
-            giveWayFor_ = blocker_ >= 0 ? 6.0f : 0.0f;
-            Hold(kBrake, false, hud);
-        }
-        return;
-    }
-    // Out of its way: let it go first.
-    if (giveWayFor_ > 0) {
-        giveWayFor_ -= dt;
-        traffic::TrafficSystem* t = Traffic();
-        bool gone = !t || blocker_ < 0 || blocker_ >= int(t->Sim().Cars().size()) ||
-                    t->Sim().Cars()[size_t(blocker_)].speed > 2 ||
-                    Dist(p, t->Sim().Cars()[size_t(blocker_)].pos) > 15;
-        if (!gone) {
-            doing_ = "letting a car go first";
-            Hold(kGas, false, hud);
-            Hold(kBrake, std::fabs(v) > 0.3f && v > 0, hud);
-            return;
-        }
-        giveWayFor_ = 0;
-    }
-    phase_ = Phase::Drive;
-    doing_ = "driving to it";
-
-    // The route, planned again when it is missing or the car has left it.
+// The waypoint being driven to moves on as the car passes them; the route is planned again
+// when it is missing or the car has left it.
+void Autoplay::FollowRoute() {
+    Vec2 p = carPos_;
     if (!route_.empty()) {
         while (routeIndex_ + 1 < route_.size()) {
             Vec2 a = route_[routeIndex_], b = route_[routeIndex_ + 1];
@@ -685,10 +706,14 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
             if (Dist(p, {a.x + ab.x * t, a.y + ab.y * t}) > 7) route_.clear();
         }
     }
-    if (route_.empty()) PlanRoute(p, f);
+    if (route_.empty()) PlanRoute(p, carDir_);
+}
 
-    // Steering: towards a point a little way along the route.
-    float look = std::clamp(2.5f + 0.45f * std::fabs(v), 3.5f, 10.0f);
+// The point the steering aims at: a little way along the route, farther the faster the car
+// goes; while going round what stands in the lane, a lane to the left of it.
+Vec2 Autoplay::AimPoint(float dt) {
+    Vec2 p = carPos_;
+    float look = std::clamp(2.5f + 0.45f * std::fabs(carSpeed_), 3.5f, 10.0f);
     Vec2 carrot = route_.back();
     {
         Vec2 a = route_[routeIndex_];
@@ -718,37 +743,65 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
     if (avoidFor_ > 0) {
         Vec2 d = Unit({carrot.x - p.x, carrot.y - p.y});
         carrot = {carrot.x - d.y * kSideStep, carrot.y + d.x * kSideStep};
-        avoidFor_ -= std::fabs(v) * dt;
+        avoidFor_ -= std::fabs(carSpeed_) * dt;
     }
-    float err = AngleRight(f, Unit({carrot.x - p.x, carrot.y - p.y}));
-    // The wheel angle that puts the rear axle on an arc through the point (pure pursuit);
-    // the buttons turn the wheels towards full lock while held and back to straight when
-    // let go, at a fixed rate, so a thumb holds an angle by pressing while the wheels are
-    // short of it and letting go once they are past.
-    {
-        float wheelbase = 2.6f;
-        if (const auto& wheels = vehicle->Wheels(); wheels.size() >= 2) {
-            float lo = 1e9f, hi = -1e9f;
-            for (const lumo::WheelSetup& w : wheels) lo = std::min(lo, w.position.z), hi = std::max(hi, w.position.z);
-            if (hi - lo > 1) wheelbase = hi - lo;
-        }
-        Vec2 rear{p.x - f.x * wheelbase * 0.5f, p.y - f.y * wheelbase * 0.5f};
-        Vec2 to{carrot.x - rear.x, carrot.y - rear.y};
-        float ld = std::max(2.0f, std::hypot(to.x, to.y));
-        float alpha = AngleRight(f, Unit(to)) * 0.0174533f;
-        float want = std::atan(2 * wheelbase * std::sin(alpha) / ld) * 57.2957795f;
-        if (std::fabs(alpha) > 1.5708f) want = alpha > 0 ? 45.0f : -45.0f;  // behind: full lock
-        float now = vehicle->SteerAngle();
-        bool right = want > 0.4f && now < want - 1.3f;
-        bool left = want < -0.4f && now > want + 1.3f;
-        Hold(right ? kLeft : kRight, false, hud);
-        Hold(left ? kRight : kLeft, false, hud);
-        if (right) Hold(kRight, true, hud);
-        if (left) Hold(kLeft, true, hud);
-    }
+    return carrot;
+}
 
-    // Speed: the corners and the stop ahead, and what the rays see.
+// The steering buttons towards the point; returns the angle to it, degrees to the right.
+// The wheel angle that puts the rear axle on an arc through the point (pure pursuit); the
+// buttons turn the wheels towards full lock while held and back to straight when let go,
+// at a fixed rate, so a thumb holds an angle by pressing while the wheels are short of it
+// and letting go once they are past.
+float Autoplay::Steer(const lumo::Vehicle& vehicle, Vec2 carrot, GamePanel& hud) {
+    Vec2 p = carPos_, f = carDir_;
+    float err = AngleRight(f, Unit({carrot.x - p.x, carrot.y - p.y}));
+    float wheelbase = 2.6f;
+    if (const auto& wheels = vehicle.Wheels(); wheels.size() >= 2) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const lumo::WheelSetup& w : wheels) lo = std::min(lo, w.position.z), hi = std::max(hi, w.position.z);
+        if (hi - lo > 1) wheelbase = hi - lo;
+    }
+    Vec2 rear{p.x - f.x * wheelbase * 0.5f, p.y - f.y * wheelbase * 0.5f};
+    Vec2 to{carrot.x - rear.x, carrot.y - rear.y};
+    float ld = std::max(2.0f, std::hypot(to.x, to.y));
+    float alpha = AngleRight(f, Unit(to)) * 0.0174533f;
+    float want = std::atan(2 * wheelbase * std::sin(alpha) / ld) * 57.2957795f;
+    if (std::fabs(alpha) > 1.5708f) want = alpha > 0 ? 45.0f : -45.0f;  // behind: full lock
+    float now = vehicle.SteerAngle();
+    bool right = want > 0.4f && now < want - 1.3f;
+    bool left = want < -0.4f && now > want + 1.3f;
+    Hold(right ? kLeft : kRight, false, hud);
+    Hold(left ? kRight : kLeft, false, hud);
+    if (right) Hold(kRight, true, hud);
+    if (left) Hold(kLeft, true, hud);
+    return err;
+}
+
+// What stands ahead: traffic cars in the corridor, the rays' nearest hit, the next red
+// light or left turn across oncoming cars.
+Autoplay::Sight Autoplay::LookAhead(lumo::GameObject* car, float err, float dt) {
+    Sight s;
+    float v = carSpeed_;
+    s.cars = TrafficAhead(carPos_, carDir_, v);
+    // Facing well away from the route (turning into it, or knocked round), the rays see the
+    // kerbside, not the way: only what is about to be touched counts then.
+    s.rays = ClearAhead(car, v);
+    if (std::fabs(err) > 35 && s.rays > 1.5f) s.rays = 1e9f;
+    s.clear = std::min(s.rays, s.cars);
+    crossSlowly_ = false;
+    float oncoming = OncomingBeforeLeftTurn(carPos_);
+    s.light = std::min(RedLightAhead(carPos_, v), oncoming);
+    if (oncoming < 3 && std::fabs(v) < 0.5f) yieldedFor_ += dt;
+    else if (oncoming > 1e8f) yieldedFor_ = 0;
+    return s;
+}
+
+// The speed to drive at: the corners and the stop ahead, a red crossed slowly or stopped
+// at, and what stands ahead.
+float Autoplay::SpeedFor(const Sight& s, float err) {
     float want = kCruise;
+    Vec2 p = carPos_;
     float along = Dist(p, route_[std::min(routeIndex_ + 1, route_.size() - 1)]);
     for (size_t i = routeIndex_ + 1; i < route_.size() && along < 60; ++i) {
         float corner = 0;
@@ -761,75 +814,75 @@ void Autoplay::Drive(Lumo_Gameplay& gp, GamePanel& hud) {
         want = std::min(want, std::sqrt(corner * corner + 2 * kBrakeDecel * along));
         if (i + 1 < route_.size()) along += Dist(route_[i], route_[i + 1]);
     }
-    want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, toGoal - 0.8f)) + 0.6f);
+    want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, Dist(p, goal_) - 0.8f)) + 0.6f);
     if (std::fabs(err) > 45) want = std::min(want, 3.5f);
-    float cars = TrafficAhead(p, f, v);
-    // Facing well away from the route (turning into it, or knocked round), the rays see the
-    // kerbside, not the way: only what is about to be touched counts then.
-    float rayClear = ClearAhead(car, v);
-    if (std::fabs(err) > 35 && rayClear > 1.5f) rayClear = 1e9f;
-    float clear = std::min(rayClear, cars);
-    crossSlowly_ = false;
-    float oncoming = OncomingBeforeLeftTurn(p);
-    float light = std::min(RedLightAhead(p, v), oncoming);
-    if (oncoming < 3 && std::fabs(v) < 0.5f) yieldedFor_ += dt;
-    else if (oncoming > 1e8f) yieldedFor_ = 0;
     if (crossSlowly_) want = std::min(want, std::sqrt(kCrossOnRed * kCrossOnRed + 2 * kBrakeDecel * crossSlowlyAt_));
-    if (light < 1e8f) {
-        want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, light - 1.0f)));
-        if (light < 25) doing_ = "waiting at a red light";
+    if (s.light < 1e8f) {
+        want = std::min(want, std::sqrt(2 * kBrakeDecel * std::max(0.0f, s.light - 1.0f)));
+        if (s.light < 25) doing_ = "waiting at a red light";
     }
-    if (clear < 4) want = 0;
-    else want = std::min(want, std::sqrt(2 * 4.5f * (clear - 4)));
-    if (clear < 6) doing_ = cars <= clear + 0.01f ? "slowing for a car ahead" : "slowing for what the rays see ahead";
+    if (s.clear < 4) want = 0;
+    else want = std::min(want, std::sqrt(2 * 4.5f * (s.clear - 4)));
+    if (s.clear < 6) doing_ = s.cars <= s.clear + 0.01f ? "slowing for a car ahead" : "slowing for what the rays see ahead";
+    waitingInLine_ = (s.light < 25 && std::fabs(carSpeed_) < 1) || s.cars < 10;
+    return want;
+}
 
-    waitingInLine_ = (light < 25 && std::fabs(v) < 1) || cars < 10;
-    // Something the traffic does not drive (rays, not a driving car) close ahead: go round.
-    float rays = rayClear;
-    // Only bodies are gone round (a crashed car); the city's own kerbs and posts are what
-    // the route keeps clear of anyway.
-    bool rayOnCar = SeenDrivingCar();
+// Something the traffic does not drive (rays, not a driving car) close ahead: go round.
+// Only bodies are gone round (a crashed car); the city's own kerbs and posts are what the
+// route keeps clear of anyway.
+void Autoplay::GoRound(Sight& s) {
+    s.rayOnCar = SeenDrivingCar();
     lumo::GameObject* seen = seen_.Get();
     // The body is looked for last: the hierarchy walk is the dearest of these tests.
-    if (avoidFor_ <= 0 && rays < 9 && rays < cars - 1 && !rayOnCar && light > 1e8f && toGoal > 15 && seen &&
+    if (avoidFor_ <= 0 && s.rays < 9 && s.rays < s.cars - 1 && !s.rayOnCar && s.light > 1e8f && Dist(carPos_, goal_) > 15 && seen &&
         seen->GetComponentInParent<lumo::Rigidbody>()) {
         avoidFor_ = kSideStepLength;
         lumo::Log::Info("autoplay: going round " + std::string(seen_ ? seen_->name() : "something") + " ahead");
     }
-    if (cars < 10 && cars <= clear + 0.01f) doing_ = "behind a car";
-    if (Trace() && std::floor(gp.currentLevelTime * 2) != std::floor((gp.currentLevelTime + dt) * 2))
-        std::fprintf(stderr, "trace t=%.1f p=(%.1f,%.1f) f=(%.2f,%.2f) v=%.1f want=%.1f err=%.0f ray=%.1f cars=%.1f light=%.0f ri=%zu/%zu %s %s\n",
-                     gp.currentLevelTime, p.x, p.y, f.x, f.y, v, want, err, rayClear, cars, std::min(light, 999.0f), routeIndex_,
-                     route_.size(), doing_ ? doing_ : "", seen_ ? seen_->name().c_str() : "");
-    if (Trace() && std::floor(gp.currentLevelTime * 2) != std::floor((gp.currentLevelTime + dt) * 2))
-        if (int i = SeenTrafficCar(); i >= 0 && rayClear < 6) {
-            const traffic::TrafficCar& c = Traffic()->Sim().Cars()[size_t(i)];
-            std::fprintf(stderr, "trace   car %d at (%.1f,%.1f) dir (%.2f,%.2f) v=%.1f light=%d yield=%d stopped=%.0f waits=%d\n", i, c.pos.x, c.pos.y,
-                         c.dir.x, c.dir.y, c.speed, c.heldByLight, c.yielding, c.stoppedFor, WaitedForBy(i, p));
-        }
-    bool gas = v < want - 0.3f;
-    bool brake = v > want + 1.0f && v > 0.5f;
-    Hold(kBrake, brake, hud);
-    Hold(kGas, gas && !brake, hud);
+    if (s.cars < 10 && s.cars <= s.clear + 0.01f) doing_ = "behind a car";
+}
 
-    // Stuck: wanting to move but standing (against a wall, a car): back out.
-    if (std::fabs(v) < 0.3f && light > 1e8f && (want > 1 || clear < 4)) stuckFor_ += dt;
+void Autoplay::TraceFrame(Lumo_Gameplay& gp, const Sight& s, float want, float err) {
+    Vec2 p = carPos_, f = carDir_;
+    std::fprintf(stderr, "trace t=%.1f p=(%.1f,%.1f) f=(%.2f,%.2f) v=%.1f want=%.1f err=%.0f ray=%.1f cars=%.1f light=%.0f ri=%zu/%zu %s %s\n",
+                 gp.currentLevelTime, p.x, p.y, f.x, f.y, carSpeed_, want, err, s.rays, s.cars, std::min(s.light, 999.0f), routeIndex_,
+                 route_.size(), doing_ ? doing_ : "", seen_ ? seen_->name().c_str() : "");
+    if (int i = SeenTrafficCar(); i >= 0 && s.rays < 6) {
+        const traffic::TrafficCar& c = Traffic()->Sim().Cars()[size_t(i)];
+        std::fprintf(stderr, "trace   car %d at (%.1f,%.1f) dir (%.2f,%.2f) v=%.1f light=%d yield=%d stopped=%.0f waits=%d\n", i, c.pos.x,
+                     c.pos.y, c.dir.x, c.dir.y, c.speed, c.heldByLight, c.yielding, c.stoppedFor, WaitedForBy(i, p));
+    }
+}
+
+// Stuck: wanting to move but standing (against a wall, a car): back out. At a red light
+// the car waits, unless what stands right in front is a traffic car that waits for it: the
+// two would wait for each other for ever.
+void Autoplay::BackOutWhenStuck(Lumo_Gameplay& gp, const Sight& s, float want, float err, float dt) {
+    bool standing = std::fabs(carSpeed_) < 0.3f && (want > 1 || s.clear < 4);
+    bool waiting = s.light < 1e8f;
+    if (standing && waiting && s.clear < 4) {
+        int ahead = s.rayOnCar ? SeenTrafficCar() : s.cars <= s.clear + 0.01f ? aheadCar_ : -1;
+        waiting = !(ahead >= 0 && WaitedForBy(ahead, carPos_));
+    }
+    if (standing && !waiting) stuckFor_ += dt;
     else stuckFor_ = 0;
     // A traffic car in the way moves on by itself (its driver brakes for the player's car
     // too, so after a while one of the two must give way); a wall does not.
-    bool forCar = clear < 4 && (cars <= clear + 0.01f || rayOnCar);
-    if (stuckFor_ > (forCar ? 5.0f : clear < 4 ? 1.5f : 2.0f)) {
+    bool forCar = s.clear < 4 && (s.cars <= s.clear + 0.01f || s.rayOnCar);
+    if (stuckFor_ > (forCar ? 5.0f : s.clear < 4 ? 1.5f : 2.0f)) {
         phase_ = Phase::Reverse;
         reverseFor_ = 0;
         reverseSteerRight_ = err < 0;
-        blocker_ = forCar ? (rayOnCar ? SeenTrafficCar() : aheadCar_) : -1;
-        lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", p.x, p.y) + Fmt(" with %.1f s left; backing out%s", gp.currentLevelTime, ""));
+        blocker_ = forCar ? (s.rayOnCar ? SeenTrafficCar() : aheadCar_) : -1;
+        lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", carPos_.x, carPos_.y) +
+                        Fmt(" with %.1f s left; backing out%s", gp.currentLevelTime, ""));
         stuckFor_ = 0;
     }
 }
 
 bool Autoplay::OffRoad(Vec2 p, float margin) const {
-    RoadGraph::Place at = graph_.Nearest(p);
+    traffic::RoadGraph::RoadPoint at = graph_->Nearest(p);
     return at.distance > at.halfWidth + margin;
 }
 
@@ -839,9 +892,9 @@ bool Autoplay::OffRoad(Vec2 p, float margin) const {
 bool Autoplay::ClearToRoad(Vec2 at, Vec2 dir, Vec2& road, float& metres) const {
     constexpr float kReach = 50;
     float s = 1;
-    RoadGraph::Place place;
+    traffic::RoadGraph::RoadPoint place;
     for (; s <= kReach; s += 1) {
-        place = graph_.Nearest({at.x + dir.x * s, at.y + dir.y * s});
+        place = graph_->Nearest({at.x + dir.x * s, at.y + dir.y * s});
         if (place.distance <= place.halfWidth - 0.5f) break;
     }
     if (s > kReach) return false;
@@ -892,7 +945,7 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
         return l;
     };
     std::vector<int> nodes;
-    RoadGraph::Place there = graph_.Nearest(goal_);
+    traffic::RoadGraph::RoadPoint there = graph_->Nearest(goal_);
     if (there.distance > there.halfWidth + 0.5f) {
         // Off the roads: the ways in, straight from a road.
         Vec2 ways[4] = {{-goalForward_.x, -goalForward_.y}, {goalForward_.y, -goalForward_.x}, {-goalForward_.y, goalForward_.x}, goalForward_};
@@ -905,9 +958,9 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
             float metres;
             if (!ClearToRoad(goal_, ways[w], road, metres)) {
                 if (!hasApproach_) continue;
-                road = graph_.Nearest(approach_).point;  // a bay is driven into its way
+                road = graph_->Nearest(approach_).point;  // a bay is driven into its way
             }
-            RoadGraph::Place rp = graph_.Nearest(road);
+            traffic::RoadGraph::RoadPoint rp = graph_->Nearest(road);
             Vec2 in{-ways[w].x, -ways[w].y};  // from the road towards the goal
             for (float sign : {1.0f, -1.0f}) {
                 Vec2 h{rp.dir.x * sign, rp.dir.y * sign};
@@ -915,7 +968,7 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
                 bool rightTurn = r.x * in.x + r.y * in.y >= 0;
                 float lane = std::max(1.75f, rp.halfWidth - 1.75f);
                 Vec2 turnAt{road.x + r.x * lane - h.x * 3, road.y + r.y * lane - h.y * 3};
-                std::vector<Vec2> route = graph_.Route(from, heading, turnAt, &nodes, h);
+                std::vector<Vec2> route = graph_->Route(from, heading, turnAt, &nodes, h);
                 if (route.empty()) continue;
                 float cost = length(route) + (rightTurn ? 0 : 15);
                 if (cost < bestCost) {
@@ -936,7 +989,7 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
         Vec2 h = there.dir;
         if (h.y * rel.x - h.x * rel.y < 0) h = {-h.x, -h.y};  // right of h is (h.y, -h.x)
         if (std::hypot(rel.x, rel.y) < 0.5f) h = {0, 0};
-        route_ = graph_.Route(from, heading, goal_, &routeNodes_, h);
+        route_ = graph_->Route(from, heading, goal_, &routeNodes_, h);
     }
     if (route_.empty()) {
         route_ = {p};

@@ -8,7 +8,7 @@
 // held fingers on the HUD's pedals and steering buttons, which go through the touch router
 // and the event system like a thumb's. It never writes the HUD's input values.
 //
-// Driving: a route on the road graph to the goal (the current stop, or wash station 0 while
+// Driving: a route on the traffic's road graph to the goal (the current stop, or wash station 0 while
 // the car is dirty): a stop in a lane is come to along that lane the way its traffic drives,
 // one off the roads (a car park, a bay) straight in from the road with a clear way, and a
 // car standing off the roads first drives straight out to one. The steering buttons hold
@@ -27,11 +27,14 @@
 #include <string>
 #include <vector>
 
-#include "apps/lumo/playtest/road_graph.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
+#include "game/levels/traffic/road_graph.h"
 
 class GamePanel;
+namespace lumo {
+class Vehicle;
+}
 namespace traffic {
 class TrafficSystem;
 }
@@ -66,7 +69,28 @@ private:
 
     bool StartLevel();
     bool HandleDialogs();
+    // What stands ahead of the car this frame, in metres (far: 1e9).
+    struct Sight {
+        float cars = 1e9f;   // the nearest traffic car in the corridor ahead
+        float rays = 1e9f;   // the rays' nearest hit
+        float clear = 1e9f;  // the nearer of the two
+        float light = 1e9f;  // the line of a red light or of a left turn to wait at
+        bool rayOnCar = false;  // the rays hit a traffic car driving its lane
+    };
     void Drive(Lumo_Gameplay& gp, GamePanel& hud);
+    bool FindRoads();
+    bool TrackGoal(Lumo_Gameplay& gp, GamePanel& hud, float dt);
+    bool ParkInZone(lumo::GameObject* car, GamePanel& hud, float dt);
+    bool BackOut(lumo::GameObject* car, GamePanel& hud, float dt);
+    bool GiveWay(GamePanel& hud, float dt);
+    void FollowRoute();
+    lumo::Vec2 AimPoint(float dt);
+    float Steer(const lumo::Vehicle& vehicle, lumo::Vec2 carrot, GamePanel& hud);
+    Sight LookAhead(lumo::GameObject* car, float err, float dt);
+    float SpeedFor(const Sight& s, float err);
+    void GoRound(Sight& s);
+    void TraceFrame(Lumo_Gameplay& gp, const Sight& s, float want, float err);
+    void BackOutWhenStuck(Lumo_Gameplay& gp, const Sight& s, float want, float err, float dt);
     bool FindGoal(Lumo_Gameplay& gp, lumo::Vec2& goal, std::string& name);
     void Hold(Finger f, bool down, GamePanel& hud);
     enum Watch { kMainPanel, kMsgPanel, kTutorial, kObjective, kWinPanel, kLostPanel, kGamePanel, kGamePlay, kWatches };
@@ -82,7 +106,6 @@ private:
     bool ClearToRoad(lumo::Vec2 at, lumo::Vec2 dir, lumo::Vec2& road, float& metres) const;
     bool OffRoad(lumo::Vec2 p, float margin) const;
     void Finish(Result r, const std::string& text);
-    bool EnsureGraph();
     traffic::TrafficSystem* Traffic();
     bool SeenDrivingCar();
     int SeenTrafficCar();
@@ -102,8 +125,7 @@ private:
     bool fingerDown_[kFingers] = {};
     int fingerChanged_[kFingers] = {};
     bool levelStarted_ = false;
-    bool graphBuilt_ = false;
-    RoadGraph graph_;
+    const traffic::RoadGraph* graph_ = nullptr;  // the traffic's, this frame
 
     // The goal and the route to it.
     std::string goalName_;
@@ -117,8 +139,6 @@ private:
     bool hasGoal_ = false;
     std::vector<lumo::Vec2> route_;
     std::vector<int> routeNodes_;     // per waypoint: its crossing, or -1
-    std::vector<float> crossingHalf_; // per crossing: half its width across
-    float crossingMargin_ = 3;
     lumo::Ref<traffic::TrafficSystem> traffic_;
     long trafficSearchAt_ = 0;
     size_t routeIndex_ = 0;
@@ -130,6 +150,7 @@ private:
     float sinceProgress_ = 0;    // level seconds since the level last moved on
     float nearestToGoal_ = 1e9f;
     lumo::Vec2 carPos_{};
+    lumo::Vec2 carDir_{0, 1};
     float carSpeed_ = 0;
     float lastLevelTime_ = 0;
     int lastSignature_ = -1;

@@ -1,6 +1,6 @@
 #pragma once
-// The traffic's simulation, apart from scene objects: cars as points moving along the lane
-// graph, the lights on their shared clock, and the driver model.
+// The traffic's simulation, apart from scene objects: cars as points moving along the road
+// graph's lanes, the lights on their shared clock, and the driver model.
 //
 // Each car keeps a short route (its segment and the next two), picked at random among the
 // allowed turns as it goes. Its speed follows the intelligent-driver model: it accelerates
@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/levels/traffic/lane_graph.h"
+#include "game/levels/traffic/road_graph.h"
 #include "game/levels/traffic/traffic_light.h"
 
 namespace traffic {
@@ -62,7 +62,7 @@ public:
 
     double Clock() const { return clock_; }
     void SetClock(double seconds);
-    const LaneGraph& Graph() const { return graph_; }
+    const RoadGraph& Graph() const { return graph_; }
     const TrafficSettings& Settings() const { return settings_; }
     const std::vector<TrafficLight>& Lights() const { return lights_; }
     // The light of a crossing, or null where there is none.
@@ -90,7 +90,7 @@ private:
     // rel (from the car to another) lies in the short corridor right in front of it.
     bool InFront(const TrafficCar& car, lumo::Vec2 rel) const;
 
-    LaneGraph graph_;
+    RoadGraph graph_;
     TrafficSettings settings_;
     std::vector<TrafficLight> lights_;
     std::vector<int> lightOfNode_;

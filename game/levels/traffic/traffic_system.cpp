@@ -19,26 +19,7 @@ lumo::Quat YawOf(Vec2 dir) { return lumo::Quat::AngleAxis(std::atan2(dir.x, dir.
 
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 
-// Separating-axis test of two rectangles on the ground.
-bool RectsOverlap(Vec2 ca, Vec2 da, float la, float wa, Vec2 cb, Vec2 db, float lb, float wb) {
-    Vec2 axes[4] = {da, {da.y, -da.x}, db, {db.y, -db.x}};
-    Vec2 d = cb - ca;
-    for (Vec2 ax : axes) {
-        auto reach = [&](Vec2 dir, float l, float w) {
-            return l * std::fabs(Vec2::Dot(dir, ax)) + w * std::fabs(Vec2::Dot({dir.y, -dir.x}, ax));
-        };
-        if (std::fabs(Vec2::Dot(d, ax)) > reach(da, la, wa) + reach(db, lb, wb)) return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-bool TouchesCar(const TrafficCar& car, const TrafficSettings& k, const Obstacle& other) {
-    const float margin = 0.12f;
-    return RectsOverlap(car.pos, car.dir, k.carLength * 0.5f + margin, k.carWidth * 0.5f + margin, other.pos, other.dir,
-                        other.halfLength, other.halfWidth);
-}
 
 void TrafficSystem::Setup(const RoadNetwork& net, const TrafficSettings& settings, uint64_t seed, const CarBuilder& builder) {
     sim_.Setup(net, settings, seed);
@@ -58,6 +39,9 @@ void TrafficSystem::Setup(const RoadNetwork& net, const TrafficSettings& setting
         auto* box = car->AddComponent<lumo::BoxCollider>();
         box->SetSize({settings.carWidth, 1.3f, settings.carLength});
         box->SetCenter({0, 0.8f, 0});
+        auto* contact = car->AddComponent<TrafficCarContact>();
+        contact->system = this;
+        contact->index = int(i);
         if (builder) builder(car, int(i));
         cars_.push_back({car, body, 0, 0});
     }
@@ -144,14 +128,29 @@ bool TrafficSystem::IsSeen(Vec2 pos) const {
     return Vec3::Dot(to / dist, cam->transform()->Forward()) > 0.45f;
 }
 
-void TrafficSystem::Crash(int index, const Obstacle& by) {
+void TrafficCarContact::OnCollisionEnter(const lumo::Collision& contact) {
+    if (TrafficSystem* s = system.Get()) s->OnCarContact(index, contact);
+}
+
+void TrafficSystem::OnCarContact(int index, const lumo::Collision& contact) {
+    if (index < 0 || index >= int(cars_.size()) || !sim_.Cars()[size_t(index)].driving) return;
+    // Only a dynamic body crashes it; a kinematic one (another driving car) never touches it.
+    lumo::Rigidbody* by = contact.rigidbody;
+    if (!by || by->IsKinematic()) return;
+    // A share of the blow: the other body's velocity as it came (the contact's relative
+    // velocity is this car's minus the other's, just before the step that made it).
+    const TrafficCar& c = sim_.Cars()[size_t(index)];
+    Vec2 theirs = c.dir * c.speed - Flat(contact.relativeVelocity);
+    Crash(index, theirs * 0.3f);
+}
+
+void TrafficSystem::Crash(int index, Vec2 push) {
     TrafficCar& c = sim_.Cars()[size_t(index)];
     Vec2 v = c.dir * c.speed;
     sim_.Release(index);
     CarBody& cb = cars_[size_t(index)];
     cb.body->SetIsKinematic(false);
-    // Its own way and a share of the blow: the contact itself follows in the next steps.
-    Vec2 push = by.vel * 0.3f;
+    // Its own way and the blow.
     cb.body->SetVelocity({v.x + push.x, 0, v.y + push.y});
     cb.restFor = cb.crashedFor = 0;
 }
@@ -186,14 +185,6 @@ void TrafficSystem::FixedUpdate() {
         if (!cb.object) continue;
         TrafficCar& c = sim_.Cars()[i];
         if (c.driving) {
-            bool hit = false;
-            for (const Obstacle& o : obstacles_)
-                if (TouchesCar(c, k, o)) {
-                    Crash(int(i), o);
-                    hit = true;
-                    break;
-                }
-            if (hit) continue;
             if (c.stoppedFor > k.stuckSeconds && Respawn(int(i), c.stoppedFor < k.stuckSeconds * 2.5f)) continue;
             cb.body->MovePosition({c.pos.x, 0, c.pos.y});
             cb.body->MoveRotation(YawOf(c.dir));

@@ -3,9 +3,9 @@
 // the lamps of its traffic lights.
 //
 // A driving car is a kinematic body moved along its lane every physics step, so it pushes
-// whatever it meets and never drifts. When a dynamic car (the player's, or a car that has
-// already crashed) touches it, it becomes a dynamic body with its own speed and the crash
-// plays out in the physics. A crashed car that has come to rest, lies on its side or fell
+// whatever it meets and never drifts. When the physics reports a contact with a dynamic
+// body (the player's car, or a car that has already crashed), it becomes a dynamic body with
+// its own speed and a share of the blow, and the crash plays out in the physics. A crashed car that has come to rest, lies on its side or fell
 // into the water, and a driving car that has stood still far longer than any red light,
 // is put back on a free lane where the camera does not see it; it only vanishes unseen,
 // unless it has waited too long for that.
@@ -22,6 +22,7 @@
 namespace lumo {
 class MeshRenderer;
 class Rigidbody;
+struct Collision;
 }  // namespace lumo
 
 namespace traffic {
@@ -46,6 +47,8 @@ public:
     bool IsCrashed(int index) const { return !sim_.Cars()[size_t(index)].driving; }
     // Cars put back on the lanes so far (crashed or stuck).
     int Respawns() const { return respawns_; }
+    // A contact the physics reported on traffic car `index`'s body.
+    void OnCarContact(int index, const lumo::Collision& contact);
 
     void FixedUpdate() override;
     void Update() override {}
@@ -66,7 +69,7 @@ private:
     void FindPlayer();
     void GatherObstacles();
     void ShowLamps(bool all);
-    void Crash(int index, const Obstacle& by);
+    void Crash(int index, lumo::Vec2 push);
     bool Respawn(int index, bool mustBeUnseen);
     bool IsSeen(lumo::Vec2 pos) const;
 
@@ -81,9 +84,13 @@ private:
     int respawns_ = 0;
 };
 
-// Whether a dynamic car touches a driving traffic car. Until the physics reports contact
-// events, the two footprints overlapping (with a hand's breadth of margin) stands in for
-// the collision.
-bool TouchesCar(const TrafficCar& car, const TrafficSettings& settings, const Obstacle& other);
+// On every traffic car's object: hands the contacts its body reports to the system.
+class TrafficCarContact : public lumo::Component {
+public:
+    lumo::Ref<TrafficSystem> system;
+    int index = -1;
+    void OnCollisionEnter(const lumo::Collision& contact) override;
+    bool WantsUpdate() const override { return false; }
+};
 
 }  // namespace traffic

@@ -42,7 +42,7 @@ TEST(CityDataTest, ShippedCityReadsWithEveryPlaceTheLevelsNeed) {
     EXPECT_GE(city->blocks.size(), 36u);
     EXPECT_TRUE(std::any_of(city->roads.begin(), city->roads.end(), [](const Road& r) { return r.lanes >= 2; }));
     // Every lane of the city is reachable from every other.
-    traffic::LaneGraph g;
+    traffic::RoadGraph g;
     g.Build(ToRoadNetwork(*city));
     EXPECT_TRUE(g.IsStronglyConnected());
 }

@@ -52,5 +52,22 @@ TEST_F(PlatformTest, AddressesGoToTheHostsOpenerAndOnlyToTheLogWithoutOne) {
     EXPECT_EQ(opened.size(), 2u);
 }
 
+TEST_F(PlatformTest, TheClipboardIsTheHostsWhileOneIsInstalledAndTheProcesssOwnOtherwise) {
+    SetClipboardText("own copy");
+    EXPECT_EQ(GetClipboardText(), "own copy");
+
+    std::string system = "from another program";
+    SetClipboardHost({[&](const std::string& t) { system = t; }, [&] { return system; }});
+    EXPECT_EQ(GetClipboardText(), "from another program");
+    SetClipboardText("客服邮箱");
+    EXPECT_EQ(system, "客服邮箱");
+
+    SetClipboardHost({[&](const std::string& t) { system = t; }, nullptr});  // half a host is none
+    EXPECT_EQ(GetClipboardText(), "own copy");
+    SetClipboardHost({});
+    EXPECT_EQ(GetClipboardText(), "own copy");
+    EXPECT_EQ(system, "客服邮箱");
+}
+
 }  // namespace
 }  // namespace lumo

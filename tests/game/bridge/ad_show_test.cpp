@@ -18,7 +18,6 @@
 #include "game/bridge/channel_transport.h"
 #include "game/bridge/client_ide_message.h"
 #include "game/bridge/client_ide_system.h"
-#include "game/shell/language_manager.h"
 #include "tests/game/channel_fixture.h"
 
 namespace {
@@ -26,18 +25,24 @@ namespace {
 using lumo::GameObject;
 using Sent = std::vector<SentMessage>;
 
+// The game's language as the bridge is handed it.
+bool g_chinese = false;
+bool Chinese() { return g_chinese; }
+
 class AdShowTest : public game_test::ChannelTest {
 protected:
     void SetUp() override {
         ChannelTest::SetUp();
-        LanguageManager::mLanguage = Language::English;
+        g_chinese = false;
+        AdShow::SetLanguageSource(&Chinese);
         MakeReceiver();
         Frames(1);
         transport->ClearSent();  // "onReady"
     }
     void TearDown() override {
         ChannelTest::TearDown();
-        LanguageManager::mLanguage = Language::English;
+        g_chinese = false;
+        AdShow::SetLanguageSource(nullptr);
     }
 
     // The native side answers the oldest channel question; it arrives next frame.
@@ -84,9 +89,9 @@ TEST_F(AdShowTest, EveryHookSendsItsMessagesInOrder) {
         {"AdVibShort", AdShow::AdVibShort, {{"onVibrateShort", ""}}},
         {"AdAlert", [] { AdShow::AdAlert("领取成功", "Received"); }, {{"ADShowAlert", "Received"}}},
         {"AdAlert zh", [] {
-             LanguageManager::mLanguage = Language::Chinese;
+             g_chinese = true;
              AdShow::AdAlert("领取成功", "Received");
-             LanguageManager::mLanguage = Language::English;
+             g_chinese = false;
          }, {{"ADShowAlert", "领取成功"}}},
         {"AdQuitFrom", [] { AdShow::AdQuitFrom(nullptr, nullptr); }, {{"onChannelInfo", ""}}},
         {"AdIsOppo", [] { AdShow::AdIsOppo(nullptr); }, {{"onChannelInfo", ""}}},
@@ -126,10 +131,10 @@ TEST_F(AdShowTest, ComponentsAskOnceWhenTheyStart) {
 TEST_F(AdShowTest, FanYiPicksChineseOnlyForChinese) {
     EXPECT_EQ(AdShow::AdFanYi("中", "en"), "en");
     EXPECT_EQ(AdShow::AdFanYiStrs({"一", "二"}, {"one", "two"}), (std::vector<std::string>{"one", "two"}));
-    LanguageManager::mLanguage = Language::Chinese;
+    g_chinese = true;
     EXPECT_EQ(AdShow::AdFanYi("中", "en"), "中");
     EXPECT_EQ(AdShow::AdFanYiStrs({"一", "二"}, {"one", "two"}), (std::vector<std::string>{"一", "二"}));
-    LanguageManager::mLanguage = static_cast<Language>(7);  // no such language: English
+    AdShow::SetLanguageSource(nullptr);  // nobody has said: English
     EXPECT_EQ(AdShow::AdFanYi("中", "en"), "en");
 }
 
@@ -284,7 +289,7 @@ TEST_F(AdShowTest, ViewShowsTheChannelsButtonsAndMailLine) {
     EXPECT_TRUE(view->emailText->gameObject()->ActiveSelf());
     EXPECT_EQ(view->emailText->GetText(), "Email:help@lumo.city");
 
-    LanguageManager::mLanguage = Language::Chinese;
+    g_chinese = true;
     view->Start();
     AnswerChannel(R"({"mail": "kf@lumo.city"})");
     EXPECT_EQ(view->emailText->GetText(), "客服邮箱:kf@lumo.city");

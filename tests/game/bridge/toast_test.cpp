@@ -6,18 +6,19 @@
 #include "game/bridge/channel_simulator.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/bridge/toast.h"
-#include "game/shell/language_manager.h"
 #include "tests/game/channel_fixture.h"
 
 namespace {
 
 using lumo::GameObject;
 
+bool Chinese() { return true; }
+
 class ToastTest : public game_test::ChannelTest {
 protected:
     void TearDown() override {
         ChannelTest::TearDown();
-        LanguageManager::mLanguage = Language::English;
+        AdShow::SetLanguageSource(nullptr);
     }
     static lumo::Text* Label() { return GameObject::FindPath("ToastCanvas/ToastText")->GetComponent<lumo::Text>(); }
     static GameObject* Box() { return GameObject::FindPath("ToastCanvas/ToastBox"); }
@@ -98,7 +99,7 @@ TEST_F(ToastTest, SurvivesASceneLoad) {
 
 TEST_F(ToastTest, TheChannelSimulatorShowsAlertsAndToastsOnScreen) {
     ChannelSimulator::Install("test", "ok");
-    LanguageManager::mLanguage = Language::Chinese;
+    AdShow::SetLanguageSource(&Chinese);
     AdShow::AdAlert("奖励已发放", "Reward granted");
     EXPECT_EQ(Toast::Current()->ShownText(), "奖励已发放");
     ClientIdeSystem::Control(ClientIde::Toast, std::string("restart ok"));

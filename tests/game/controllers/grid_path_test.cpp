@@ -118,6 +118,36 @@ TEST(GridSearch, MatchesThePlainFormOnRandomGrids) {
     }
 }
 
+// A game searches every frame on the same cells: thousands of searches later the search
+// still tells this search's open and closed cells from those of earlier ones.
+TEST(GridSearch, StaysThePlainFormOverThousandsOfSearches) {
+    const std::vector<std::string> rows = {
+        "..#....", ".##.#..", "....#.#", "#.#....", "...##..", ".#.....",
+    };
+    NodeArray2D fastNodes, plainNodes;
+    grid_oracle::FromText(fastNodes, rows);
+    grid_oracle::FromText(plainNodes, rows);
+    GridPathSearch fast;
+    std::vector<Node*> fastPath, plainPath;
+    std::mt19937 rng(11);
+    const int w = int(rows[0].size()), h = int(rows.size());
+    for (int q = 0; q < 6000; ++q) {
+        int sx = int(rng() % unsigned(w)), sy = int(rng() % unsigned(h));
+        int tx = int(rng() % unsigned(w)), ty = int(rng() % unsigned(h));
+        bool a = fast.FindPath(fastNodes, &fastNodes.At(sx, sy), &fastNodes.At(tx, ty), fastPath);
+        bool b = grid_oracle::FindPathLinear(plainNodes, &plainNodes.At(sx, sy), &plainNodes.At(tx, ty), plainPath);
+        ASSERT_EQ(a, b) << "query " << q;
+        ASSERT_EQ(Cells(fastPath), Cells(plainPath)) << "query " << q;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) {
+                ASSERT_EQ(fastNodes.At(x, y).igCost, plainNodes.At(x, y).igCost) << "query " << q;
+                ASSERT_EQ(fastNodes.At(x, y).ParentNode ? fastNodes.IndexOf(fastNodes.At(x, y).ParentNode) : -1,
+                          plainNodes.At(x, y).ParentNode ? plainNodes.IndexOf(plainNodes.At(x, y).ParentNode) : -1)
+                    << "query " << q;
+            }
+    }
+}
+
 constexpr int kWallLayer = 12;
 
 class GridTest : public lumo::test::EngineTest {

@@ -18,12 +18,14 @@
 #include "engine/render/texture.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "game/bridge/ad_show.h"
 #include "game/bridge/base64.h"
 #include "game/bridge/channel_transport.h"
 #include "game/bridge/client_ide_message.h"
 #include "game/bridge/client_ide_system.h"
 #include "game/shell/base_panel.h"
 #include "game/shell/brawn_manager.h"
+#include "game/shell/language_manager.h"
 #include "game/shell/ui_manager.h"
 #include "tests/game/channel_fixture.h"
 
@@ -46,6 +48,7 @@ protected:
         content::shell::RegisterFlowScenes();
         content::level::RegisterGameLayouts();
         content::level::RegisterGameScene();
+        AdShow::SetLanguageSource(&LanguageManager::IsChinese);  // as the game wires it
         receiver = MakeReceiver()->gameObject();
         lumo::SceneManager::DontDestroyOnLoad(receiver);
     }

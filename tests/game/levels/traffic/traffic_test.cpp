@@ -1,4 +1,4 @@
-// The lane graph, the lights and the driver model, without scene objects.
+// The road graph's lanes, the lights and the driver model, without scene objects.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,11 +34,11 @@ RoadNetwork Grid(int n) {
 }
 
 // The northbound lane of the plus's south arm (the one leading into the crossing).
-int SouthApproach(const LaneGraph& g) { return g.LanesInto(1, 0).front(); }
+int SouthApproach(const RoadGraph& g) { return g.LanesInto(1, 0).front(); }
 
-TEST(LaneGraphTest, EveryLaneReachesEveryOther) {
+TEST(RoadGraphLanes, EveryLaneReachesEveryOther) {
     for (auto& [name, net] : std::vector<std::pair<const char*, RoadNetwork>>{{"plus", Plus()}, {"grid", Grid(5)}}) {
-        LaneGraph g;
+        RoadGraph g;
         g.Build(net);
         EXPECT_TRUE(g.IsStronglyConnected()) << name;
         for (const Segment& s : g.Segments()) EXPECT_FALSE(s.next.empty()) << name;
@@ -47,13 +47,13 @@ TEST(LaneGraphTest, EveryLaneReachesEveryOther) {
     RoadNetwork apart;
     apart.nodes = {{"a", {0, 0}}, {"b", {0, 100}}, {"c", {500, 0}}, {"d", {500, 100}}};
     apart.roads = {{"r", 0, 1, 1, 3.5f, 11}, {"q", 2, 3, 1, 3.5f, 11}};
-    LaneGraph g;
+    RoadGraph g;
     g.Build(apart);
     EXPECT_FALSE(g.IsStronglyConnected());
 }
 
-TEST(LaneGraphTest, TurnsFollowTheRules) {
-    LaneGraph g;
+TEST(RoadGraphLanes, TurnsFollowTheRules) {
+    RoadGraph g;
     g.Build(Plus());
     // From the south: straight on, right and left, no U-turn; the north arm comes head-on.
     int in = SouthApproach(g);

@@ -1,6 +1,5 @@
-// The bot's road planner on the shipped street grid's shape.
-#include "apps/lumo/playtest/road_graph.h"
-#include "game/levels/traffic/road_network.h"
+// Routes over the road graph, on the shipped street grid's shape.
+#include "game/levels/traffic/road_graph.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +8,10 @@
 namespace {
 
 using lumo::Vec2;
-using playtest::RoadGraph;
+using traffic::RoadGraph;
 
 // A 5 x 5 grid of crossings 52 m apart (-104 .. 104), one 3.5 m lane each way.
-traffic::RoadNetwork Grid() {
+RoadGraph Grid() {
     traffic::RoadNetwork net;
     auto id = [](int i, int j) { return i * 5 + j; };
     for (int i = 0; i < 5; ++i)
@@ -22,14 +21,16 @@ traffic::RoadNetwork Grid() {
             if (i < 4) net.roads.push_back({"r", id(i, j), id(i + 1, j)});
             if (j < 4) net.roads.push_back({"r", id(i, j), id(i, j + 1)});
         }
-    return net;
+    RoadGraph graph;
+    graph.Build(net);
+    return graph;
 }
 
 // Distance from p to the nearest road middle.
 float OffRoad(const RoadGraph& r, Vec2 p) { return r.Nearest(p).distance; }
 
-TEST(RoadGraph, RouteRunsAlongRoadsThroughCrossingsToTheGoal) {
-    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
+TEST(RoadGraphRoute, RouteRunsAlongRoadsThroughCrossingsToTheGoal) {
+    RoadGraph r = Grid();
     // A car on road x = 0 facing north, to a stop on road z = 52 further east.
     Vec2 from{0, -80}, to{78, 52};
     auto route = r.Route(from, {0, 1}, to);
@@ -45,8 +46,8 @@ TEST(RoadGraph, RouteRunsAlongRoadsThroughCrossingsToTheGoal) {
     for (const Vec2& p : route) EXPECT_GE(p.y, -81.0f);
 }
 
-TEST(RoadGraph, AGoalBehindTheCarIsReachedRoundABlockNotByTurningOnTheStreet) {
-    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
+TEST(RoadGraphRoute, AGoalBehindTheCarIsReachedRoundABlockNotByTurningOnTheStreet) {
+    RoadGraph r = Grid();
     // Facing north at z = -80 with the goal 20 m behind on the same road: on to the next
     // crossing, round a block, and back down the road southbound; no turn at a crossing.
     std::vector<int> nodes;
@@ -60,8 +61,8 @@ TEST(RoadGraph, AGoalBehindTheCarIsReachedRoundABlockNotByTurningOnTheStreet) {
     EXPECT_EQ(route.back().y, -100.0f);
 }
 
-TEST(RoadGraph, AStopIsComeToAlongItsLaneTheWayItsTrafficDrives) {
-    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
+TEST(RoadGraphRoute, AStopIsComeToAlongItsLaneTheWayItsTrafficDrives) {
+    RoadGraph r = Grid();
     // A car westbound in the north lane of road z = 0; the stop sits right beside it in the
     // south lane, which is driven eastbound. It goes on west, round a block, and comes
     // back east along the south lane, in it well before the stop.
@@ -79,8 +80,8 @@ TEST(RoadGraph, AStopIsComeToAlongItsLaneTheWayItsTrafficDrives) {
     EXPECT_LE(straight.size(), 4u);
 }
 
-TEST(RoadGraph, BetweenTwoRightTurnsTheCarKeepsToItsLane) {
-    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
+TEST(RoadGraphRoute, BetweenTwoRightTurnsTheCarKeepsToItsLane) {
+    RoadGraph r = Grid();
     // North on x = 0, right at (0, 52), right again at (52, 52) and south to a stop on
     // x = 52: along the middle of the block between the turns it is in the eastbound lane.
     auto route = r.Route({1.75f, 20}, {0, 1}, {53.75f, 20}, nullptr, {0, -1});
@@ -93,13 +94,13 @@ TEST(RoadGraph, BetweenTwoRightTurnsTheCarKeepsToItsLane) {
     EXPECT_EQ(inLane, 2);  // where the first turn's swing ends and the second's begins
 }
 
-TEST(RoadGraph, NoRoadsNoRoute) {
+TEST(RoadGraphRoute, NoRoadsNoRoute) {
     RoadGraph r;
     EXPECT_TRUE(r.Route({0, 0}, {0, 1}, {10, 10}).empty());
 }
 
-TEST(RoadGraph, TheRouteNamesTheCrossingsItPasses) {
-    RoadGraph r = RoadGraph::FromRoadNetwork(Grid());
+TEST(RoadGraphRoute, TheRouteNamesTheCrossingsItPasses) {
+    RoadGraph r = Grid();
     std::vector<int> nodes;
     auto route = r.Route({0, -80}, {0, 1}, {78, 52}, &nodes);
     ASSERT_EQ(nodes.size(), route.size());
@@ -108,6 +109,24 @@ TEST(RoadGraph, TheRouteNamesTheCrossingsItPasses) {
         if (n >= 0) crossings.push_back(n);
     // North through (0, -52), (0, 0) to (0, 52), then east to (52, 52): nodes 11, 12, 13, 18.
     EXPECT_EQ(crossings, (std::vector<int>{11, 12, 13, 18}));
+}
+
+TEST(RoadGraphRoute, ACrossingsStopLineIsWhereItsLanesEnd) {
+    // A route's stop at a light is measured from the crossing's middle by its half width and
+    // margin; the lanes the traffic drives end on the same line, on a road of any width.
+    traffic::RoadNetwork net;
+    net.nodes = {{"c", {0, 0}, true}, {"s", {0, -80}}, {"e", {80, 0}}};
+    net.roads = {{"narrow", 1, 0, 1, 3.5f, 11}, {"avenue", 0, 2, 2, 3.0f, 13}};
+    net.crossingMargin = 2.5f;
+    RoadGraph g;
+    g.Build(net);
+    EXPECT_FLOAT_EQ(g.CrossingHalfWidth(0), 6.0f);  // the avenue: two lanes of 3 m each way
+    for (int road : {0, 1})
+        for (int lane : g.LanesInto(road, 0)) {
+            lumo::Vec2 end = g.At(lane).points.back();
+            float along = road == 0 ? -end.y : end.x;  // from the crossing's middle, along the road
+            EXPECT_NEAR(along, g.CrossingHalfWidth(0) + g.CrossingMargin(), 1e-4f) << road;
+        }
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+#include "engine/physics/world.h"
+
+#include <algorithm>
+
+namespace lumo::physics_detail {
+
+namespace {
+
+// Exact overlap between one object and another (or children of a compound).
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* other;
+    bool any = false;
+    std::vector<int>* childIndices = nullptr;
+    explicit OverlapCallback(const btCollisionObject* o) : other(o) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > kTouch) return 0;
+        any = true;
+        if (childIndices) {
+            const btCollisionObjectWrapper* w = w0->getCollisionObject() == other ? w0 : w1;
+            int idx = w->m_index;
+            if (std::find(childIndices->begin(), childIndices->end(), idx) == childIndices->end())
+                childIndices->push_back(idx);
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+void World::FindTriggerEvents() {
+    std::vector<TriggerPair>& cur = scratchPairs;
+    cur.clear();
+    const Settings& cfg = GlobalSettings();
+    for (ColliderState* t : colliders) {
+        if (!t->object || t->tag.kind != ObjKind::Trigger) continue;
+        btCollisionObject* tobj = t->object.get();
+        int tlayer = t->owner->gameObject()->layer();
+        btVector3 mn, mx;
+        tobj->getCollisionShape()->getAabb(tobj->getWorldTransform(), mn, mx);
+        AabbCollector collect(&scratchObjects);
+        broadphase.aabbTest(mn, mx, collect);
+        for (const btCollisionObject* obj : scratchObjects) {
+            if (obj == tobj) continue;
+            auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
+            if (!tag) continue;
+            if (tag->kind == ObjKind::Body) {
+                BodyState* b = tag->body;
+                if (b == t->body || b->children.empty()) continue;
+                scratchChildren.clear();
+                OverlapCallback cb(obj);
+                cb.childIndices = &scratchChildren;
+                world.contactPairTest(tobj, const_cast<btCollisionObject*>(obj), cb);
+                for (int idx : scratchChildren) {
+                    if (idx < 0 || idx >= int(b->children.size())) idx = 0;
+                    ColliderState* o = b->children[size_t(idx)];
+                    if (cfg.Ignored(tlayer, o->owner->gameObject()->layer())) continue;
+                    cur.push_back({t->id, o->id, t, o});
+                }
+                continue;
+            }
+            ColliderState* o = tag->collider;
+            if (tag->kind == ObjKind::Trigger && o->id < t->id) continue;  // found from o's side
+            bool moving = t->body || o->body || tag->kind == ObjKind::Character;
+            if (!moving) continue;
+            if (t->body && t->body == o->body) continue;
+            if (cfg.Ignored(tlayer, o->owner->gameObject()->layer())) continue;
+            OverlapCallback cb(obj);
+            world.contactPairTest(tobj, const_cast<btCollisionObject*>(obj), cb);
+            if (cb.any) cur.push_back({t->id, o->id, t, o});
+        }
+    }
+    std::sort(cur.begin(), cur.end());
+    cur.erase(std::unique(cur.begin(), cur.end()), cur.end());
+
+    oldPairs.swap(pairs);
+    pairs.assign(cur.begin(), cur.end());
+    triggerEvents.clear();
+    const std::vector<TriggerPair>& old = oldPairs;
+    size_t i = 0, j = 0;
+    while (i < old.size() || j < cur.size()) {
+        if (j == cur.size() || (i < old.size() && old[i] < cur[j])) {
+            if (old[i].announced) triggerEvents.push_back({old[i], MakeDelivery(old[i]), TriggerKind::Exit});
+            ++i;
+        } else if (i == old.size() || cur[j] < old[i]) {
+            triggerEvents.push_back({cur[j], MakeDelivery(cur[j]), TriggerKind::Enter});
+            ++j;
+        } else {
+            pairs[j].announced = true;
+            triggerEvents.push_back({cur[j], MakeDelivery(cur[j]), TriggerKind::Stay});
+            ++i;
+            ++j;
+        }
+    }
+}
+
+void World::SendTrigger(GameObject* go, TriggerKind kind, Collider* other, bool skipDying) {
+    // Objects destroyed this frame still hear about the steps of this frame (they live
+    // until its end), but not about their own removal.
+    if (!go || !go->ActiveInHierarchy() || (skipDying && go->IsDestroying())) return;
+    // A snapshot: handlers may add or destroy components.
+    size_t base = receivers.size();
+    for (const auto& c : go->Components()) receivers.push_back(c.get());
+    size_t end = receivers.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = receivers[i];
+        // Checked at the call: an earlier handler may have disabled this one.
+        if (!c->IsActiveAndEnabled()) continue;
+        switch (kind) {
+            case TriggerKind::Enter: Call("OnTriggerEnter", [&] { c->OnTriggerEnter(other); }); break;
+            case TriggerKind::Stay: Call("OnTriggerStay", [&] { c->OnTriggerStay(other); }); break;
+            case TriggerKind::Exit: Call("OnTriggerExit", [&] { c->OnTriggerExit(other); }); break;
+        }
+    }
+    receivers.resize(base);
+}
+
+void World::SendTrigger(const Delivery& d, TriggerKind kind, bool skipDying) {
+    SendTrigger(d.a->gameObject(), kind, d.b, skipDying);
+    if (d.aBody) SendTrigger(d.aBody, kind, d.b, skipDying);
+    SendTrigger(d.b->gameObject(), kind, d.a, skipDying);
+    if (d.bBody) SendTrigger(d.bBody, kind, d.a, skipDying);
+}
+
+void World::DeliverTriggerEvents() {
+    // A pair whose collider was disabled by an earlier handler is gone from the list.
+    auto live = [&](const TriggerPair& p) -> TriggerPair* {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), p);
+        return it != pairs.end() && *it == p ? &*it : nullptr;
+    };
+    // Enters, then stays, then exits; handlers cannot touch the event list (a nested step
+    // never runs), only the live pairs.
+    for (const TriggerEvent& e : triggerEvents)
+        if (e.kind == TriggerKind::Enter)
+            if (TriggerPair* p = live(e.pair)) {
+                p->announced = true;
+                SendTrigger(e.to, TriggerKind::Enter);
+            }
+    for (const TriggerEvent& e : triggerEvents)
+        if (e.kind == TriggerKind::Stay && live(e.pair)) SendTrigger(e.to, TriggerKind::Stay);
+    for (const TriggerEvent& e : triggerEvents)
+        if (e.kind == TriggerKind::Exit) SendTrigger(e.to, TriggerKind::Exit);
+}
+
+}  // namespace lumo::physics_detail

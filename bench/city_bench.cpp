@@ -6,10 +6,16 @@
 //                      the city and traffic, the level controller, its stops, the HUD and
 //                      the mini-map, with the level's car driving the same way.
 //
+// Beside each frame: its floor, the time the physics world spends on the work any engine
+// does for this scene (the solver's step with the wheel rays, the kinematic traffic cars'
+// moves in the broadphase), measured in the frames that follow the timed ones, and the
+// frame's ratio to it with its goal (at most 2 times the floor).
+//
 //   cmake --build --preset release --target city_bench && build/release/bench/city_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -72,6 +78,26 @@ void DriveUpTheAvenue(Drive& drive, GameObject* car, float laneX) {
     car->AddComponent<AvenueDriver>()->drive = &drive;
 }
 
+constexpr double kFloorGoal = 2.0;  // a frame at most this many times its floor
+
+// The timed frames, then as many again (up to 600) with the physics world's floor clock on
+// for the floor, so the clock's own reads stay out of the benchmark's figure; the floor and
+// the ratio go beside it.
+void TimedFrames(benchmark::State& state) {
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) Engine::Step(kFrame);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const int floorFrames = int(std::min<double>(n, 600));
+    Physics::SetFloorClock(true);
+    for (int i = 0; i < floorFrames; ++i) Engine::Step(kFrame);
+    double floor = Physics::FloorSeconds() / floorFrames;
+    Physics::SetFloorClock(false);
+    state.counters["floor_us"] = floor * 1e6;
+    state.counters["frame_to_floor"] = floor > 0 ? seconds / n / floor : 0;
+    state.counters["goal_to_floor"] = kFloorGoal;
+}
+
 void BuildScene(Drive& drive) {
     SetResourceRoot(LUMO_SOURCE_DIR);
     BuildScope scope;
@@ -103,7 +129,7 @@ void BM_CityFrame(benchmark::State& state) {
     Drive drive;
     BuildScene(drive);
     for (int i = 0; i < 600; ++i) Engine::Step(kFrame);  // settle, get the traffic going
-    for (auto _ : state) Engine::Step(kFrame);
+    TimedFrames(state);
     // Steady frames: count what they allocate.
     const int frames = 600;
     bench::ResetAllocations();
@@ -155,7 +181,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     // The level's car starts on the avenue's northbound lane.
     DriveUpTheAvenue(drive, car, car->transform()->Position().x);
     for (int i = 0; i < 600; ++i) Engine::Step(kFrame);
-    for (auto _ : state) Engine::Step(kFrame);
+    TimedFrames(state);
     const int frames = 600;
     bench::ResetAllocations();
     bench::CountAllocations(true);

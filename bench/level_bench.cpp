@@ -1,10 +1,13 @@
 // Every level played by the autoplay bot, headless, each in a process of its own (so peak
 // memory is the level's): simulated seconds per wall second, allocations per steady-state
-// frame (frames while the bot drives, after the level's first seconds) and peak memory.
+// frame (frames while the bot drives, after the level's first seconds) and peak memory;
+// and beside them the steady frames' time against their floor (the time the physics world
+// spends on the work any engine does for the scene: the solver's step with the wheel rays,
+// the kinematic traffic cars' moves in the broadphase), steady frames taking turns.
 //
 //   level_bench [--level N] [--seed S]
 //
-// Build in Release. One line per level, then the worst figures.
+// Build in Release. One line per level, then the worst figures with their goals.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +27,7 @@
 #include "engine/core/core.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
+#include "engine/physics/physics.h"
 #include "engine/time/time.h"
 #include "game/bridge/privacy_policy.h"
 
@@ -33,11 +37,18 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr long kMaxFrames = 60L * 60 * 12;  // a level is over long before 12 minutes
 constexpr double kSteadyAfter = 3.0;         // seconds of driving before frames count as steady
 
+// The goals the worst figures are printed beside.
+constexpr double kGoalRealTime = 300;  // simulated seconds per wall second, at least
+constexpr double kGoalMb = 48;         // peak memory, under
+constexpr double kGoalToFloor = 2;     // a steady frame at most this many times its floor
+
 struct Figures {
     int level = 0;
     int won = 0;
     double simSeconds = 0, wallSeconds = 0;
     long steadyFrames = 0, steadyAllocations = 0;
+    long timedFrames = 0, floorFrames = 0;
+    double steadySeconds = 0, floorSeconds = 0;
     long peakKb = 0;
 };
 
@@ -74,13 +85,28 @@ Figures RunLevel(int level, uint64_t seed) {
     for (; frames < kMaxFrames && playtest::AutoplayVerdict() < 0; ++frames) {
         playtest::Autoplay* bot = playtest::Bot();
         bool steady = bot && bot->Driving() && drivingFor >= kSteadyAfter;
+        // Steady frames take turns: one timed, the next with the floor clock on (whose
+        // reads would otherwise be in the time).
+        bool floorFrame = steady && (f.steadyFrames % 2 == 1);
+        Clock::time_point frameStart{};
         if (steady) {
             bench::ResetAllocations();
             bench::CountAllocations(true);
+            if (floorFrame) lumo::Physics::SetFloorClock(true);
+            frameStart = Clock::now();
         }
         lumo_app::Frame(kFrame);
         if (steady) {
+            auto frameEnd = Clock::now();
             bench::CountAllocations(false);
+            if (floorFrame) {
+                f.floorSeconds += lumo::Physics::FloorSeconds();
+                lumo::Physics::SetFloorClock(false);
+                ++f.floorFrames;
+            } else {
+                f.steadySeconds += std::chrono::duration<double>(frameEnd - frameStart).count();
+                ++f.timedFrames;
+            }
             f.steadyAllocations += bench::Allocations();
             ++f.steadyFrames;
         }
@@ -107,8 +133,8 @@ int main(int argc, char** argv) {
         if (a == "--level") only = std::atoi(argv[i + 1]);
         else if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
     }
-    std::printf("level  result  sim s  wall s  sim/wall  allocs/frame  peak MB\n");
-    double worstRatio = 1e9, worstAllocs = 0, worstMb = 0;
+    std::printf("level  result  sim s  wall s  sim/wall  allocs/frame  peak MB  frame us  floor us  to floor\n");
+    double worstRatio = 1e9, worstAllocs = 0, worstMb = 0, worstToFloor = 0;
     for (int level = 0; level <= 9; ++level) {
         if (only >= 0 && level != only) continue;
         int pipefd[2];
@@ -133,14 +159,19 @@ int main(int argc, char** argv) {
         double ratio = f.wallSeconds > 0 ? f.simSeconds / f.wallSeconds : 0;
         double allocs = f.steadyFrames ? double(f.steadyAllocations) / double(f.steadyFrames) : 0;
         double mb = double(f.peakKb) / 1024.0;
-        std::printf("%5d  %-6s  %5.1f  %6.2f  %8.0f  %12.2f  %7.1f\n", level, f.won ? "won" : "FAILED", f.simSeconds,
-                    f.wallSeconds, ratio, allocs, mb);
+        double frameUs = f.timedFrames ? f.steadySeconds / double(f.timedFrames) * 1e6 : 0;
+        double floorUs = f.floorFrames ? f.floorSeconds / double(f.floorFrames) * 1e6 : 0;
+        double toFloor = floorUs > 0 ? frameUs / floorUs : 0;
+        std::printf("%5d  %-6s  %5.1f  %6.2f  %8.0f  %12.2f  %7.1f  %8.1f  %8.1f  %8.2f\n", level, f.won ? "won" : "FAILED",
+                    f.simSeconds, f.wallSeconds, ratio, allocs, mb, frameUs, floorUs, toFloor);
+        worstToFloor = std::max(worstToFloor, toFloor);
         std::fflush(stdout);
         worstRatio = std::min(worstRatio, ratio);
         worstAllocs = std::max(worstAllocs, allocs);
         worstMb = std::max(worstMb, mb);
     }
-    std::printf("worst: %.0f x real time, %.2f allocations per steady frame, %.1f MB peak\n", worstRatio, worstAllocs,
-                worstMb);
+    std::printf("worst: %.0f x real time (goal >= %.0f), %.2f allocations per steady frame (goal 0), %.1f MB peak "
+                "(goal < %.0f), %.2f x its floor (goal <= %.0f)\n",
+                worstRatio, kGoalRealTime, worstAllocs, worstMb, kGoalMb, worstToFloor, kGoalToFloor);
     return 0;
 }

@@ -11,6 +11,9 @@
 //   process_ms  end of the tick to the end of the tweens: Update of 10,000 updaters,
 //               routines, LateUpdate, 1,000 tweens
 //   frame_ms    the whole Engine::Step (headless: nothing is drawn)
+//   floor_ms    the part of the frame any engine spends on this scene: the solver's step
+//               with the wheel rays (the physics world's floor clock); the frame's goal
+//               is at most 1.2 times its floor, printed on standard error beside it
 // The outcome fields (trig_enter, trig_exit, car_wp_total, car_wp_min, car_flipped,
 // car_speed_mean) show the world behaves as the peer's does.
 //
@@ -298,23 +301,28 @@ int Run(const std::string& variant, int frames) {
     });
     Engine::SetPhase(Phase::Animation, [&] { tweensEnd = Clock::now(); });
 
-    std::vector<double> phys, proc, frame;
+    std::vector<double> phys, proc, frame, floor;
     phys.reserve(size_t(frames));
     proc.reserve(size_t(frames));
     frame.reserve(size_t(frames));
+    floor.reserve(size_t(frames));
     constexpr double kFrame = 1.0 / 60.0;
     for (int i = 0; i < kWarmupFrames; ++i) Engine::Step(kFrame);
     long ticksAtStart = ticks;
+    Physics::SetFloorClock(true);
     auto wallStart = Clock::now();
     for (int i = 0; i < frames; ++i) {
+        double floorBefore = Physics::FloorSeconds();
         auto start = Clock::now();
         Engine::Step(kFrame);
         auto end = Clock::now();
         phys.push_back(Ms(start, tickEnd));
         proc.push_back(Ms(tickEnd, tweensEnd));
         frame.push_back(Ms(start, end));
+        floor.push_back((Physics::FloorSeconds() - floorBefore) * 1000);
     }
     double wall = Ms(wallStart, Clock::now()) / 1000;
+    Physics::SetFloorClock(false);
 
     int enters = 0, exits = 0;
     for (CountingTrigger* t : w.triggers) {
@@ -332,16 +340,19 @@ int Run(const std::string& variant, int frames) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
 
-    Stats ph = Summarise(phys), pr = Summarise(proc), fr = Summarise(frame);
+    Stats ph = Summarise(phys), pr = Summarise(proc), fr = Summarise(frame), fl = Summarise(floor);
     long measuredTicks = ticks - ticksAtStart;
     std::printf(
         "lumo variant=%s frames=%d wall_s=%.4f frame_ms_mean=%.4f frame_ms_median=%.4f physics_ms_mean=%.4f "
         "physics_ms_median=%.4f process_ms_mean=%.4f process_ms_median=%.4f physics_ticks=%ld sim_s=%.4f "
         "build_s=%.4f trig_enter=%d trig_exit=%d car_wp_total=%d car_wp_min=%d car_speed_mean=%.4f "
-        "car_flipped=%d maxrss_kb=%ld\n",
+        "car_flipped=%d maxrss_kb=%ld floor_ms_mean=%.4f floor_ms_median=%.4f\n",
         variant.c_str(), frames, wall, fr.mean, fr.median, ph.mean, ph.median, pr.mean, pr.median, measuredTicks,
         double(measuredTicks) / 60.0, buildS, enters, exits, wpTotal, wpMin,
-        w.cars.empty() ? 0.0 : speedSum / double(w.cars.size()), flipped, usage.ru_maxrss);
+        w.cars.empty() ? 0.0 : speedSum / double(w.cars.size()), flipped, usage.ru_maxrss, fl.mean, fl.median);
+    if (fl.median > 0)
+        std::fprintf(stderr, "peer_city %s: frame %.4f ms, floor %.4f ms: %.2fx its floor (goal <= 1.2x)\n",
+                     variant.c_str(), fr.median, fl.median, fr.median / fl.median);
     return 0;
 }
 

@@ -40,6 +40,7 @@ struct EngineAccess {
     static void SetLive(Component* c, bool v) { c->live_ = v; }
     static bool Destroying(Component* c) { return c->destroying_; }
     static void MarkDestroying(Component* c) { c->destroying_ = true; }
+    static bool Idle(Component* c, int sweep) { return (c->idleSweeps_ >> sweep) & 1; }
 };
 
 namespace {
@@ -76,12 +77,25 @@ void DeliverInbox() {
     s.inboxWork.clear();
 }
 
+enum Sweep { kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2 };
+
+// Calls fn on every started, live component of the sweep's list as it stood when the sweep
+// began. Components added meanwhile are appended (and have not started yet); nothing leaves
+// the list before the end of the frame, so the walk goes by index over the list itself.
 template <class Fn>
-void ForEachUpdatable(Fn&& fn) {
+void Sweep(int sweep, Fn&& fn) {
     EngineState& s = State();
-    s.scratch.assign(s.updatables.begin(), s.updatables.end());
-    for (Component* c : s.scratch)
-        if (c && EngineAccess::Live(c) && EngineAccess::Started(c)) fn(c);
+    std::vector<Component*>& list = s.sweeps[sweep];
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !EngineAccess::Live(c) || !EngineAccess::Started(c)) continue;
+        fn(c);
+        if (EngineAccess::Idle(c, sweep) && i < list.size() && list[i] == c) {
+            list[i] = nullptr;
+            s.sweepsDirty = true;
+        }
+    }
 }
 
 void RunFixedSteps() {
@@ -92,7 +106,7 @@ void RunFixedSteps() {
     while (s.fixedAccumulator >= dt - 1e-9 && steps < kMaxFixedStepsPerFrame) {
         s.fixedAccumulator -= dt;
         ++steps;
-        ForEachUpdatable([](Component* c) {
+        Sweep(kFixedUpdate, [](Component* c) {
             Call("FixedUpdate", [c] { c->FixedUpdate(); });
         });
         RunPhase(Phase::Physics);
@@ -114,13 +128,13 @@ void StartAndUpdate() {
         Call("Start", [c] { c->Start(); });
     }
     s.scratchStart.clear();
-    ForEachUpdatable([](Component* c) {
+    Sweep(kUpdate, [](Component* c) {
         Call("Update", [c] { c->Update(); });
     });
 }
 
 void LateUpdateAll() {
-    ForEachUpdatable([](Component* c) {
+    Sweep(kLateUpdate, [](Component* c) {
         Call("LateUpdate", [c] { c->LateUpdate(); });
     });
 }
@@ -128,6 +142,10 @@ void LateUpdateAll() {
 
 void FreeQueued() {
     EngineState& s = State();
+    if (s.sweepsDirty) {
+        for (auto& list : s.sweeps) std::erase(list, nullptr);
+        s.sweepsDirty = false;
+    }
     std::vector<Component*> comps, handled;
     std::vector<GameObject*> roots, order;
     std::unordered_set<GameObject*> doomed;
@@ -183,7 +201,9 @@ void FreeQueued() {
         // Requests made during the callbacks for things freed now must not outlive them.
         std::erase_if(s.destroyComponentQueue, [&](Component* c) { return doomed.count(c->gameObject()) > 0; });
         std::erase_if(s.destroyQueue, [&](GameObject* o) { return doomed.count(o) > 0; });
-        std::erase_if(s.updatables, [](Component* c) { return EngineAccess::Destroying(c); });
+        for (auto& list : s.sweeps)
+            std::erase_if(list, [](Component* c) { return !c || EngineAccess::Destroying(c); });
+        s.sweepsDirty = false;
         std::erase_if(s.startQueue, [](Component* c) { return EngineAccess::Destroying(c); });
 
         for (Component* c : handled) {
@@ -255,6 +275,7 @@ void Engine::Step(double realDelta) {
     FreeQueued();                                                        // 10 end of frame
     SceneManager::ApplyPendingLoad();
     s.inFrame = false;
+    Log::Flush();
 }
 
 void Engine::Reset() {
@@ -263,7 +284,8 @@ void Engine::Reset() {
     // Whatever teardown callbacks still created goes without callbacks.
     s.destroyQueue.clear();
     s.destroyComponentQueue.clear();
-    s.updatables.clear();
+    for (auto& list : s.sweeps) list.clear();
+    s.sweepsDirty = false;
     s.startQueue.clear();
     s.objectIndex.clear();
     s.objects.clear();
@@ -324,5 +346,30 @@ void Engine::LogGuarded(const char* what, const char* error) { Log::Error(std::s
 
 long Engine::FrameCount() { return State().frame; }
 bool Engine::InFrame() { return State().inFrame; }
+
+namespace {
+// Kept across resets, as the other hooks: modules install theirs once per process.
+std::vector<std::pair<std::function<void()>, std::function<void()>>>& DrawHooks() {
+    static std::vector<std::pair<std::function<void()>, std::function<void()>>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void Engine::AddDrawHooks(std::function<void()> begin, std::function<void()> end) {
+    DrawHooks().emplace_back(std::move(begin), std::move(end));
+}
+void Engine::BeginDraw() {
+    for (auto& h : DrawHooks())
+        if (h.first) Guard("draw begin", h.first);
+}
+void Engine::EndDraw() {
+    auto& hooks = DrawHooks();
+    for (size_t i = hooks.size(); i-- > 0;)
+        if (hooks[i].second) Guard("draw end", hooks[i].second);
+}
+float Engine::FixedStepShare() {
+    float dt = Time::FixedDeltaTime();
+    return dt > 0 ? std::clamp(float(State().fixedAccumulator / dt), 0.0f, 1.0f) : 0.0f;
+}
 
 }  // namespace lumo

@@ -19,11 +19,13 @@ struct PostedMessage { std::string object, method, arg; };
 struct EngineState {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::unordered_map<GameObject*, size_t> objectIndex;
-    std::vector<Component*> updatables;       // creation order; null slots compacted at end of frame
-    bool updatablesDirty = false;
+    // One list per sweep (Update, FixedUpdate, LateUpdate), each in creation order. A
+    // component whose sweep method turns out to be the empty one leaves that list: its
+    // slot is cleared during the sweep and the list compacted at the end of the frame.
+    std::vector<Component*> sweeps[3];
+    bool sweepsDirty = false;
     std::vector<Component*> startQueue;
-    std::vector<Component*> scratch;          // reused snapshot buffers: no allocation per frame
-    std::vector<Component*> scratchStart;
+    std::vector<Component*> scratchStart;     // reused buffer: no allocation per frame
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> destroyComponentQueue;
     std::vector<Component*> buildPending;

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace lumo {
@@ -11,6 +12,22 @@ int g_nextSink = 1;
 bool g_defaultSink = true;
 std::recursive_mutex g_logMutex;
 const char* LevelName(LogLevel l) { return l == LogLevel::Error ? "error" : l == LogLevel::Warning ? "warning" : "info"; }
+
+// Lines for standard error are gathered and written in one go: at the end of each frame,
+// when the buffer fills, with an error (so it is out before anything worse happens) and at
+// exit. A write per line used to cost a headless run a fifth of its time.
+constexpr size_t kFlushAt = 16 * 1024;
+std::string g_pending;
+bool g_flushAtExit = false;
+
+void FlushPendingLocked() {
+    if (g_pending.empty()) return;
+    std::fwrite(g_pending.data(), 1, g_pending.size(), stderr);
+    std::fflush(stderr);
+    g_pending.clear();
+}
+
+void FlushAtExit() { Log::Flush(); }
 }  // namespace
 
 void Log::Info(std::string_view t) { Write(LogLevel::Info, t); }
@@ -26,7 +43,18 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(g_logMutex);
     if (!g_defaultSink && Sinks().empty()) return;  // no one to hear it
     std::string line(text);
-    if (g_defaultSink) std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.c_str());
+    if (g_defaultSink) {
+        if (!g_flushAtExit) {
+            g_flushAtExit = true;
+            std::atexit(FlushAtExit);
+        }
+        g_pending += '[';
+        g_pending += LevelName(level);
+        g_pending += "] ";
+        g_pending += line;
+        g_pending += '\n';
+        if (level == LogLevel::Error || g_pending.size() >= kFlushAt) FlushPendingLocked();
+    }
     auto snapshot = Sinks();  // a sink may add or remove sinks
     for (auto& s : snapshot) s.sink(level, line);
 }
@@ -44,7 +72,16 @@ void Log::RemoveSink(int id) {
         if (it->id == id) { s.erase(it); return; }
 }
 
-void Log::SetDefaultSinkEnabled(bool enabled) { g_defaultSink = enabled; }
+void Log::Flush() {
+    std::lock_guard lock(g_logMutex);
+    FlushPendingLocked();
+}
+
+void Log::SetDefaultSinkEnabled(bool enabled) {
+    std::lock_guard lock(g_logMutex);
+    if (!enabled) FlushPendingLocked();
+    g_defaultSink = enabled;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });

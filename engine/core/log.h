@@ -24,7 +24,10 @@ public:
     // Sinks are called in the order they were added; returns an id for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
-    // The default sink prints to stderr; headless tools replace it with their own format.
+    // The default sink prints to stderr, gathered and written at the end of each frame (or
+    // sooner: an error line, a full buffer, Flush, exit); headless tools replace it with
+    // their own format.
+    static void Flush();
     static void SetDefaultSinkEnabled(bool enabled);
 };
 

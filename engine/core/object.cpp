@@ -277,7 +277,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    if (raw->WantsUpdate()) s.updatables.push_back(raw);
+    if (raw->WantsUpdate())
+        for (auto& list : s.sweeps) list.push_back(raw);
     if (s.buildDepth > 0) s.buildPending.push_back(raw);
     else UpdateLive(raw);
 }
@@ -352,17 +353,24 @@ std::vector<GameObject*> AllRootObjects() {
     return roots;
 }
 
+namespace {
+// The first object, depth first from o, that is live and named name (and active unless
+// includeInactive); a plain walk, so a lookup allocates nothing.
+GameObject* FindNamed(GameObject* o, std::string_view name, bool includeInactive, const GameObject* skip) {
+    if (o != skip && (includeInactive || o->ActiveInHierarchy()) && !o->IsDestroying() && o->name() == name) return o;
+    const auto& children = o->transform()->Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (GameObject* f = FindNamed(children[i]->gameObject(), name, includeInactive, skip)) return f;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* GameObject::Find(std::string_view name, bool includeInactive) {
-    GameObject* found = nullptr;
-    for (GameObject* root : AllRootObjects()) {
-        VisitHierarchy(root, [&](GameObject* o) {
-            if (!includeInactive && !o->ActiveInHierarchy()) return false;
-            if (o->name_ == name && !o->destroying_) { found = o; return true; }
-            return false;
-        });
-        if (found) break;
-    }
-    return found;
+    EngineState& s = State();
+    for (const Scene* scene : {s.activeScene.get(), s.persistentScene.get()})
+        for (GameObject* root : scene->RootObjects())
+            if (GameObject* f = FindNamed(root, name, includeInactive, nullptr)) return f;
+    return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag, bool includeInactive) {
@@ -387,15 +395,7 @@ GameObject* GameObject::FindPath(std::string_view path, bool includeInactive) {
         path.remove_prefix(slash + 1);
         slash = path.find('/');
         std::string_view part = path.substr(0, slash);
-        GameObject* next = nullptr;
-        GameObject* start = cur;
-        VisitHierarchy(start, [&](GameObject* o) {
-            if (o == start) return false;
-            if (!includeInactive && !o->ActiveInHierarchy()) return false;
-            if (o->name_ == part && !o->destroying_) { next = o; return true; }
-            return false;
-        });
-        cur = next;
+        cur = FindNamed(cur, part, includeInactive, cur);
     }
     return cur;
 }

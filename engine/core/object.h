@@ -85,6 +85,14 @@ class Component : public Object {
 public:
     ~Component() override;
 
+    // Kinds the engine's hot paths (hit tests, layout, drawing) ask about on every object
+    // they walk: a tag read, not a search through the type system.
+    enum Tag : unsigned char {
+        kGraphicTag = 1, kSelectableTag = 2, kCanvasGroupTag = 4, kFocusScopeTag = 8,
+        kCanvasTag = 16, kCanvasScalerTag = 32, kRaycasterTag = 64,
+    };
+    bool HasTag(Tag tag) const { return (tags_ & tag) != 0; }
+
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     const std::string& name() const;
@@ -114,9 +122,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The empty sweep methods mark the component, so the engine stops calling them.
+    virtual void Update() { idleSweeps_ |= 1; }
+    virtual void FixedUpdate() { idleSweeps_ |= 2; }
+    virtual void LateUpdate() { idleSweeps_ |= 4; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider*) {}
@@ -128,6 +137,10 @@ public:
     // Overridden to false by passive data components (transform-like parts, UI graphics)
     // so they stay out of the per-frame update lists.
     virtual bool WantsUpdate() const { return true; }
+
+protected:
+    // Set by the constructors of the tagged kinds.
+    void AddTag(Tag tag) { tags_ = static_cast<unsigned char>(tags_ | tag); }
 
 private:
     friend class GameObject;
@@ -141,6 +154,8 @@ private:
     bool live_ = false;        // OnEnable delivered and not yet OnDisable
     bool destroying_ = false;
     bool startQueued_ = false;
+    unsigned char idleSweeps_ = 0;  // bit per sweep whose method is the empty one
+    unsigned char tags_ = 0;
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
@@ -148,6 +163,9 @@ class Transform : public Object {
 public:
     Transform() = default;
     ~Transform() override = default;
+
+    // A rect transform (UI layout); set by its constructor, read where layout walks up.
+    bool IsRect() const { return isRect_; }
 
     GameObject* gameObject() const { return gameObject_; }
 
@@ -159,6 +177,9 @@ public:
     void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); Touch(); }
+    // Puts back a local pose read earlier, bit for bit (SetLocalRotation would normalise it
+    // again): for poses changed only while a frame is drawn.
+    void RestoreLocalPose(Vec3 p, Quat q) { localPosition_ = p; localRotation_ = q; Touch(); }
 
     // Change stamps, for systems that mirror transforms (the physics world skips the
     // thousands of buildings that never move): every change of a local value or of the
@@ -213,6 +234,7 @@ public:
 protected:
     // Called when the parent changes (rect transforms recompute their layout).
     virtual void OnParentChanged() {}
+    void MarkRect() { isRect_ = true; }
 
 private:
     friend class GameObject;
@@ -223,6 +245,7 @@ private:
     GameObject* gameObject_ = nullptr;
     Transform* parent_ = nullptr;
     uint64_t changedAt_ = 0;
+    bool isRect_ = false;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};
@@ -266,6 +289,12 @@ public:
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
+    }
+    // The first component with the tag, as GetComponent finds it (not one being destroyed).
+    Component* FirstTagged(Component::Tag tag) const {
+        for (auto& c : components_)
+            if (!c->destroying_ && c->HasTag(tag)) return c.get();
+        return nullptr;
     }
     template <class T> T* GetComponent() const {
         if constexpr (std::is_base_of_v<Transform, T>) {

@@ -58,9 +58,35 @@ float RayLength(World& w, Vec3 origin, float maxDistance) {
     return std::min(far + 1.0f, 1e6f);
 }
 
+// The world as the last query's sync left it. Syncing reads only moved Transforms and
+// pending body moves, so when no Transform changed since a sync that itself changed none
+// and no move waits, another sync would find nothing: queries in a row (the bot's feelers,
+// a fan of rays) pay for one scan of the colliders, not one each.
+struct QuerySync {
+    const World* world = nullptr;
+    uint64_t stamp = 0;
+    size_t colliders = 0, bodies = 0;
+};
+QuerySync g_querySync;
+
+bool MovePending(const World& w) {
+    for (const BodyState* b : w.bodies)
+        if (b->hasMovePosition || b->hasMoveRotation) return true;
+    return false;
+}
+
 World* QueryWorld() {
     World* w = WorldIfAny();
-    if (w && GlobalSettings().autoSync) w->SyncFromTransforms();
+    if (!w || !GlobalSettings().autoSync) return w;
+    uint64_t before = Transform::LatestChangeStamp();
+    if (g_querySync.world == w && g_querySync.stamp == before && g_querySync.colliders == w->colliders.size() &&
+        g_querySync.bodies == w->bodies.size() && !MovePending(*w))
+        return w;
+    w->SyncFromTransforms();
+    if (Transform::LatestChangeStamp() == before && !MovePending(*w))
+        g_querySync = {w, before, w->colliders.size(), w->bodies.size()};
+    else
+        g_querySync = {};
     return w;
 }
 

@@ -55,6 +55,13 @@ public:
     static bool AutoSyncTransforms();
     static void SetAutoSyncTransforms(bool on);
     static void SyncTransforms();
+
+    // Benchmarks: while the floor clock is on, the world adds up the time of the work any
+    // physics engine does for the scene (the solver's step with the vehicles' wheel rays,
+    // the kinematic bodies' moves in the broadphase), the floor a frame is measured against.
+    // Switching it on or off starts the sum at zero.
+    static void SetFloorClock(bool on);
+    static double FloorSeconds();
 };
 
 }  // namespace lumo

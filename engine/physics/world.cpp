@@ -1,11 +1,30 @@
 #include "engine/physics/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/time/game_time.h"
 
 namespace lumo::physics_detail {
+
+namespace {
+// The floor clock (see Physics::SetFloorClock): off unless a benchmark turns it on.
+bool g_floorClock = false;
+double g_floorSeconds = 0;
+
+// Runs work, adding its time to the floor while the clock is on.
+template <class Fn>
+void OnFloor(Fn&& work) {
+    if (!g_floorClock) {
+        work();
+        return;
+    }
+    auto start = std::chrono::steady_clock::now();
+    work();
+    g_floorSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
 
 namespace {
 
@@ -26,6 +45,8 @@ void InstallEngineHooks() {
     Engine::SetPhase(Phase::Physics, [] {
         if (g_world) g_world->Step(Time::FixedDeltaTime());
     });
+    Engine::AddDrawHooks([] { if (g_world) g_world->BeginDrawnPoses(Engine::FixedStepShare()); },
+                         [] { if (g_world) g_world->EndDrawnPoses(); });
     Engine::AddResetHook([] {
         delete g_world;
         g_world = nullptr;
@@ -182,7 +203,7 @@ void World::SyncFromTransforms() {
                 body->setWorldTransform(t);
                 // A Transform jump is a teleport: no velocity; MovePosition sweeps and pushes.
                 if (teleport && !b->hasMovePosition && !b->hasMoveRotation) body->setInterpolationWorldTransform(t);
-                world.updateSingleAabb(body);
+                OnFloor([&] { world.updateSingleAabb(body); });
             }
             b->written = p;
         } else {
@@ -212,6 +233,7 @@ void World::SyncFromTransforms() {
 
 void World::Step(float dt) {
     SyncFromTransforms();
+    for (BodyState* b : bodies) b->before = b->written;
     BindVehicles();
     for (size_t i = 0; i < vehicles.size(); ++i)
         if (vehicles[i]->vehicle) vehicles[i]->owner->StepDrivetrain(dt);
@@ -228,7 +250,7 @@ void World::Step(float dt) {
         b->stepVelocity = FromBt(b->body->getLinearVelocity());
         b->stepAngularVelocity = FromBt(b->body->getAngularVelocity());
     }
-    world.stepSimulation(dt, 0, dt);
+    OnFloor([&] { world.stepSimulation(dt, 0, dt); });
     WriteBack();
     // Everything is found before any handler runs: handlers may change anything, and
     // taking a body out of the world frees its contact manifolds.
@@ -276,3 +298,11 @@ void World::WriteBack() {
 }
 
 }  // namespace lumo::physics_detail
+
+namespace lumo {
+void Physics::SetFloorClock(bool on) {
+    physics_detail::g_floorClock = on;
+    physics_detail::g_floorSeconds = 0;
+}
+double Physics::FloorSeconds() { return physics_detail::g_floorSeconds; }
+}  // namespace lumo

@@ -72,6 +72,13 @@ float Evaluate(Ease e, float t) {
     return t;
 }
 
+// What a transform tween drives: the engine applies these itself, with no call through a
+// function object per tween and frame.
+enum class TransformProp : unsigned char {
+    None, Position, PositionX, PositionY, PositionZ, LocalPosition, LocalPositionX, LocalPositionY, LocalPositionZ,
+    LocalScale, Euler, LocalEuler,
+};
+
 struct TweenCore {
     struct Child {
         std::shared_ptr<TweenCore> tween;  // null for a callback
@@ -86,6 +93,7 @@ struct TweenCore {
     bool autoKill = true;
     bool relative = false;
     bool isSequence = false;
+    TransformProp prop = TransformProp::None;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     int loops = 1;
@@ -93,6 +101,7 @@ struct TweenCore {
     float elapsed = 0;
     float delay = 0, delayLeft = 0;
     std::shared_ptr<Life> target;
+    Transform* subject = nullptr;  // a transform tween's transform (prop says what of it)
     std::function<void(float eased, int loop)> apply;
     std::function<void()> onUpdate;
     // A value tween's start and end, of its value type (float, Vec2, Vec3 or Color).
@@ -124,8 +133,102 @@ std::vector<std::shared_ptr<TweenCore>> g_active;
 // While Advance walks g_active nothing is removed from it (KillAll only marks), so the
 // walk needs no reference of its own on each tween.
 bool g_advancing = false;
+// Set whenever a tween may have left the active list (killed, completed, put in a
+// sequence): the end of Advance only compacts the list then.
+bool g_leaving = true;
 
 void Render(TweenCore& c, float time);
+
+bool IsScalar(TransformProp p) {
+    switch (p) {
+        case TransformProp::PositionX: case TransformProp::PositionY: case TransformProp::PositionZ:
+        case TransformProp::LocalPositionX: case TransformProp::LocalPositionY: case TransformProp::LocalPositionZ:
+            return true;
+        default: return false;
+    }
+}
+
+Vec3 GetVec(const Transform& t, TransformProp p) {
+    switch (p) {
+        case TransformProp::Position: return t.Position();
+        case TransformProp::LocalPosition: return t.LocalPosition();
+        case TransformProp::LocalScale: return t.LocalScale();
+        case TransformProp::Euler: return t.EulerAngles();
+        default: return t.LocalEulerAngles();
+    }
+}
+
+void SetVec(Transform& t, TransformProp p, Vec3 v) {
+    switch (p) {
+        case TransformProp::Position: t.SetPosition(v); break;
+        case TransformProp::LocalPosition: t.SetLocalPosition(v); break;
+        case TransformProp::LocalScale: t.SetLocalScale(v); break;
+        case TransformProp::Euler: t.SetEulerAngles(v); break;
+        default: t.SetLocalEulerAngles(v); break;
+    }
+}
+
+int Axis(TransformProp p) {
+    switch (p) {
+        case TransformProp::PositionX: case TransformProp::LocalPositionX: return 0;
+        case TransformProp::PositionY: case TransformProp::LocalPositionY: return 1;
+        default: return 2;
+    }
+}
+
+bool IsWorld(TransformProp p) {
+    return p == TransformProp::PositionX || p == TransformProp::PositionY || p == TransformProp::PositionZ;
+}
+
+float GetScalar(const Transform& t, TransformProp p) {
+    Vec3 v = IsWorld(p) ? t.Position() : t.LocalPosition();
+    int a = Axis(p);
+    return a == 0 ? v.x : a == 1 ? v.y : v.z;
+}
+
+void SetScalar(Transform& t, TransformProp p, float x) {
+    bool world = IsWorld(p);
+    Vec3 v = world ? t.Position() : t.LocalPosition();
+    int a = Axis(p);
+    (a == 0 ? v.x : a == 1 ? v.y : v.z) = x;
+    if (world) t.SetPosition(v);
+    else t.SetLocalPosition(v);
+}
+
+template <class V> V Add(const V& a, const V& b);
+template <class V> V Sub(const V& a, const V& b);
+template <class V> V LerpV(const V& a, const V& b, float t);
+
+// The start value, taken when the tween first plays (a relative end becomes absolute).
+template <class V>
+void CaptureValue(TweenCore& c, V start) {
+    V stop;
+    std::memcpy(&stop, c.to, sizeof(V));
+    if (c.relative) stop = Add(start, stop);
+    std::memcpy(c.from, &start, sizeof(V));
+    std::memcpy(c.to, &stop, sizeof(V));
+}
+
+// The value at eased fraction e of loop `loop` (incremental loops add a span per loop).
+template <class V>
+[[gnu::always_inline]] inline V ValueAt(const TweenCore& c, float e, int loop) {
+    V start, stop;
+    std::memcpy(&start, c.from, sizeof(V));
+    std::memcpy(&stop, c.to, sizeof(V));
+    V span = Sub(stop, start);
+    for (int i = 0; i < loop; ++i) start = Add(start, span);
+    return LerpV(start, Add(start, span), e);
+}
+
+void CaptureTransform(TweenCore& c) {
+    if (IsScalar(c.prop)) CaptureValue<float>(c, GetScalar(*c.subject, c.prop));
+    else CaptureValue<Vec3>(c, GetVec(*c.subject, c.prop));
+}
+
+[[gnu::always_inline]] inline void ApplyTransform(TweenCore& c, float e, int loop) {
+    if (IsScalar(c.prop)) SetScalar(*c.subject, c.prop, ValueAt<float>(c, e, loop));
+    else SetVec(*c.subject, c.prop, ValueAt<Vec3>(c, e, loop));
+}
 
 void RenderChild(TweenCore::Child& ch, float local) {
     TweenCore& t = *ch.tween;
@@ -175,12 +278,9 @@ void RenderSequence(TweenCore& c, float local) {
     }
 }
 
-void Render(TweenCore& c, float time) {
-    if (!c.started) {
-        c.started = true;
-        if (c.capture) c.capture();
-    }
-    int loop = 0;
+// The loop a time falls in and the fraction of the way through it (yoyo loops run back).
+[[gnu::always_inline]] inline float LoopFraction(const TweenCore& c, float time, int& loop) {
+    loop = 0;
     float t = 1;
     if (c.duration > 0) {
         float passes = time / c.duration;
@@ -189,19 +289,39 @@ void Render(TweenCore& c, float time) {
         if (c.loops >= 0 && loop >= std::max(1, c.loops)) { loop = std::max(1, c.loops) - 1; t = 1; }
     }
     bool backwards = c.loopType == LoopType::Yoyo && (loop % 2 == 1);
-    float lt = backwards ? 1 - t : t;
+    return backwards ? 1 - t : t;
+}
+
+void Render(TweenCore& c, float time) {
+    if (!c.started) {
+        c.started = true;
+        if (c.prop != TransformProp::None) CaptureTransform(c);
+        else if (c.capture) c.capture();
+    }
+    int loop;
+    float lt = LoopFraction(c, time, loop);
     if (c.isSequence) RenderSequence(c, Evaluate(c.ease, lt) * c.duration);
+    else if (c.prop != TransformProp::None) ApplyTransform(c, Evaluate(c.ease, lt), c.loopType == LoopType::Incremental ? loop : 0);
     else if (c.apply) c.apply(Evaluate(c.ease, lt), c.loopType == LoopType::Incremental ? loop : 0);
+}
+
+// A started transform tween, the most common kind by far: no call of its own per frame.
+[[gnu::always_inline]] inline void RenderTransform(TweenCore& c, float time) {
+    int loop;
+    float lt = LoopFraction(c, time, loop);
+    ApplyTransform(c, Evaluate(c.ease, lt), c.loopType == LoopType::Incremental ? loop : 0);
 }
 
 void DoKill(TweenCore& c) {
     if (c.killed) return;
     c.killed = true;
+    g_leaving = true;
     if (c.onKill) Engine::Guard("tween kill", c.onKill);
 }
 
 void CompleteTween(TweenCore& c) {
     c.complete = true;
+    g_leaving = true;
     if (c.onComplete) Engine::Guard("tween complete", c.onComplete);
     if (c.autoKill) DoKill(c);
 }
@@ -213,19 +333,19 @@ std::shared_ptr<TweenCore> NewCore(float duration) {
     return c;
 }
 
-template <class V>
-V LerpV(const V& a, const V& b, float t);
 template <> float LerpV(const float& a, const float& b, float t) { return a + (b - a) * t; }
 template <> Vec2 LerpV(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * t; }
 template <> Vec3 LerpV(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 template <> Color LerpV(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
-template <class V> V Add(const V& a, const V& b) { return a + b; }
+template <> float Add(const float& a, const float& b) { return a + b; }
+template <> Vec2 Add(const Vec2& a, const Vec2& b) { return a + b; }
+template <> Vec3 Add(const Vec3& a, const Vec3& b) { return a + b; }
 template <> Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-template <class V> V Sub(const V& a, const V& b) { return a - b; }
+template <> float Sub(const float& a, const float& b) { return a - b; }
+template <> Vec2 Sub(const Vec2& a, const Vec2& b) { return a - b; }
+template <> Vec3 Sub(const Vec3& a, const Vec3& b) { return a - b; }
 template <> Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
 
-// Get and Set are plain lambdas for the transform tweens, so the per-frame apply makes one
-// indirect call, not two.
 // The values live in the tween itself (no allocation of their own, one cache line less
 // per frame); the lambdas hold the raw core, which owns them.
 template <class V, class Get, class Set>
@@ -234,22 +354,18 @@ Tween MakeValue(Get get, Set set, V end, float duration) {
     auto c = NewCore(duration);
     TweenCore* raw = c.get();
     std::memcpy(raw->to, &end, sizeof(V));
-    c->capture = [get, raw] {
-        V start = get(), stop;
-        std::memcpy(&stop, raw->to, sizeof(V));
-        if (raw->relative) stop = Add(start, stop);
-        std::memcpy(raw->from, &start, sizeof(V));
-        std::memcpy(raw->to, &stop, sizeof(V));
-    };
-    c->apply = [raw, set](float e, int loop) {
-        V start, stop;
-        std::memcpy(&start, raw->from, sizeof(V));
-        std::memcpy(&stop, raw->to, sizeof(V));
-        V span = Sub(stop, start);
-        for (int i = 0; i < loop; ++i) start = Add(start, span);
-        set(LerpV(start, Add(start, span), e));
-    };
+    c->capture = [get, raw] { CaptureValue<V>(*raw, get()); };
+    c->apply = [raw, set](float e, int loop) { set(ValueAt<V>(*raw, e, loop)); };
     return Tween(c);
+}
+
+template <class V>
+Tween MakeTransform(Transform* t, TransformProp prop, V end, float duration) {
+    auto c = NewCore(duration);
+    c->prop = prop;
+    c->subject = t;
+    std::memcpy(c->to, &end, sizeof(V));
+    return Tween(c).SetTarget(t);
 }
 }  // namespace
 
@@ -273,6 +389,7 @@ Tween& Tween::OnKill(std::function<void()> fn) { if (core_) core_->onKill = std:
 Tween& Tween::Insert(float at, Tween t) {
     if (!core_ || !core_->isSequence || !t.core_) return *this;
     t.core_->inSequence = true;
+    g_leaving = true;
     float full = t.core_->loops < 0 ? t.core_->duration : t.core_->FullDuration();
     core_->children.push_back({t.core_, at, nullptr, false});
     core_->duration = std::max(core_->duration, at + full);
@@ -295,7 +412,7 @@ void Tween::Pause() { if (core_) core_->paused = true; }
 void Tween::Play() { if (core_) core_->paused = false; }
 void Tween::Kill(bool complete) {
     if (!core_ || core_->killed) return;
-    if (core_->AnyTargetGone()) { core_->killed = true; return; }  // ends quietly
+    if (core_->AnyTargetGone()) { core_->killed = g_leaving = true; return; }  // ends quietly
     if (complete && !core_->complete) {
         core_->delayLeft = 0;
         if (core_->loops >= 0) Render(*core_, core_->FullDuration());
@@ -305,7 +422,7 @@ void Tween::Kill(bool complete) {
 }
 void Tween::Restart() {
     if (!core_ || core_->killed) return;
-    if (core_->AnyTargetGone()) { core_->killed = true; return; }
+    if (core_->AnyTargetGone()) { core_->killed = g_leaving = true; return; }
     core_->elapsed = 0;
     core_->complete = false;
     core_->delayLeft = core_->delay;
@@ -350,36 +467,24 @@ Tween Tweens::Delay(float seconds) {
     return Tween(c);
 }
 
-#define LUMO_TRANSFORM_TWEEN(getExpr, setExpr, Type, endExpr)                                          \
-    MakeValue<Type>([t] { return getExpr; }, [t](Type v) { setExpr; }, endExpr, duration).SetTarget(t)
-
-Tween Tweens::Move(Transform* t, Vec3 end, float duration) { return LUMO_TRANSFORM_TWEEN(t->Position(), t->SetPosition(v), Vec3, end); }
-Tween Tweens::MoveX(Transform* t, float end, float duration) {
-    return LUMO_TRANSFORM_TWEEN(t->Position().x, { Vec3 p = t->Position(); p.x = v; t->SetPosition(p); }, float, end);
-}
-Tween Tweens::MoveY(Transform* t, float end, float duration) {
-    return LUMO_TRANSFORM_TWEEN(t->Position().y, { Vec3 p = t->Position(); p.y = v; t->SetPosition(p); }, float, end);
-}
-Tween Tweens::MoveZ(Transform* t, float end, float duration) {
-    return LUMO_TRANSFORM_TWEEN(t->Position().z, { Vec3 p = t->Position(); p.z = v; t->SetPosition(p); }, float, end);
-}
-Tween Tweens::LocalMove(Transform* t, Vec3 end, float duration) { return LUMO_TRANSFORM_TWEEN(t->LocalPosition(), t->SetLocalPosition(v), Vec3, end); }
+Tween Tweens::Move(Transform* t, Vec3 end, float duration) { return MakeTransform(t, TransformProp::Position, end, duration); }
+Tween Tweens::MoveX(Transform* t, float end, float duration) { return MakeTransform(t, TransformProp::PositionX, end, duration); }
+Tween Tweens::MoveY(Transform* t, float end, float duration) { return MakeTransform(t, TransformProp::PositionY, end, duration); }
+Tween Tweens::MoveZ(Transform* t, float end, float duration) { return MakeTransform(t, TransformProp::PositionZ, end, duration); }
+Tween Tweens::LocalMove(Transform* t, Vec3 end, float duration) { return MakeTransform(t, TransformProp::LocalPosition, end, duration); }
 Tween Tweens::LocalMoveX(Transform* t, float end, float duration) {
-    return LUMO_TRANSFORM_TWEEN(t->LocalPosition().x, { Vec3 p = t->LocalPosition(); p.x = v; t->SetLocalPosition(p); }, float, end);
+    return MakeTransform(t, TransformProp::LocalPositionX, end, duration);
 }
 Tween Tweens::LocalMoveY(Transform* t, float end, float duration) {
-    return LUMO_TRANSFORM_TWEEN(t->LocalPosition().y, { Vec3 p = t->LocalPosition(); p.y = v; t->SetLocalPosition(p); }, float, end);
+    return MakeTransform(t, TransformProp::LocalPositionY, end, duration);
 }
 Tween Tweens::LocalMoveZ(Transform* t, float end, float duration) {
-    return LUMO_TRANSFORM_TWEEN(t->LocalPosition().z, { Vec3 p = t->LocalPosition(); p.z = v; t->SetLocalPosition(p); }, float, end);
+    return MakeTransform(t, TransformProp::LocalPositionZ, end, duration);
 }
-Tween Tweens::Scale(Transform* t, Vec3 end, float duration) { return LUMO_TRANSFORM_TWEEN(t->LocalScale(), t->SetLocalScale(v), Vec3, end); }
+Tween Tweens::Scale(Transform* t, Vec3 end, float duration) { return MakeTransform(t, TransformProp::LocalScale, end, duration); }
 Tween Tweens::Scale(Transform* t, float end, float duration) { return Scale(t, Vec3{end, end, end}, duration); }
-Tween Tweens::Rotate(Transform* t, Vec3 end, float duration) { return LUMO_TRANSFORM_TWEEN(t->EulerAngles(), t->SetEulerAngles(v), Vec3, end); }
-Tween Tweens::LocalRotate(Transform* t, Vec3 end, float duration) {
-    return LUMO_TRANSFORM_TWEEN(t->LocalEulerAngles(), t->SetLocalEulerAngles(v), Vec3, end);
-}
-#undef LUMO_TRANSFORM_TWEEN
+Tween Tweens::Rotate(Transform* t, Vec3 end, float duration) { return MakeTransform(t, TransformProp::Euler, end, duration); }
+Tween Tweens::LocalRotate(Transform* t, Vec3 end, float duration) { return MakeTransform(t, TransformProp::LocalEuler, end, duration); }
 
 // ---- by id ----
 
@@ -416,6 +521,7 @@ int Tweens::KillTarget(Object* target, bool complete) {
 }
 void Tweens::KillAll() {
     for (auto& c : g_active) c->killed = true;
+    g_leaving = true;
     if (!g_advancing) g_active.clear();  // else the end of Advance drops them
 }
 int Tweens::ActiveCount() {
@@ -431,7 +537,7 @@ void Tweens::Advance(float scaledDelta, float unscaledDelta) {
         // A reference to the tween, not to the slot: callbacks may add tweens.
         TweenCore& c = *g_active[i];
         if (c.killed || c.inSequence || c.paused || c.complete) continue;
-        if (c.AnyTargetGone()) { c.killed = true; continue; }  // ends quietly
+        if (c.isSequence ? c.AnyTargetGone() : c.TargetGone()) { c.killed = g_leaving = true; continue; }  // ends quietly
         float dt = c.unscaled ? unscaledDelta : scaledDelta;
         if (dt <= 0 && c.started && c.duration > 0) continue;  // stands still (time scale 0)
         if (c.delayLeft > 0) {
@@ -443,12 +549,15 @@ void Tweens::Advance(float scaledDelta, float unscaledDelta) {
         c.elapsed += dt;
         float full = c.FullDuration();
         bool done = c.loops >= 0 && c.elapsed >= full;
-        Render(c, done ? full : c.elapsed);
+        if (c.started && c.prop != TransformProp::None) RenderTransform(c, done ? full : c.elapsed);
+        else Render(c, done ? full : c.elapsed);
         if (c.killed) continue;  // by a nested callback
         if (c.onUpdate) Engine::Guard("tween update", c.onUpdate);
         if (done && !c.killed) CompleteTween(c);
     }
     g_advancing = false;
+    if (!g_leaving) return;
+    g_leaving = false;
     // Compaction keeps the vector's capacity: no allocation in a steady frame.
     g_active.erase(std::remove_if(g_active.begin(), g_active.end(),
                                   [](const std::shared_ptr<TweenCore>& c) {

@@ -24,18 +24,15 @@ std::vector<Canvas*>& Existing() {
 }
 }  // namespace
 
-Canvas::Canvas() { Existing().push_back(this); }
+Canvas::Canvas() {
+    AddTag(kCanvasTag);
+    Existing().push_back(this);
+}
 Canvas::~Canvas() { std::erase(Existing(), this); }
 
 Canvas* Canvas::On(const GameObject* obj) {
     if (!obj) return nullptr;
-    bool any = false;
-    for (Canvas* c : Existing())
-        if (c->gameObject() == obj) {
-            any = true;
-            break;
-        }
-    return any ? obj->GetComponent<Canvas>() : nullptr;
+    return static_cast<Canvas*>(obj->FirstTagged(kCanvasTag));
 }
 
 void Canvas::SetScaleFactor(float f) { scaleFactor_ = f > 0 && std::isfinite(f) ? f : 1.0f; }
@@ -93,7 +90,7 @@ float CanvasScaler::ComputeScaleFactor(int w, int h) const {
 
 void CanvasScaler::Apply() {
     seenVersion_ = Screen::SizeVersion();
-    Canvas* c = GetComponent<Canvas>();
+    Canvas* c = Canvas::On(gameObject());
     if (!c) return;
     Seen now{Screen::Width(), Screen::Height(), uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor};
     if (c == applied_ && now == seen_) return;
@@ -115,7 +112,7 @@ void ForGroups(const GameObject* obj, Fn&& fn) {
         bool stop = false;
         // Over the components in place: GetComponents would build a list on every hit test.
         for (const auto& c : t->gameObject()->Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = c->HasTag(Component::kCanvasGroupTag) ? static_cast<CanvasGroup*>(c.get()) : nullptr;
             if (!g || !g->Enabled()) continue;
             if (!fn(g)) return;
             stop = stop || g->ignoreParentGroups;

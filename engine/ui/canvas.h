@@ -53,6 +53,7 @@ private:
 
 class CanvasScaler : public Component {
 public:
+    CanvasScaler() { AddTag(kCanvasScalerTag); }
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1920, 1080};
@@ -81,6 +82,7 @@ private:
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { AddTag(kCanvasGroupTag); }
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -18,8 +18,8 @@ void CollectHits(GameObject* o, Vec2 screen, int& order, std::vector<RaycastHit2
     if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
     bool blocks = true, checked = false;
     for (auto& c : o->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g) continue;
+        if (!c->HasTag(Component::kGraphicTag)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
         int depth = order++;
         if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
         if (!checked) { blocks = CanvasGroup::EffectiveBlocksRaycasts(o); checked = true; }
@@ -38,6 +38,7 @@ std::vector<RaycastHit2D> GraphicRaycaster::Raycast(Vec2 screen) const {
 }
 
 void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastHit2D>& out) const {
+    RectTransform::SizeMemo memo;
     out.clear();
     GameObject* root = gameObject();
     if (!root) return;
@@ -56,10 +57,11 @@ void GraphicRaycaster::RaycastAll(Vec2 screen, std::vector<RaycastHit2D>& out) {
     // Main loop only, and nothing a ray-cast runs casts again: the lists can be shared.
     static std::vector<Canvas*> canvases;
     static std::vector<RaycastHit2D> hits;
+    RectTransform::SizeMemo memo;  // nothing a rect's size depends on changes while casting
     out.clear();
     Canvas::AllCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        auto* rc = (*it)->GetComponent<GraphicRaycaster>();
+        auto* rc = static_cast<GraphicRaycaster*>((*it)->gameObject()->FirstTagged(Component::kRaycasterTag));
         if (!rc || !rc->IsActiveAndEnabled()) continue;
         rc->Raycast(screen, hits);
         out.insert(out.end(), hits.begin(), hits.end());

@@ -18,6 +18,7 @@ struct RaycastHit2D {
 
 class GraphicRaycaster : public Component {
 public:
+    GraphicRaycaster() { AddTag(kRaycasterTag); }
     bool WantsUpdate() const override { return false; }
     // Every raycast-target graphic of this canvas under the screen point, topmost first;
     // skips inactive objects, non-targets and graphics under groups that do not block.

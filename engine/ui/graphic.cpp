@@ -17,7 +17,7 @@ bool Graphic::Raycast(Vec2 screen) const {
 Color Graphic::DrawColor() const {
     Color c = color;
     for (const auto& comp : gameObject()->Components())
-        if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->TintTarget() == this) {
+        if (auto* s = comp->HasTag(kSelectableTag) ? static_cast<Selectable*>(comp.get()) : nullptr; s && s->TintTarget() == this) {
             c = c * s->CurrentTint();
             break;
         }

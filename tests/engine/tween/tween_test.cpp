@@ -155,6 +155,50 @@ TEST_F(TweenTest, Loops) {
     }
 }
 
+// Each transform shortcut drives its own property, in world or local space, from where the
+// transform stands when the tween starts; the child sits under a moved parent so the two
+// spaces differ.
+TEST_F(TweenTest, TransformShortcutsDriveTheirPropertyInTheirSpace) {
+    struct Case {
+        const char* name;
+        std::function<Tween(Transform*)> make;
+        std::function<Vec3(Transform*)> read;
+        Vec3 expected;
+    };
+    const Vec3 start{1, 2, 3};  // the child's local position; the parent stands at (10, 0, 0)
+    const Case cases[] = {
+        {"Move", [](Transform* t) { return Tweens::Move(t, {20, 4, 6}, 1); }, [](Transform* t) { return t->Position(); }, {15.5f, 3, 4.5f}},
+        {"MoveX", [](Transform* t) { return Tweens::MoveX(t, 21, 1); }, [](Transform* t) { return t->Position(); }, {16, 2, 3}},
+        {"MoveY", [](Transform* t) { return Tweens::MoveY(t, 4, 1); }, [](Transform* t) { return t->Position(); }, {11, 3, 3}},
+        {"MoveZ", [](Transform* t) { return Tweens::MoveZ(t, 5, 1); }, [](Transform* t) { return t->Position(); }, {11, 2, 4}},
+        {"LocalMove", [](Transform* t) { return Tweens::LocalMove(t, {3, 4, 5}, 1); }, [](Transform* t) { return t->LocalPosition(); }, {2, 3, 4}},
+        {"LocalMoveX", [](Transform* t) { return Tweens::LocalMoveX(t, 3, 1); }, [](Transform* t) { return t->LocalPosition(); }, {2, 2, 3}},
+        {"LocalMoveY", [](Transform* t) { return Tweens::LocalMoveY(t, 4, 1); }, [](Transform* t) { return t->LocalPosition(); }, {1, 3, 3}},
+        {"LocalMoveZ", [](Transform* t) { return Tweens::LocalMoveZ(t, 5, 1); }, [](Transform* t) { return t->LocalPosition(); }, {1, 2, 4}},
+        {"Scale", [](Transform* t) { return Tweens::Scale(t, 3.0f, 1); }, [](Transform* t) { return t->LocalScale(); }, {2, 2, 2}},
+        {"LocalRotate", [](Transform* t) { return Tweens::LocalRotate(t, {0, 90, 0}, 1); }, [](Transform* t) { return t->LocalEulerAngles(); }, {0, 45, 0}},
+        {"relative MoveX", [](Transform* t) { return Tweens::MoveX(t, 4, 1).SetRelative(); }, [](Transform* t) { return t->Position(); }, {13, 2, 3}},
+        {"incremental LocalMoveY", [](Transform* t) { return Tweens::LocalMoveY(t, 4, 1).SetLoops(3, LoopType::Incremental); },
+         [](Transform* t) { return t->LocalPosition(); }, {1, 7, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        Transform* parent = Obj("parent");
+        parent->SetPosition({10, 0, 0});
+        Transform* child = Obj("child");
+        child->SetParent(parent, false);
+        child->SetLocalPosition(start);
+        c.make(child).SetEase(Ease::Linear);
+        // Half way; the incremental case is half way through its third loop.
+        StepReal(std::string(c.name).rfind("incremental", 0) == 0 ? 2.5 : 0.5);
+        Vec3 got = c.read(child);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(got.y, c.expected.y, 1e-3);
+        EXPECT_NEAR(got.z, c.expected.z, 1e-3);
+    }
+}
+
 TEST_F(TweenTest, SequenceAppendsJoinsWaitsAndCallsBack) {
     Vec3 p{};
     auto axis = [&p](float Vec3::*a, float seconds) {

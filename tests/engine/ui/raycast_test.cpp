@@ -33,6 +33,23 @@ TEST_F(UiTest, RaycastSkipsInactiveDisabledNonTargetsAndNonBlockingGroups) {
     EXPECT_EQ(TopNames({50, 50}), "base");
 }
 
+// A child stretched over its parent takes its size from it: resizing the parent or the
+// screen between two casts moves what the next cast hits (sizes are kept only within one).
+TEST_F(UiTest, RaycastSeesSizesChangedBetweenCasts) {
+    GameObject* panel = Box("panel", {0, 0, 200, 200});
+    GameObject* fill = Box("fill", {0, 0, 0, 0}, panel);
+    auto* rt = GetRect(fill);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
+    EXPECT_EQ(TopNames({150, 150}), "fill,panel");
+    EXPECT_EQ(TopNames({350, 350}), "");
+    GetRect(panel)->SetSizeDelta({400, 400});
+    EXPECT_EQ(TopNames({350, 350}), "fill,panel");
+    rt->SetAnchors({0, 0}, {0.5f, 0.5f});
+    EXPECT_EQ(TopNames({350, 350}), "panel");
+}
+
 TEST_F(UiTest, CanvasesAreHitBySortingOrderThenCreation) {
     GameObject* top = CreateCanvas("Top", 5);
     GameObject* later = CreateCanvas("Later", 0);

@@ -175,7 +175,7 @@ TEST_F(CrossingTest, CarsWaitForAWalkerOnTheCrosswalkAndGoOnOnceItIsClear) {
         TrafficCar& me = system->Sim().Cars()[size_t(car)];
         if (c.turn >= 0) {
             me.route[1] = c.turn;
-            me.route[2] = g.At(c.turn).next.front();
+            me.route[2] = system->Sim().Graph().At(c.turn).next.front();  // this run's graph
         }
         float closest = 1e9f;
         bool heldBack = false;  // slowed to a crawl or stood

@@ -11,6 +11,9 @@ namespace {
 
 class BrowserDownloadService;
 BrowserDownloadService* g_service = nullptr;
+// Transfer and decode numbers of the process, never reused: an answer of the browser that
+// comes after its service was replaced finds no job.
+int g_nextId = 1;
 
 // fetch with a total time cap (AbortController), the size cap checked on the declared
 // length and on the bytes as they arrive, and the final address's scheme checked after
@@ -144,6 +147,8 @@ EM_JS(int, lumo_web_decode, (int id, const uint8_t* data, int size), {
                 };
                 // A worker that died takes its pictures with it.
                 worker.onerror = () => {
+                    worker.terminate();
+                    Module.lumoPictureWorker = null;  // the game's own decoder from now on
                     for (const pending of Module.lumoPicturesPending) done(pending, null, 0, 0, "the picture cannot be decoded");
                     Module.lumoPicturesPending.clear();
                 };
@@ -188,6 +193,7 @@ public:
         auto it = decoding_.find(id);
         if (it == decoding_.end()) return nullptr;
         Decoding& d = it->second;
+        if (d.job->CancelRequested()) return nullptr;
         if (width != d.width || height != d.height) return nullptr;  // the header said otherwise: trust neither
         try {
             d.picture.width = width;
@@ -214,7 +220,7 @@ public:
 
 protected:
     void StartDownload(std::shared_ptr<lumo::PictureJob> job) override {
-        int id = nextId_++;
+        int id = g_nextId++;
         running_[id] = job;
         lumo_web_fetch(id, job->Source().c_str(), int(fetch_.maxBytes), fetch_.totalTimeoutMs);
     }
@@ -225,7 +231,7 @@ protected:
         // knows (GIF, WebP, 20000 x 20000 pixels) without asking.
         if (!lumo::ReadPictureHeader(bytes.data(), bytes.size(), Limits(), width, height, error))
             return job->Finish(std::move(error));
-        int id = nextId_++;
+        int id = g_nextId++;
         decoding_[id] = Decoding{job, width, height, {}, {}};
         if (lumo_web_decode(id, bytes.data(), int(bytes.size()))) return;
         // A browser without createImageBitmap: the engine's decoder, here and now.
@@ -237,7 +243,6 @@ protected:
 
 private:
     lumo::FetchLimits fetch_;
-    int nextId_ = 1;
     std::map<int, std::shared_ptr<lumo::PictureJob>> running_;
     struct Decoding {
         std::shared_ptr<lumo::PictureJob> job;

@@ -206,6 +206,24 @@ try {
   figures.bigPictureEngineDecoderFrameMs = worstGap(engineStamps);
   check(bigAnswer.startsWith("ok 4096 4096 same"), "a 4096 x 4096 picture decodes to the engine decoder's pixels");
 
+  // A browser without createImageBitmap: the game's own decoder takes the pictures.
+  // (A context of its own: its store is not the main page's.)
+  const plainContext = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const plain = await plainContext.newPage();
+  await plain.addInitScript(() => { delete window.createImageBitmap; });
+  await plain.goto(base);
+  await plain.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  const plainAnswer = await plain.evaluate((b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const at = Module._malloc(bytes.length);
+    Module.HEAPU8.set(bytes, at);
+    Module._lumo_web_decode_test(at, bytes.length);
+    Module._free(at);
+    return Module.ccall("lumo_web_query", "string", ["string"], ["decoded"]);
+  }, colours.toString("base64"));
+  check(plainAnswer === "ok 5 3 same 255 0 0 255", `without createImageBitmap the game's decoder decodes at once (${plainAnswer})`);
+  await plainContext.close();
+
   // ---- coins earned, kept over a reload ----
   await click("MainPanel/signBtn");
   await waitActive("SignPanel/checkInButtons0");

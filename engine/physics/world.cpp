@@ -159,8 +159,14 @@ void World::SyncFromTransforms() {
     }
     if (scan) {
         nestedOwn.clear();
-        for (ColliderState* s : colliders)
-            if (s->object && s->transform->Parent()) nestedOwn.push_back(s);
+        ridingOwn.clear();
+        ownTriggers.clear();
+        for (ColliderState* s : colliders) {
+            if (!s->object) continue;
+            if (s->transform->Parent()) nestedOwn.push_back(s);
+            if (s->body) ridingOwn.push_back(s);
+            if (s->tag.kind == ObjKind::Trigger) ownTriggers.push_back(s);
+        }
     }
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyState* b = bodies[i];
@@ -296,7 +302,7 @@ void World::WriteBack() {
         b->syncedAt = Transform::LatestChangeStamp();
     }
     // Triggers riding on bodies follow their (now updated) Transforms.
-    for (ColliderState* s : colliders)
+    for (ColliderState* s : ownChanged ? colliders : ridingOwn)
         if (s->object && s->body && s->transform->ChangedSince(s->syncedAt)) {
             Pose p = ReadPose(s->transform);
             if (!(p == s->pose)) PlaceOwnObject(s, p);

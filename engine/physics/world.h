@@ -224,6 +224,9 @@ struct World {
     // Own objects whose Transforms have a parent, as of the last full scan: while no own
     // object came or went and no watched Transform changed, only these can have moved.
     std::vector<ColliderState*> nestedOwn;
+    // Own objects riding on bodies, and triggers, by id, as of the last full scan (the step
+    // after it reads these instead of every collider while ownChanged stays false).
+    std::vector<ColliderState*> ridingOwn, ownTriggers;
     bool ownChanged = true;  // an own object came or went since the last full scan
 
     // Lifecycle, called by the components.

@@ -555,6 +555,10 @@ private:
             return Bad(why, "found " + (seen.empty() ? std::string("nothing sent") : "only: " + seen));
         }
         if (what == "moved" || what == "near") return ExpectPlace(what, rest, why);
+        if (what == "inside") return ExpectInside(rest, why);
+        if (what == "smooth") return ExpectSmooth(rest, why);
+        if (what == "turned") return ExpectTurned(rest, why);
+        if (what == "upright") return ExpectUpright(rest, why);
         return Bad(why, "unknown expectation '" + what + "'");
     }
 
@@ -582,6 +586,7 @@ private:
         lumo::GameObject* obj = Find(path);
         if (!obj) return Bad(why, "no object at " + path);
         marks_[path] = obj->transform()->Position();
+        markHeadings_[path] = Heading(obj);
         return true;
     }
 
@@ -610,6 +615,90 @@ private:
         if (!other) return Bad(why, "found no object at " + w[1]);
         float dist = Horizontal(p, other->transform()->Position());
         if (dist > d) return Bad(why, "found them " + FormatFloat(dist) + " units apart");
+        return true;
+    }
+
+    // expect inside PATH X0 Z0 X1 Z1 YMIN: the object stands over the plan's rectangle and no
+    // lower than YMIN (a car that left the city or fell through the ground fails it).
+    bool ExpectInside(const std::string& rest, std::string& why) {
+        std::string tail;
+        auto w = Split(rest, 6, tail);
+        double v[5];
+        bool ok = w.size() == 6 && tail.empty();
+        for (int i = 0; ok && i < 5; ++i) ok = ParseDouble(w[size_t(i) + 1], v[i]);
+        if (!ok || v[0] > v[2] || v[1] > v[3]) return Bad(why, "expect inside PATH X0 Z0 X1 Z1 YMIN");
+        lumo::GameObject* obj = Find(w[0]);
+        if (!obj) return Bad(why, "found no object at " + w[0]);
+        lumo::Vec3 p = obj->transform()->Position();
+        if (p.x < v[0] || p.x > v[2] || p.z < v[1] || p.z > v[3] || p.y < v[4])
+            return Bad(why, "found it at " + FormatFloat(p.x) + " " + FormatFloat(p.y) + " " + FormatFloat(p.z));
+        return true;
+    }
+
+    static float Heading(lumo::GameObject* obj) {
+        lumo::Vec3 f = obj->transform()->Forward();
+        return std::atan2(f.x, f.z) * lumo::kRad2Deg;
+    }
+
+    // expect turned PATH DEG: the object's heading is at least DEG degrees off its heading
+    // at its mark, either way.
+    bool ExpectTurned(const std::string& rest, std::string& why) {
+        std::string tail;
+        auto w = Split(rest, 2, tail);
+        double deg;
+        if (w.size() != 2 || !tail.empty() || !ParseDouble(w[1], deg) || deg < 0 || deg > 180)
+            return Bad(why, "expect turned PATH DEG");
+        lumo::GameObject* obj = Find(w[0]);
+        if (!obj) return Bad(why, "found no object at " + w[0]);
+        auto mark = markHeadings_.find(w[0]);
+        if (mark == markHeadings_.end()) return Bad(why, w[0] + " has no mark (mark PATH first)");
+        float off = std::fabs(std::remainder(Heading(obj) - mark->second, 360.0f));
+        if (off < deg) return Bad(why, "found it turned " + FormatFloat(off) + " degrees");
+        return true;
+    }
+
+    // expect upright PATH: the object stands on the road the right way up: its up axis within
+    // 20 degrees of the vertical and its origin (a car's wheels) within 0.3 m of the ground.
+    bool ExpectUpright(const std::string& path, std::string& why) {
+        if (path.empty()) return Bad(why, "expect upright PATH");
+        lumo::GameObject* obj = Find(path);
+        if (!obj) return Bad(why, "found no object at " + path);
+        lumo::Vec3 up = obj->transform()->Up(), p = obj->transform()->Position();
+        if (up.y < 0.94f || p.y < -0.05f || p.y > 0.3f)
+            return Bad(why, "found its up axis at y " + FormatFloat(up.y) + ", its origin " + FormatFloat(p.y) + " high");
+        return true;
+    }
+
+    // expect smooth PATH N D: runs N frames; in each the object as a drawn frame shows it
+    // (between its last two physics states) has moved at least D units (horizontally) from
+    // the frame before. Frames at 60 Hz over physics at 50 Hz: without drawn poses every
+    // sixth frame shows no movement at all.
+    bool ExpectSmooth(const std::string& rest, std::string& why) {
+        std::string tail;
+        auto w = Split(rest, 3, tail);
+        long n;
+        double d;
+        if (w.size() != 3 || !tail.empty() || !ParseInt(w[1], n) || n < 1 || n > 36000 || !ParseDouble(w[2], d) || d < 0)
+            return Bad(why, "expect smooth PATH N D");
+        lumo::GameObject* obj = Find(w[0]);
+        if (!obj) return Bad(why, "found no object at " + w[0]);
+        auto drawn = [&] {
+            lumo::Engine::BeginDraw();
+            lumo::Vec3 p = obj->transform()->Position();
+            lumo::Engine::EndDraw();
+            return p;
+        };
+        lumo::Vec3 last = drawn();
+        float least = 1e30f;
+        for (long i = 0; i < n; ++i) {
+            Frame();
+            lumo::Vec3 now = drawn();
+            float step = Horizontal(now, last);
+            least = std::min(least, step);
+            if (step < d) return Bad(why, "frame " + std::to_string(i + 1) + " moved it " + FormatFloat(step));
+            last = now;
+        }
+        std::printf("smooth: %s least step %s over %ld frames\n", w[0].c_str(), FormatFloat(least).c_str(), n);
         return true;
     }
 
@@ -687,6 +776,7 @@ private:
     Logs logs_;
     Unmatched<SentMessage> sent_;
     std::map<std::string, lumo::Vec3> marks_;
+    std::map<std::string, float> markHeadings_;  // degrees, clockwise from +z
 };
 
 }  // namespace

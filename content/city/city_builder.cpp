@@ -68,6 +68,7 @@ private:
     float SurfaceAt(float x, float z) const;
 
     void Ground();
+    void Edge(Rect outer);
     void Markings();
     void Blocks();
     void BlockBuildings(const Block& b, Rect in, float y);
@@ -208,6 +209,48 @@ void Builder::Ground() {
     lampsAlong(grid.x0 - 0.7f, grid.z0, grid.x0 - 0.7f, grid.z1, {1, 0});
     lampsAlong(grid.x1 + 0.7f, grid.z0, grid.x1 + 0.7f, grid.z1, {-1, 0});
     lampsAlong(grid.x0, grid.z0 - 0.7f, grid.x1, grid.z0 - 0.7f, {0, 1});
+    Edge(outer);
+}
+
+// The city ends at a stone wall a verge beyond its outer sidewalks, with wooded hills
+// rising behind it; on the harbour side the quay and the water are the edge. The wall's
+// solid stands well above its stones, so no car that comes off a kerb flies over it.
+void Builder::Edge(Rect outer) {
+    const float kVerge = 10, kHeight = 1.2f, kThick = 0.6f, kSolidHeight = 4;
+    Rect land{d_.groundX0, d_.groundZ0, d_.groundX1, d_.groundZ1};
+    Rect wall = outer.Inset(-kVerge);
+    wall = {std::max(wall.x0, land.x0 + 1), std::max(wall.z0, land.z0 + 1), std::min(wall.x1, land.x1 - 1),
+            std::min(wall.z1, land.z1 - 1)};
+    bool harbour = false;
+    for (const Place& w : d_.places)
+        if (w.kind == PlaceKind::Water && w.z + w.d * 0.5f <= outer.z0 + 1 && w.z + w.d * 0.5f > outer.z0 - 40) harbour = true;
+    // Along the harbour the side walls run down to the water's edge.
+    if (harbour) wall.z0 = land.z0;
+    auto run = [&](Vec2 a, Vec2 b, Vec2 out) {
+        Vec2 m = (a + b) * 0.5f;
+        float len = Vec2::Distance(a, b) + kThick;
+        bool alongX = std::fabs(b.x - a.x) > std::fabs(b.y - a.y);
+        Vec3 size = alongX ? Vec3{len, kHeight, kThick} : Vec3{kThick, kHeight, len};
+        kit_.Box({m.x, kHeight * 0.5f, m.y}, size, p_.concrete);
+        kit_.Box({m.x, kHeight + 0.06f, m.y}, {size.x + 0.1f, 0.12f, size.z + 0.1f}, p_.parapet);
+        Vec3 solid = alongX ? Vec3{len, kSolidHeight, 1.0f} : Vec3{1.0f, kSolidHeight, len};
+        kit_.Solid({m.x, kSolidHeight * 0.5f, m.y}, solid);
+        // Hills behind the wall, with a few trees on their flanks.
+        float step = 44;
+        for (float s = step * 0.5f; s < len; s += step) {
+            Vec2 at = a + (b - a).Normalized() * s;
+            float k = std::fabs(std::sin(at.x * 0.37f + at.y * 0.71f));
+            Vec2 hill = at + out * (26 + 8 * k);
+            float wide = 52 + 14 * k, high = 16 + 10 * k;
+            kit_.Ball({hill.x, -3.0f, hill.y}, alongX ? Vec3{wide, high, 40} : Vec3{40, high, wide}, p_.grass);
+            Vec2 tree = at + out * 7 + (b - a).Normalized() * (9 * k - 4);
+            kit_.Tree(tree.x, tree.y, 0, 1.2f);
+        }
+    };
+    run({wall.x0, wall.z1}, {wall.x1, wall.z1}, {0, 1});
+    run({wall.x0, wall.z0}, {wall.x0, wall.z1}, {-1, 0});
+    run({wall.x1, wall.z0}, {wall.x1, wall.z1}, {1, 0});
+    if (!harbour) run({wall.x0, wall.z0}, {wall.x1, wall.z0}, {0, -1});
 }
 
 void Builder::Markings() {
@@ -717,9 +760,12 @@ void Builder::Traffic() {
     s.carLayer = kTrafficLayer;
     const Palette& pal = p_;
     system->Setup(ToRoadNetwork(d_), s, lumo::Random::Next(), [&pal](GameObject* car, int i) {
-        // Mostly everyday colours, every fifth car a taxi.
+        // Mostly everyday colours and shapes, every fifth car a taxi.
+        static const CarShape kShapes[] = {CarShape::Sedan,  CarShape::Hatchback, CarShape::Suv,    CarShape::Estate,
+                                           CarShape::Van,    CarShape::Sedan,     CarShape::Pickup, CarShape::Hatchback,
+                                           CarShape::Sports, CarShape::Suv,       CarShape::Sedan};
         size_t paint = i % 5 == 4 ? 4 : size_t(i * 7 + 3) % pal.carPaints.size();
-        AddCarLook(car, pal.carPaints[paint]);
+        AddCarLook(car, pal.carPaints[paint], i % 5 == 4 ? CarShape::Taxi : kShapes[size_t(i * 3) % 11]);
     });
     system->SetSignalMaterials(p_.signal[0], p_.signal[1], p_.signal[2]);
     // A signal head on the right-hand corner of every approach to a crossing with lights.

@@ -78,16 +78,6 @@ void AppendBox(lumo::Mesh& m, Vec3 size, Vec2 tile, bool withTop, bool withBotto
     }
 }
 
-void AppendMesh(lumo::Mesh& out, const lumo::Mesh& in, const Mat4& m) {
-    uint32_t base = uint32_t(out.vertices.size());
-    for (size_t i = 0; i < in.vertices.size(); ++i) {
-        out.vertices.push_back(m.MultiplyPoint(in.vertices[i]));
-        out.normals.push_back(m.MultiplyVector(in.normals[i]).Normalized());
-        out.uv.push_back(in.uv[i]);
-    }
-    for (uint32_t k : in.indices) out.indices.push_back(base + k);
-}
-
 const lumo::Mesh& UnitCube() {
     static std::shared_ptr<lumo::Mesh> m = lumo::Mesh::Cube();
     return *m;
@@ -184,52 +174,40 @@ const Palette& GetPalette() {
     return p;
 }
 
-const CarMeshes& GetCarMeshes() {
-    static const CarMeshes c = [] {
-        CarMeshes m;
-        const float L = kCarLength, W = kCarWidth;
-        auto box = [](Vec3 centre, Vec3 size) {
-            auto mesh = std::make_shared<lumo::Mesh>();
-            AppendBox(*mesh, size, {}, true, true);
-            for (Vec3& v : mesh->vertices) v += centre;
-            return mesh;
-        };
-        m.body = box({0, 0.72f, 0}, {W, 0.62f, L});
-        // The cabin sits a little back, narrower, with a sloped look from two boxes.
-        m.dark = box({0, 1.28f, -0.25f}, {W * 0.84f, 0.52f, L * 0.5f});
-        auto bonnet = box({0, 1.08f, -0.25f + L * 0.25f + 0.25f}, {W * 0.8f, 0.14f, 0.5f});
-        AppendMesh(*m.dark, *bonnet, Mat4::Identity());
-        for (int i = 0; i < 4; ++i) {
-            float x = (i % 2 == 0 ? -1.0f : 1.0f) * (W * 0.5f - 0.12f);
-            float z = (i < 2 ? 1.0f : -1.0f) * (L * 0.5f - 0.75f);
-            Mat4 t = Mat4::TRS({x, 0.36f, z}, Quat::AngleAxis(90, {0, 0, 1}), {0.72f, 0.26f, 0.72f});
-            AppendMesh(*m.dark, LowCylinder(), t);
-        }
-        m.headLamps = std::make_shared<lumo::Mesh>();
-        m.tailLamps = std::make_shared<lumo::Mesh>();
-        for (int side = -1; side <= 1; side += 2) {
-            AppendMesh(*m.headLamps, *box({side * W * 0.32f, 0.82f, L * 0.5f + 0.01f}, {0.34f, 0.16f, 0.04f}), Mat4::Identity());
-            AppendMesh(*m.tailLamps, *box({side * W * 0.34f, 0.86f, -L * 0.5f - 0.01f}, {0.32f, 0.14f, 0.04f}), Mat4::Identity());
-        }
-        return m;
-    }();
-    return c;
-}
-
-void AddCarLook(lumo::GameObject* car, const MaterialPtr& paint) {
-    const CarMeshes& m = GetCarMeshes();
+void AddCarLook(lumo::GameObject* car, const MaterialPtr& paint, CarShape shape) {
     const Palette& p = GetPalette();
-    auto part = [&](const char* name, const std::shared_ptr<lumo::Mesh>& mesh, const MaterialPtr& mat) {
-        lumo::GameObject* go = lumo::GameObject::Create(name, car->transform());
+    // Each shape at a size of its own within the traffic's solid.
+    float length = kCarLength, height = 1.45f, width = kCarWidth;
+    switch (shape) {
+        case CarShape::Hatchback: length = 3.9f, height = 1.5f, width = 1.72f; break;
+        case CarShape::Sports: length = 4.3f, height = 1.2f; break;
+        case CarShape::Estate: length = 4.5f; break;
+        case CarShape::Suv: length = 4.5f, height = 1.75f; break;
+        case CarShape::Pickup: length = 4.6f, height = 1.75f; break;
+        case CarShape::Van: length = 4.6f, height = 2.0f; break;
+        default: break;
+    }
+    const CarLook& look = GetCarLook(shape, length, width, height);
+    auto part = [&](const char* name, lumo::Transform* under, const std::shared_ptr<lumo::Mesh>& mesh, const MaterialPtr& mat) {
+        lumo::GameObject* go = lumo::GameObject::Create(name, under);
         go->SetLayer(car->layer());
         auto* r = go->AddComponent<lumo::MeshRenderer>();
         r->mesh = mesh;
         r->SetSharedMaterial(mat);
     };
-    part("Body", m.body, paint);
-    part("Glass", m.dark, p.carGlass);
-    part("HeadLamps", m.headLamps, p.headLamp);
-    part("TailLamps", m.tailLamps, p.tailLamp);
+    lumo::Transform* t = car->transform();
+    part("Body", t, look.body, paint);
+    part("Glass", t, look.glass, p.carGlass);
+    part("HeadLamps", t, look.headLamps, p.headLamp);
+    part("TailLamps", t, look.tailLamps, p.tailLamp);
+    if (look.sign) part("Sign", t, look.sign, p.headLamp);
+    for (int i = 0; i < 4; ++i) {
+        lumo::GameObject* wheel = lumo::GameObject::Create("Wheel" + std::to_string(i), t);
+        wheel->SetLayer(car->layer());
+        wheel->transform()->SetLocalPosition(look.wheels[i]);
+        part("Tyre", wheel->transform(), look.tyre, p.tyre);
+        part("Hub", wheel->transform(), look.hub, p.metal);
+    }
 }
 
 void Kit::Box(Vec3 centre, Vec3 size, const MaterialPtr& m, float yaw) {
@@ -352,11 +330,14 @@ void Kit::Kiosk(float x, float z, float yaw, float y) {
 }
 
 void Kit::ParkedCar(float x, float z, float yaw, int paint) {
-    const CarMeshes& m = GetCarMeshes();
     const Palette& p = GetPalette();
+    // Parked cars come in the everyday shapes, by their paint.
+    const CarShape shapes[] = {CarShape::Sedan, CarShape::Hatchback, CarShape::Estate, CarShape::Suv};
+    const CarLook& look = GetCarLook(shapes[size_t(paint) % 4], kCarLength, kCarWidth, 1.45f);
     Mat4 t = Mat4::TRS({x, 0, z}, Quat::AngleAxis(yaw, {0, 1, 0}), {1, 1, 1});
-    batcher_.Add(*m.body, t, p.carPaints[size_t(paint) % p.carPaints.size()]);
-    batcher_.Add(*m.dark, t, p.carGlass);
+    batcher_.Add(*look.body, t, p.carPaints[size_t(paint) % p.carPaints.size()]);
+    batcher_.Add(*look.glass, t, p.carGlass);
+    for (const Vec3& w : look.wheels) batcher_.Add(*look.tyre, t * Mat4::TRS(w, Quat::Identity(), {1, 1, 1}), p.tyre);
     bool across = std::fabs(std::sin(yaw * lumo::kDeg2Rad)) > 0.7f;
     Solid({x, 0.8f, z}, across ? Vec3{kCarLength, 1.4f, kCarWidth} : Vec3{kCarWidth, 1.4f, kCarLength});
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/models/car_shapes.h"
 #include "engine/core/object.h"
 #include "engine/render/render.h"
 
@@ -32,16 +33,14 @@ struct Palette {
 };
 const Palette& GetPalette();
 
-// Shared meshes of the car look (all cars use the same ones; only the paint differs).
-struct CarMeshes {
-    std::shared_ptr<lumo::Mesh> body, dark, headLamps, tailLamps;  // dark: glass and tyres
-};
-const CarMeshes& GetCarMeshes();
 constexpr float kCarLength = 4.4f, kCarWidth = 1.8f;
 
-// Adds the car look as four renderers under car: "Body" (the paint, the one to swap for
-// dirt), "Glass" (windows and tyres), "HeadLamps", "TailLamps".
-void AddCarLook(lumo::GameObject* car, const MaterialPtr& paint);
+// Adds a traffic car's look in one of the shapes under car: "Body" (the paint, the one to
+// swap for dirt), "Glass" (windows and trim), "HeadLamps", "TailLamps", a taxi's "Sign", and
+// "Wheel0".."Wheel3" (pivots at the wheel centres, front left, front right, rear left, rear
+// right; the traffic turns and steers them) with their "Tyre" and "Hub". Every shape is
+// built to fit the traffic's solid (kCarLength by kCarWidth).
+void AddCarLook(lumo::GameObject* car, const MaterialPtr& paint, CarShape shape = CarShape::Sedan);
 
 // Static pieces in world space, straight into the batches; colliders on one object.
 class Kit {

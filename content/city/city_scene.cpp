@@ -17,6 +17,9 @@
 #include "engine/time/time.h"
 #include "game/controllers/city_camera.h"
 #include "game/input/vehicle_keyboard.h"
+#include "game/levels/car_impacts.h"
+#include "game/levels/car_recovery.h"
+#include "game/levels/traffic/traffic_system.h"
 
 namespace content::city {
 
@@ -36,7 +39,11 @@ lumo::GameObject* BuildDriveCar(const CityData& data) {
     auto* box = car->AddComponent<lumo::BoxCollider>();
     box->SetCenter({0, 0.85f, 0});
     box->SetSize({kCarWidth, 0.9f, kCarLength});
-    car->AddComponent<lumo::Vehicle>()->SetInputSource(KeyboardVehicleInput);
+    auto* vehicle = car->AddComponent<lumo::Vehicle>();
+    vehicle->SetInputSource(KeyboardVehicleInput);
+    for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
+    car->AddComponent<CarRecovery>();
+    car->AddComponent<CarImpacts>();
     return car;
 }
 

@@ -171,6 +171,18 @@ void ReadCars(FieldReader& r, const json& j, std::vector<CarModel>& out) {
                 r.Fail(Field(where, "name"), "\"" + m.name + "\" is named twice");
                 return;
             }
+        // The silhouette: by default the car's own name when it is a shape's (a "sports"
+        // car is drawn as one), else a sedan.
+        auto shape = c.find("shape");
+        std::string shapeName = m.name;
+        if (shape != c.end() && !r.Text(*shape, Field(where, "shape"), shapeName)) return;
+        if (!CarShapeFromName(shapeName, m.style.shape)) {
+            if (shape != c.end()) {
+                r.Fail(Field(where, "shape"), "unknown shape \"" + shapeName + "\"");
+                return;
+            }
+            m.style.shape = CarShape::Sedan;
+        }
         r.Number(c, where, "length", 3, 8, m.style.length);
         r.Number(c, where, "width", 1.4f, 2.6f, m.style.width);
         r.Number(c, where, "height", 1.0f, 3.2f, m.style.height);

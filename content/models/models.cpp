@@ -9,6 +9,13 @@ namespace content {
 
 using namespace lumo;
 
+void CarBox(const CarStyle& s, Vec3& centre, Vec3& size) {
+    float wheelR = std::min(0.38f, s.height * 0.28f);
+    float bodyH = s.height * 0.45f;
+    centre = {0, wheelR + bodyH * 0.5f, 0};
+    size = {s.width, bodyH, s.length};
+}
+
 GameObject* BuildCar(std::string name, const CarStyle& s, Transform* parent) {
     GameObject* root = GameObject::Create(std::move(name), parent);
     Transform* t = root->transform();
@@ -16,37 +23,33 @@ GameObject* BuildCar(std::string name, const CarStyle& s, Transform* parent) {
     paint->name = "CarPaint";
     auto glass = Material::Create(s.cabin);
     auto tyre = Material::Create(s.wheel);
+    auto hub = Material::Create(Color::Hex(0xb8bcc4));
     auto lamp = Material::Create(Color::Hex(0xfff2b0), "Unlit/Color");
-
-    float wheelR = std::min(0.38f, s.height * 0.28f);
-    float bodyH = s.height * 0.45f;
-    float bodyY = wheelR + bodyH * 0.5f;
-    Box("Body", t, {0, bodyY, 0}, {s.width, bodyH, s.length}, paint);
-    float cabinH = s.height - wheelR - bodyH;
-    Box("Cabin", t, {0, bodyY + bodyH * 0.5f + cabinH * 0.5f, -s.length * 0.08f},
-        {s.width * 0.86f, cabinH, s.length * 0.5f}, glass);
+    auto tail = Material::Create(Color::Hex(0xd01818), "Unlit/Color");
+    // The wheels where the engine's vehicle puts them (its default radius, 0.8 m in from the
+    // ends of the body box), so the drawn tyres stand on the road.
+    const CarLook& look = GetCarLook(s.shape, s.length, s.width, s.height, 0.34f, s.length * 0.5f - 0.8f);
+    auto part = [](const char* partName, Transform* under, const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> m) {
+        GameObject* go = GameObject::Create(partName, under);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->SetSharedMaterial(std::move(m));
+        return go;
+    };
+    part("Body", t, look.body, paint);
+    part("Cabin", t, look.glass, glass);
+    if (look.sign) part("Sign", t, look.sign, Material::Create(Color::Hex(0xfff4c0), "Unlit/Color"));
     const char* wheelNames[4] = {"Wheel0", "Wheel1", "Wheel2", "Wheel3"};
     for (int i = 0; i < 4; ++i) {
-        float x = (i % 2 == 0 ? -1.0f : 1.0f) * (s.width * 0.5f - 0.12f);
-        float z = (i < 2 ? 1.0f : -1.0f) * (s.length * 0.5f - wheelR * 1.6f);
-        // The wheel object is a bare pivot (a vehicle may pose it: spin, steer, suspension);
-        // the tyre under it turns the cylinder's axis to the car's x axis.
+        // The wheel object is a bare pivot (a vehicle may pose it: spin, steer, suspension).
         GameObject* w = GameObject::Create(wheelNames[i], t);
-        w->transform()->SetLocalPosition({x, wheelR, z});
-        GameObject* rubber = CreatePrimitive(PrimitiveType::Cylinder, "Tyre", w->transform(), tyre);
-        rubber->transform()->SetLocalRotation(Quat::AngleAxis(90, {0, 0, 1}));
-        // Cylinder: diameter 1, height 2 along its axis.
-        rubber->transform()->SetLocalScale({wheelR * 2, 0.14f, wheelR * 2});
+        w->transform()->SetLocalPosition(look.wheels[i]);
+        part("Tyre", w->transform(), look.tyre, tyre);
+        part("Hub", w->transform(), look.hub, hub);
     }
     GameObject* lights = GameObject::Create("Lights", t);
-    auto tail = Material::Create(Color::Hex(0xb01818), "Unlit/Color");
-    for (int side = -1; side <= 1; side += 2) {
-        Vec3 lampSize{s.width * 0.18f, bodyH * 0.25f, 0.04f};
-        Box(side < 0 ? "LampLeft" : "LampRight", lights->transform(),
-            {side * s.width * 0.32f, bodyY + bodyH * 0.15f, s.length * 0.5f + 0.01f}, lampSize, lamp);
-        Box(side < 0 ? "TailLeft" : "TailRight", lights->transform(),
-            {side * s.width * 0.34f, bodyY + bodyH * 0.2f, -s.length * 0.5f - 0.01f}, lampSize, tail);
-    }
+    part("HeadLamps", lights->transform(), look.headLamps, lamp);
+    part("TailLamps", lights->transform(), look.tailLamps, tail);
     return root;
 }
 

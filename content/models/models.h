@@ -3,6 +3,7 @@
 // modelled art.
 #include <string>
 
+#include "content/models/car_shapes.h"
 #include "engine/core/object.h"
 #include "engine/render/render.h"
 
@@ -13,12 +14,17 @@ struct CarStyle {
     lumo::Color cabin = lumo::Color::Hex(0x2b3a4a);   // windows
     lumo::Color wheel = lumo::Color::Hex(0x1c1c1c);
     float length = 4.0f, width = 1.8f, height = 1.4f;
+    CarShape shape = CarShape::Sedan;
 };
-// A car facing +z with its wheels on y = 0: children "Body" (its renderer carries the paint
-// material, the one to swap for dirt), "Cabin", "Wheel0".."Wheel3" (front left, front
-// right, rear left, rear right: bare pivots at the wheel centres, each drawn by its child
-// "Tyre"), "Lights".
+// A car facing +z with its wheels on y = 0, in its shape's silhouette: children "Body" (its
+// renderer carries the paint material, the one to swap for dirt), "Cabin" (the windows),
+// "Wheel0".."Wheel3" (front left, front right, rear left, rear right: bare pivots at the
+// wheel centres, each drawn by its child "Tyre" with its "Hub"), "Lights" ("HeadLamps",
+// "TailLamps") and, on a taxi, "Sign".
 lumo::GameObject* BuildCar(std::string name, const CarStyle& style = {}, lumo::Transform* parent = nullptr);
+// The car's solid: the box of its lower body, where the wheels of the engine's vehicle are
+// placed from (the same for every shape of a size, so the handling is the size's).
+void CarBox(const CarStyle& style, lumo::Vec3& centre, lumo::Vec3& size);
 
 struct BuildingStyle {
     lumo::Vec3 size{8, 12, 8};

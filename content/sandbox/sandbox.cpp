@@ -117,10 +117,11 @@ GameObject* BuildPlayerCar() {
     // Driven by the desktop key map (W/S/A/D, J).
     auto* body = car->AddComponent<lumo::Rigidbody>();
     body->SetMass(1200);
-    lumo::Transform* shell = car->transform()->Find("Body");
+    lumo::Vec3 boxCentre, boxSize;
+    CarBox(style, boxCentre, boxSize);
     auto* box = car->AddComponent<lumo::BoxCollider>();
-    box->SetCenter(shell->LocalPosition());
-    box->SetSize(shell->LocalScale());
+    box->SetCenter(boxCentre);
+    box->SetSize(boxSize);
     auto* vehicle = car->AddComponent<lumo::Vehicle>();
     vehicle->SetInputSource(KeyboardVehicleInput);
     for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));

@@ -22,6 +22,8 @@
 #include "engine/ui/ui.h"
 #include "game/bridge/ad_show.h"
 #include "game/controllers/car_follow_camera.h"
+#include "game/levels/car_impacts.h"
+#include "game/levels/car_recovery.h"
 #include "game/levels/game_panel.h"
 #include "game/levels/lumo_drop_paarking.h"
 #include "game/levels/lumo_dsuty_textures.h"
@@ -57,10 +59,11 @@ GameObject* BuildVehicle(int slot, const LevelData& level) {
     car->transform()->SetEulerAngles({0, level.spawn.z, 0});
     auto* body = car->AddComponent<lumo::Rigidbody>();
     body->SetMass(level.car.mass);
-    lumo::Transform* shell = car->transform()->Find("Body");
+    lumo::Vec3 boxCentre, boxSize;
+    CarBox(level.car.style, boxCentre, boxSize);
     auto* box = car->AddComponent<lumo::BoxCollider>();
-    box->SetCenter(shell->LocalPosition());
-    box->SetSize(shell->LocalScale());
+    box->SetCenter(boxCentre);
+    box->SetSize(boxSize);
     auto* vehicle = car->AddComponent<lumo::Vehicle>();
     for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
     lumo::VehicleSettings handling;
@@ -68,20 +71,68 @@ GameObject* BuildVehicle(int slot, const LevelData& level) {
     handling.maxSteerAngle = level.car.steerAngle;
     vehicle->SetSettings(handling);
     vehicle->SetInputSource(GamePanel::DriverInput);
+    car->AddComponent<CarRecovery>();
+    car->AddComponent<CarImpacts>();
     car->SetActive(false);
     return car;
 }
 
-// The route arrow floating over a car, pointing at the level's look-at target.
+// The route arrow's shape: a flat arrow with a wide head, pointing along +z, 2.1 m long and
+// 0.18 m thick (drawn at 0.8), lit on its top, bottom and sides.
+std::shared_ptr<lumo::Mesh> ArrowMesh() {
+    static const std::shared_ptr<lumo::Mesh> mesh = [] {
+        auto m = std::make_shared<lumo::Mesh>();
+        m->name = "RouteArrow";
+        // The outline, counter-clockwise seen from above (x right, z ahead).
+        const Vec2 o[] = {{-0.24f, -0.95f}, {0.24f, -0.95f}, {0.24f, 0.1f}, {0.75f, 0.1f},
+                          {0, 1.15f},       {-0.75f, 0.1f},  {-0.24f, 0.1f}};
+        const int n = 7;
+        const float h = 0.09f;
+        auto tri = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 normal) {
+            if (Vec3::Dot(Vec3::Cross(b - a, c - a), normal) < 0) std::swap(b, c);  // front faces its normal
+            for (Vec3 p : {a, b, c}) {
+                m->indices.push_back(uint32_t(m->vertices.size()));
+                m->vertices.push_back(p);
+                m->normals.push_back(normal);
+                m->uv.push_back({0, 0});
+            }
+        };
+        const int faces[3][3] = {{0, 1, 2}, {0, 2, 6}, {3, 4, 5}};
+        for (const auto& f : faces) {
+            tri({o[f[0]].x, h, o[f[0]].y}, {o[f[1]].x, h, o[f[1]].y}, {o[f[2]].x, h, o[f[2]].y}, {0, 1, 0});
+            tri({o[f[0]].x, -h, o[f[0]].y}, {o[f[1]].x, -h, o[f[1]].y}, {o[f[2]].x, -h, o[f[2]].y}, {0, -1, 0});
+        }
+        for (int i = 0; i < n; ++i) {
+            Vec2 a = o[i], b = o[(i + 1) % n], e = b - a;
+            Vec3 out = Vec3{e.y, 0, -e.x}.Normalized();  // right of the edge: outwards
+            Vec3 at{a.x, h, a.y}, bt{b.x, h, b.y}, bb{b.x, -h, b.y}, ab{a.x, -h, a.y};
+            tri(at, bt, bb, out);
+            tri(at, bb, ab, out);
+        }
+        return m;
+    }();
+    return mesh;
+}
+
+// The route arrow floating over a car, pointing at the level's look-at target: yellow with
+// a dark rim, high enough to clear the car's roof and the traffic around it, so from the
+// chase camera it reads as an arrow over the road rather than a plank on the car ahead.
 Lumo_ArrowDirection* BuildArrow(int slot, GameObject* car, lumo::Transform* target) {
     GameObject* arrow = GameObject::Create("arrowDirectionScript" + std::to_string(slot), car->transform());
-    arrow->transform()->SetLocalPosition({0, 2.0f, 0});
-    auto yellow = lumo::Color::Hex(0xffc107);
-    Box("Shaft", arrow->transform(), {0, 0, -0.2f}, {0.35f, 0.12f, 1.3f}, yellow);
-    GameObject* tip = Box("Tip", arrow->transform(), {0, 0, 0.55f}, {0.8f, 0.12f, 0.8f}, yellow);
-    tip->transform()->SetLocalEulerAngles({0, 45, 0});
+    arrow->transform()->SetLocalPosition({0, 2.5f, 0});
+    auto part = [&](const char* name, Vec3 pos, Vec3 scale, lumo::Color color) {
+        GameObject* go = GameObject::Create(name, arrow->transform());
+        go->transform()->SetLocalPosition(pos);
+        go->transform()->SetLocalScale(scale);
+        auto* r = go->AddComponent<lumo::MeshRenderer>();
+        r->mesh = ArrowMesh();
+        r->SetSharedMaterial(lumo::Material::Create(color));
+    };
+    part("Arrow", {0, 0, 0}, {0.8f, 0.8f, 0.8f}, lumo::Color::Hex(0xffc107));
+    part("Rim", {0, -0.04f, -0.02f}, {0.93f, 0.5f, 0.88f}, lumo::Color::Hex(0x7a4a00));
     auto* script = arrow->AddComponent<Lumo_ArrowDirection>();
     script->lookAtTarget = target;
+    script->faceCamera = true;
     return script;
 }
 
@@ -248,6 +299,20 @@ void BuildGameScene(bool standAlone) {
     auto* gp = gpObject->AddComponent<Lumo_Gameplay>();
     gpObject->AddComponent<LevelShortcuts>();
     lumo::Transform* levelCanvas = BuildLevelCanvas(gp, &*levels, standAlone);
+    // The radar's streets are the city's roads and crossings.
+    if (GameObject* map = gp->mapCanvasControllerTranform.Get())
+        if (auto* streets = map->GetComponentInChildren<RadarStreets>(true)) {
+            auto half = [&](const content::city::Road& r) { return float(r.lanes) * city->layout.laneWidth; };
+            std::vector<float> nodeHalf(city->nodes.size(), 0.0f);
+            for (const content::city::Road& r : city->roads) {
+                const auto& a = city->nodes[size_t(r.from)];
+                const auto& b = city->nodes[size_t(r.to)];
+                streets->roads.push_back({{a.x, a.z}, {b.x, b.z}, half(r)});
+                for (int n : {r.from, r.to}) nodeHalf[size_t(n)] = std::max(nodeHalf[size_t(n)], half(r));
+            }
+            for (size_t n = 0; n < city->nodes.size(); ++n)
+                streets->crossings.push_back({{city->nodes[n].x, city->nodes[n].z}, nodeHalf[n]});
+        }
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");

@@ -26,6 +26,7 @@
 #include "game/levels/lumo_service_stops.h"
 #include "game/levels/lumo_stop_handler_script.h"
 #include "game/levels/minimap.h"
+#include "game/levels/parking_gauge.h"
 #include "game/levels/shown_links.h"
 
 namespace content::level {
@@ -86,16 +87,23 @@ GameObject* BuildZone(const std::string& name, Transform* level, GameObject* car
 }
 
 // The radial gauge of one stop on the level canvas, hidden until the car stands in the zone.
+// It stands at the top right under the coins, clear of the route arrow over the car, and
+// its ring fills over a dark track round a P disc small enough to leave the ring wide.
 lumo::Image* BuildGauge(Transform* canvas, const std::string& holderName, const char* field) {
-    GameObject* holder = Node(canvas, holderName, kTop, {0, -260}, {220, 220});
+    GameObject* holder = Node(canvas, holderName, kTopRight, {-210, -290}, {220, 220});
+    lumo::Image* track = PictureNode(holder->transform(), "track", "round_blue", kCenter, {0, 0}, {220, 220});
+    track->color = lumo::Color{0.05f, 0.08f, 0.15f, 0.6f};
+    track->gameObject()->SetActive(false);
     lumo::Image* gauge = PictureNode(holder->transform(), field, "round_green", kCenter, {0, 0}, {220, 220});
     gauge->type = lumo::Image::Type::Filled;
     gauge->fillMethod = lumo::Image::FillMethod::Radial360;
     gauge->fillOrigin = 2;
     gauge->fillAmount = 0;
-    PictureNode(gauge->transform(), "inner", "round_blue", kCenter, {0, 0}, {140, 140});
-    Label(gauge->transform(), "letter", "P", 84, kTitleWhite, kCenter, {0, 4}, {140, 140});
+    PictureNode(gauge->transform(), "inner", "round_blue", kCenter, {0, 0}, {124, 124});
+    Label(gauge->transform(), "letter", "P", 76, kTitleWhite, kCenter, {0, 4}, {124, 124});
     gauge->gameObject()->SetActive(false);
+    // The track shows with the gauge.
+    gauge->gameObject()->AddComponent<parking_gauge::Track>()->track = track->gameObject();
     return gauge;
 }
 

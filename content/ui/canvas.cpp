@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
+#include "game/input/ko_webgl_touch_input_override.h"
 
 namespace content {
 
@@ -18,6 +19,8 @@ void RegisterCanvas() {
         scaler->matchWidthOrHeight = 1.0f;
         lumo::GameObject* events = lumo::GameObject::Create("EventSystem", canvas->transform());
         events->AddComponent<lumo::EventSystem>();
+        // In a browser the page's touches come in as messages to this object.
+        events->AddComponent<KoWebGLTouchInputOverride>();
         return canvas;
     });
 }

@@ -67,8 +67,17 @@ void RegisterLoadingLayouts() {
     RegisterPanelLayout<LoadPanel>([](LoadPanel& p) {
         lumo::Transform* form = p.formTransForm.Get();
         p.bgImg = Background(form, "bg_loading");
-        Caption(form, "tip", "小贴士：把车停进标记区域，等进度条充满", "Tip: stop inside the marked zone until its gauge fills",
-                44, kTitleWhite, kBottom, {0, 320}, {1600, 70}, Edge::Outline);
+        // The tip sits on a dark band of its own, so the busy skyline never shows through it.
+        lumo::GameObject* bandObj = Node(form, "tipBand", kBottom, {0, 320}, {0, 100});
+        lumo::RectTransform* bandRect = lumo::GetRect(bandObj);
+        bandRect->SetAnchors({0, 0}, {1, 0});  // across the whole screen
+        bandRect->SetSizeDelta({0, 100});
+        auto* band = bandObj->AddComponent<lumo::Image>();
+        band->color = lumo::Color{0.05f, 0.07f, 0.14f, 0.7f};
+        band->raycastTarget = false;
+        Caption(band->transform(), "tip", "小贴士：把车停进标记区域，等进度条充满",
+                "Tip: stop inside the marked zone until its gauge fills", 44, kTitleWhite, kCenter, {0, 0}, {1340, 70},
+                Edge::Outline);
         Bar bar = MakeBar(form);
         p.slider = bar.slider;
         p.fillImg = bar.fillImg;

@@ -73,8 +73,8 @@ void RegisterMainLayout() {
         p.moveBtn = Entrance(form, "more", "moveBtn", "round_orange", "icon_games", "更多游戏", "More games",
                              kTopRight, {-510, -115}, 130);
         // The channel's side card, where it has one (the entrance hides itself otherwise).
-        lumo::Button* sidebar = Entrance(form, "sidebar", "sidebarBtn", "round_green", "icon_gift", "侧边栏",
-                                         "Sidebar", kRight, {-150, 180});
+        lumo::Button* sidebar = Entrance(form, "sidebar", "sidebarBtn", "round_green", "icon_gift", "侧边栏有礼",
+                                         "Bonus", kRight, {-150, 180});
         sidebar->transform()->Parent()->gameObject()->AddComponent<AdShowSideBar>();
         sidebar->onClick.AddListener([] {
             UIManager::Instance().ShowPanel<SidebarPanel>();

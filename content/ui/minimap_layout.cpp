@@ -30,6 +30,8 @@ lumo::GameObject* BuildMiniMap(lumo::Transform* canvas) {
     PictureNode(root->transform(), "frame", "radar_frame", kCenter, {0, 0}, {kFrameSize, kFrameSize});
     lumo::GameObject* inner = Node(root->transform(), "InnerMap", kCenter, {0, 0}, {kInnerSize, kInnerSize});
     inner->AddComponent<InnerMap>();
+    // Under the markers: the streets (filled in by the scene from the city's roads).
+    Fill(inner->transform(), "Streets")->AddComponent<RadarStreets>()->markerSize = kMarkerSize;
     lumo::GameObject* group = Fill(inner->transform(), "MarkerGroup");
     group->AddComponent<MarkerGroup>();
     // After the inner map, so the car is drawn over the places it stands on.

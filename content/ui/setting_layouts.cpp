@@ -82,7 +82,7 @@ void RegisterSettingLayouts() {
     });
 
     RegisterPanelLayout<SidebarPanel>([](SidebarPanel& p) {
-        lumo::Transform* card = Dialog(p, "panel_small", {900, 560}, "侧边栏", "Sidebar");
+        lumo::Transform* card = Dialog(p, "panel_small", {900, 560}, "侧边栏有礼", "Sidebar bonus");
         p.closeBtn = CloseButton(card);
         lumo::Image* badge = PictureNode(card, "badge", "round_orange", kCenter, {-320, 40}, {140, 140});
         PictureNode(badge->transform(), "icon", "icon_gift", kCenter, {0, 4}, {80, 80});

@@ -13,7 +13,7 @@ void RegisterSound(const std::string& name) {
 }
 
 void RegisterSounds() {
-    for (const char* name : {"Gameplay", "Button", "Win", "Lost", "CarStart", "FDBtn", "jump"}) RegisterSound(name);
+    for (const char* name : {"Gameplay", "Button", "Win", "Lost", "CarStart", "FDBtn", "jump", "Crash"}) RegisterSound(name);
 }
 
 }  // namespace content

@@ -347,4 +347,29 @@ void Engine::LogGuarded(const char* what, const char* error) { Log::Error(std::s
 long Engine::FrameCount() { return State().frame; }
 bool Engine::InFrame() { return State().inFrame; }
 
+namespace {
+// Kept across resets, as the other hooks: modules install theirs once per process.
+std::vector<std::pair<std::function<void()>, std::function<void()>>>& DrawHooks() {
+    static std::vector<std::pair<std::function<void()>, std::function<void()>>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void Engine::AddDrawHooks(std::function<void()> begin, std::function<void()> end) {
+    DrawHooks().emplace_back(std::move(begin), std::move(end));
+}
+void Engine::BeginDraw() {
+    for (auto& h : DrawHooks())
+        if (h.first) Guard("draw begin", h.first);
+}
+void Engine::EndDraw() {
+    auto& hooks = DrawHooks();
+    for (size_t i = hooks.size(); i-- > 0;)
+        if (hooks[i].second) Guard("draw end", hooks[i].second);
+}
+float Engine::FixedStepShare() {
+    float dt = Time::FixedDeltaTime();
+    return dt > 0 ? std::clamp(float(State().fixedAccumulator / dt), 0.0f, 1.0f) : 0.0f;
+}
+
 }  // namespace lumo

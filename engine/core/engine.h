@@ -86,6 +86,17 @@ public:
 
     static long FrameCount();
     static bool InFrame();
+
+    // Drawing a frame: what is drawn may stand where the simulation does not (a body drawn
+    // between its last two physics states). Whoever draws calls BeginDraw and EndDraw
+    // around it; each module's begin hook moves what it draws elsewhere and its end hook
+    // puts it back exactly, so nothing the game reads (its logic, the state hash, replays)
+    // ever sees a drawn pose. End hooks run in reverse order.
+    static void AddDrawHooks(std::function<void()> begin, std::function<void()> end);
+    static void BeginDraw();
+    static void EndDraw();
+    // How far the game's time has run past the last physics step, in steps (0..1).
+    static float FixedStepShare();
 };
 
 }  // namespace lumo

@@ -177,6 +177,9 @@ public:
     void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); Touch(); }
+    // Puts back a local pose read earlier, bit for bit (SetLocalRotation would normalise it
+    // again): for poses changed only while a frame is drawn.
+    void RestoreLocalPose(Vec3 p, Quat q) { localPosition_ = p; localRotation_ = q; Touch(); }
 
     // Change stamps, for systems that mirror transforms (the physics world skips the
     // thousands of buildings that never move): every change of a local value or of the

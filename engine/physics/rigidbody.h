@@ -1,6 +1,7 @@
 #pragma once
 // engine/physics: Rigidbody, a simulated body made of its colliders.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/physics/collision.h"
@@ -66,12 +67,20 @@ public:
     void Sleep();
     void WakeUp();
 
+    // Drawn frames show a moving body between its last two physics states (the step ahead
+    // of the frame's time is not simulated yet). A follower (a camera chasing the car) is
+    // drawn moved by as much as the body, so it follows the body as drawn; nothing the game
+    // reads is moved. Followers that are destroyed drop out.
+    void AddDrawnFollower(Transform* follower);
+    void RemoveDrawnFollower(Transform* follower);
+
     void OnEnable() override;
     void OnDisable() override;
     bool WantsUpdate() const override { return false; }
 
 private:
     friend struct physics_detail::World;
+    std::vector<Ref<Transform>> drawnFollowers_;
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

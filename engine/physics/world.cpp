@@ -45,6 +45,8 @@ void InstallEngineHooks() {
     Engine::SetPhase(Phase::Physics, [] {
         if (g_world) g_world->Step(Time::FixedDeltaTime());
     });
+    Engine::AddDrawHooks([] { if (g_world) g_world->BeginDrawnPoses(Engine::FixedStepShare()); },
+                         [] { if (g_world) g_world->EndDrawnPoses(); });
     Engine::AddResetHook([] {
         delete g_world;
         g_world = nullptr;
@@ -248,6 +250,7 @@ void World::SyncFromTransforms() {
 
 void World::Step(float dt) {
     SyncFromTransforms();
+    for (BodyState* b : bodies) b->before = b->written;
     BindVehicles();
     for (size_t i = 0; i < vehicles.size(); ++i)
         if (vehicles[i]->vehicle) vehicles[i]->owner->StepDrivetrain(dt);

@@ -87,6 +87,7 @@ struct BodyState {
     ObjTag tag;
     Vec3 com{};            // centre of mass in the object's frame (unscaled)
     Pose written;          // Transform pose after our last write or read
+    Pose before;           // as the last step began: a drawn frame shows it between this and written
     uint64_t syncedAt = 0;  // change stamp of that write or read, for it and its colliders
     bool hasMovePosition = false, hasMoveRotation = false;
     Vec3 movePosition{};
@@ -243,6 +244,18 @@ struct World {
     // One fixed step.
     void Step(float dt);
     void SyncFromTransforms();
+
+    // Drawn poses (world_drawn.cpp): moving bodies, and what follows them, put between their
+    // last two physics states for drawing, share the way (0..1), then put back exactly.
+    void BeginDrawnPoses(float share);
+    void EndDrawnPoses();
+    struct DrawnPose {
+        Transform* transform;
+        BodyState* body;  // null for a follower
+        Vec3 localPosition;
+        Quat localRotation;
+    };
+    std::vector<DrawnPose> drawn;  // while drawing: what to put back
 
     // Helpers for queries and the mover.
     static int LayerOf(const ObjTag* tag);

@@ -168,6 +168,7 @@ Prefs::Batch::~Batch() {
 }
 
 void Prefs::StopWritingAfterForTests(int writes) { g_writesLeft = writes; }
+int Prefs::FileWrites() { return g_fileWrites; }
 int Prefs::FileWritesForTests() { return g_fileWrites; }
 
 std::vector<std::string> Prefs::Keys() {

@@ -39,6 +39,9 @@ public:
     // replaced (see the top); memory keeps the values.
     static bool Save();
     static std::vector<std::string> Keys();
+    // File writes since Open: a host that must copy the file elsewhere (the browser's
+    // IndexedDB) does so when the count moves.
+    static int FileWrites();
     // "int", "float", "text" or "" when absent.
     static std::string KindOf(const std::string& key);
 

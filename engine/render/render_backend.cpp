@@ -46,7 +46,9 @@ void EnsureRenderHooks() {
     });
     Engine::SetPhase(Phase::Render, [] {
         if (!g_backend) return;
+        Engine::BeginDraw();
         g_backend->RenderFrame();
+        Engine::EndDraw();
         ++g_rendered;
     });
     Engine::AddResetHook([] { ResetRenderSettings(); });

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -47,9 +49,14 @@ ClientIdeMessage* ReceiverFor(const std::string& name) {
 
 std::string NumberText(float v) {
     // Shortest text that reads back as the same float: "0", "1.5", "0.1".
-    std::array<char, 32> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-    return std::string(buf.data(), res.ptr);
+    // (printf's shortest-precision search: the browser build's C++ library has no
+    // floating-point to_chars.)
+    char buf[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 }  // namespace
@@ -142,7 +149,8 @@ void ClientIdeSystem::IS_AUDIO_CLIENT(int name, const std::string& str, bool ope
 void ClientIdeSystem::ClientCell(const std::string& name, const std::string& parameter) {
     BridgeState& s = St();
     auto observers = s.observers;  // an observer may add or remove observers
-    for (auto& [id, fn] : observers) lumo::Engine::Guard("bridge observer", [&] { fn(name, parameter); });
+    for (auto& observer : observers)
+        lumo::Engine::Guard("bridge observer", [&] { observer.second(name, parameter); });
     std::shared_ptr<ChannelTransport> transport = s.transport;
     bool sent = false;
     if (transport) lumo::Engine::Guard("bridge transport", [&] { sent = transport->Send(name, parameter); });

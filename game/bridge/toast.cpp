@@ -12,7 +12,8 @@ lumo::Ref<Toast> g_toast;
 
 constexpr float kPadX = 36.0f, kPadY = 20.0f;
 constexpr float kMaxTextWidth = 1100.0f;  // canvas units; longer texts wrap
-constexpr float kBottom = 150.0f;         // box's lower edge above the screen's
+constexpr float kAboveCentre = 250.0f;    // box's centre above the screen's: clear of the
+                                          // menus' Play button and the HUD's pedals and radar
 constexpr float kRadius = 22.0f;
 constexpr int kFontSize = 34;
 
@@ -64,9 +65,9 @@ void Toast::Build() {
 
     lumo::GameObject* box = lumo::CreateUIObject("ToastBox", root->transform());
     auto* rect = lumo::GetRect(box);
-    rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    rect->SetPivot({0.5f, 0.0f});
-    rect->SetAnchoredPosition({0, kBottom});
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({0, kAboveCentre});
     box_ = box->AddComponent<lumo::Image>();
     box_->color = lumo::Color{0.08f, 0.08f, 0.1f, 0.82f};
     box_->raycastTarget = false;

@@ -1,5 +1,5 @@
 #pragma once
-// A short message near the bottom of the screen: white text in a rounded dark box on its
+// A short message above the middle of the screen: white text in a rounded dark box on its
 // own top canvas, which fades out after a couple of seconds of real time (so it also runs
 // while a dialog holds the game's time at 0). Every toast is written to the log as well,
 // which is all a headless run shows of it.

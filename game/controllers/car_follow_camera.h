@@ -30,15 +30,22 @@ public:
     void SetSettings(const Rig& rig) { rig_ = rig; }
     // Puts the target at its resting place at once (level start, teleports).
     void Snap();
+    // A short shake of the view, strength 0..1 (a hard hit); it dies away in kShakeSeconds.
+    static constexpr float kShakeSeconds = 0.4f;
+    void Shake(float strength);
+    bool IsShaking() const { return shakeLeft_ > 0; }
 
     void LateUpdate() override;
 
 private:
     void Place(float dt);
+    void Follow(lumo::Transform* car, lumo::Transform* target);
+    lumo::Ref<lumo::Transform> followed_, followedBy_;
     lumo::Ref<lumo::Transform> car_;
     lumo::Ref<lumo::Transform> target_;
     Rig rig_;
     bool snapped_ = false;
     float yaw_ = 0;
     float height_ = 0;
+    float shakeLeft_ = 0, shakeStrength_ = 0;
 };

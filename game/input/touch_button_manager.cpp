@@ -29,7 +29,16 @@ void TouchButtonManager::Start() {
 
 void TouchButtonManager::Update() {
     currentFrameTouches.Clear();
-    for (const lumo::Touch& t : lumo::Input::Touches()) currentFrameTouches.Set(t.fingerId, t);
+    // The event system's input source: engine/input, or the web page's touches in a browser.
+    if (lumo::EventSystem* es = eventSystem.Get()) {
+        lumo::BaseInput* in = es->InputSource();
+        for (int i = 0, n = in->TouchCount(); i < n; ++i) {
+            lumo::Touch t = in->GetTouch(i);
+            currentFrameTouches.Set(t.fingerId, t);
+        }
+    } else {
+        for (const lumo::Touch& t : lumo::Input::Touches()) currentFrameTouches.Set(t.fingerId, t);
+    }
 
     for (const auto& [id, touch] : previousFrameTouches)
         if (!currentFrameTouches.Contains(id)) TouchEnded(touch);

@@ -95,6 +95,10 @@ void GamePanel::Update() {
     if (Input::GetKeyUp(KeyCode::W)) Press(gasInput, 0, kCoastDrag);
     if (Input::GetKeyDown(KeyCode::S)) Press(brakeInput, 1, kHandbrakeDrag);
     if (Input::GetKeyUp(KeyCode::S)) Press(brakeInput, 0, kDriveDrag);
+    // R is the keyboard's brake button: brake, then reverse at the button's pace (S holds the
+    // car in a drag of 10 and only crawls backwards).
+    if (Input::GetKeyDown(KeyCode::R)) Press(brakeInput, 1, kDriveDrag);
+    if (Input::GetKeyUp(KeyCode::R)) Press(brakeInput, 0, kCoastDrag);
     if (Input::GetKeyDown(KeyCode::J)) Press(handbrakeInput, 1, kHandbrakeDrag);
     if (Input::GetKeyUp(KeyCode::J)) Press(handbrakeInput, 0, kDriveDrag);
     if (Input::GetKeyDown(KeyCode::A)) steerInput = -1;

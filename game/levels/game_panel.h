@@ -3,13 +3,15 @@
 // handbrake), the countdown text, and the four driving values the player's car copies each
 // frame through DriverInput(). The pedals also change the linear drag of the car's body
 // (the pick-up point's currentVehicle): 0.05 while accelerating, 3 after accelerate or
-// brake is let go, 10 under the handbrake. Keys W, S, J, A and D give the same inputs, and
+// brake is let go, 10 under the handbrake. Keys W, S, J, A and D give the same inputs (R is
+// the brake button itself, so a keyboard reverses as the button does), and
 // so does a gamepad (game/input/gamepad_driving.h): its pedals and handbrake as the HUD's
 // buttons, its steering analogue.
 //
 // Steering has no count of held buttons: the last press or release wins, so releasing
 // right while left is held straightens the wheels. The brake button keeps the low drag
 // while braking and sets 3 on release; the S key sets 10 while braking and 0.05 on release.
+// R acts as the brake button.
 //
 // Shown at once, without the fade-in; hidden at once, the fade-out then destroys it.
 #include "engine/physics/physics.h"

@@ -1,6 +1,7 @@
 #include "game/levels/lumo_service_stops.h"
 
 #include "engine/prefs/prefs.h"
+#include "game/levels/car_recovery.h"
 #include "game/levels/level_result.h"
 #include "game/levels/lumo_arrow_direction.h"
 #include "game/levels/lumo_clean_textures.h"
@@ -116,5 +117,7 @@ void Lumo_WaterDetector::OnTriggerEnter(lumo::Collider* other) {
     if (failbool) return;
     failbool = true;
     if (!LevelResult::Decide(LevelOutcome::Lost)) return;  // a won level is not lost in the water
+    // The harbour ends the level: the car stays where it sank, under the lost panel.
+    if (auto* recovery = other->gameObject()->GetComponentInParent<CarRecovery>()) recovery->SetEnabled(false);
     UIManager::Instance().ShowPanel<LostPanel>();
 }

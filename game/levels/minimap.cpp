@@ -112,8 +112,99 @@ void MapCanvasController::checkIn(MapMarker* marker) {
     lumo::Vec3 offset = position - player->Position();
     lumo::Vec3 direction = lumo::Vec3{offset.x, offset.z, 0}.Normalized();  // zero straight above
     float along = r > 0 ? d / r : 0;
-    marker->setLocalPos(direction * (along * (innerMapRadius - marker->markerSize / 2)));
+    float radius = along * (innerMapRadius - marker->markerSize / 2);
+    marker->setLocalPos(direction * radius);
     marker->setOpacity(opacity);
+    if (along >= 0.999f) rim_.push_back({marker, std::atan2(direction.y, direction.x), radius, marker->markerSize});
+}
+
+float MapCanvasController::UnitsPerWorldUnit(float markerSize) const {
+    float r = radarDistance * scale;
+    return r > 0 ? (innerMapRadius - markerSize / 2) / r : 0;
+}
+
+void MapCanvasController::LateUpdate() {
+    // Relax neighbours on the rim apart until each pair is a marker's width apart (a few
+    // passes settle any cluster of the handful of places a level shows).
+    if (rim_.size() > 1) {
+        std::sort(rim_.begin(), rim_.end(), [](const RimMarker& a, const RimMarker& b) { return a.angle < b.angle; });
+        const float kTwoPi = 6.2831853f;
+        for (int pass = 0; pass < 8; ++pass) {
+            bool moved = false;
+            for (size_t i = 0; i < rim_.size(); ++i) {
+                RimMarker& a = rim_[i];
+                RimMarker& b = rim_[(i + 1) % rim_.size()];
+                if (&a == &b) break;
+                float gap = b.angle - a.angle;
+                if (i + 1 == rim_.size()) gap += kTwoPi;
+                float need = (a.size + b.size) * 0.5f / std::max(1.0f, std::min(a.radius, b.radius));
+                if (gap >= need) continue;
+                float push = (need - gap) * 0.5f;
+                a.angle -= push;
+                b.angle += push;
+                moved = true;
+            }
+            if (!moved) break;
+        }
+        for (const RimMarker& m : rim_)
+            m.marker->setLocalPos({std::cos(m.angle) * m.radius, std::sin(m.angle) * m.radius, 0});
+    }
+    rim_.clear();
+}
+
+// ---- streets ----
+
+lumo::Image* RadarStreets::Piece(int i) {
+    while (int(pool_.size()) <= i) {
+        lumo::GameObject* obj = lumo::CreateUIObject("Street", transform());
+        auto* image = obj->AddComponent<lumo::Image>();
+        image->raycastTarget = false;
+        pool_.emplace_back(image);
+    }
+    return pool_[size_t(i)].Get();
+}
+
+void RadarStreets::LateUpdate() {
+    MapCanvasController* map = MapCanvasController::Lookup(false);
+    lumo::Transform* player = map ? map->playerTransform.Get() : nullptr;
+    int n = 0;
+    if (player && map->innerMapRadius > 0) {
+        const float k = map->UnitsPerWorldUnit(markerSize), R = map->innerMapRadius;
+        lumo::Vec3 p3 = player->Position();
+        const lumo::Vec2 p{p3.x, p3.z};
+        auto band = [&](lumo::Vec2 a, lumo::Vec2 b, float width) {
+            lumo::Image* img = Piece(n++);
+            if (!img) return;
+            lumo::Vec2 d = b - a;
+            lumo::RectTransform* rect = lumo::GetRect(img->gameObject());
+            lumo::Vec2 m = (a + b) * 0.5f;
+            rect->SetLocalPosition({m.x, m.y, 0});
+            rect->SetSizeDelta({d.Length(), width});
+            rect->SetLocalRotation(lumo::Quat::Euler(0, 0, std::atan2(d.y, d.x) * lumo::kRad2Deg));
+            img->color = color;
+            if (!img->gameObject()->ActiveSelf()) img->gameObject()->SetActive(true);
+        };
+        for (const Road& road : roads) {
+            // Map units, the car at the centre; clipped to the disc.
+            lumo::Vec2 a = (road.a - p) * k, b = (road.b - p) * k, d = b - a;
+            float aa = lumo::Vec2::Dot(d, d), bb = 2 * lumo::Vec2::Dot(a, d), cc = lumo::Vec2::Dot(a, a) - R * R;
+            float disc = bb * bb - 4 * aa * cc;
+            if (aa <= 0 || disc <= 0) continue;
+            float root = std::sqrt(disc);
+            float t0 = std::max(0.0f, (-bb - root) / (2 * aa)), t1 = std::min(1.0f, (-bb + root) / (2 * aa));
+            if (t1 <= t0) continue;
+            band(a + d * t0, a + d * t1, std::max(minWidth, road.halfWidth * 2 * k));
+        }
+        for (const Crossing& c : crossings) {
+            lumo::Vec2 at = (c.at - p) * k;
+            float h = std::max(minWidth * 0.5f, c.halfWidth * k);
+            if (at.Length() + h * 1.42f > R) continue;
+            band(at - lumo::Vec2{h, 0}, at + lumo::Vec2{h, 0}, 2 * h);
+        }
+    }
+    shown_ = n;
+    for (size_t i = size_t(n); i < pool_.size(); ++i)
+        if (lumo::Image* img = pool_[i].Get(); img && img->gameObject()->ActiveSelf()) img->gameObject()->SetActive(false);
 }
 
 // ---- marker ----

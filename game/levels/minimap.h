@@ -16,6 +16,14 @@
 // is what the rim shows, both distances are multiplied by scale. Positions on the map are
 // the inner map's own units, so a marker on the rim stays wholly inside the circle.
 //
+// Markers pushed onto the rim are spread along it after every marker has been placed
+// (LateUpdate), so two places in about the same direction never hide each other.
+//
+// RadarStreets, under the inner map, draws the streets around the car from the road data it
+// is handed: every road a light band clipped to the disc, every crossing a square, at the
+// scale the markers use, so a stop's marker sits on its street; on a turning map they turn
+// with it.
+//
 // One controller per scene, found on first request and kept while it lives. None, or
 // more than one, is a scene fault: it is logged and every marker removes its own object,
 // as a place that can never be shown has no business in the scene.
@@ -84,13 +92,54 @@ public:
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;  // spreads the markers on the rim
+
+    // Map units per world unit inside the rim, as the markers are placed (markerSize: theirs).
+    float UnitsPerWorldUnit(float markerSize) const;
 
 private:
     friend class MapMarker;
+    friend class RadarStreets;
+    struct RimMarker {
+        MapMarker* marker;
+        float angle;   // radians, on the map
+        float radius;  // map units from the centre
+        float size;
+    };
+    std::vector<RimMarker> rim_;  // this frame's, reused
     // Instance() without the log lines, for the markers' frames.
     static MapCanvasController* Lookup(bool report);
     static lumo::Ref<MapCanvasController> _instance;
     bool maxDistanceReported_ = false;
+};
+
+// The streets on the radar. Roads and crossings are plan points (x east, z north) and
+// half-widths in world units; content hands them over from the city's road data.
+class RadarStreets : public lumo::Component {
+public:
+    struct Road {
+        lumo::Vec2 a, b;
+        float halfWidth;
+    };
+    struct Crossing {
+        lumo::Vec2 at;
+        float halfWidth;
+    };
+    std::vector<Road> roads;
+    std::vector<Crossing> crossings;
+    float markerSize = 6.5f;  // the markers' size, for the scale they are placed at
+    lumo::Color color{0.78f, 0.84f, 0.95f, 0.5f};
+    float minWidth = 3;       // map units: a lane stays visible far out
+
+    // Bands drawn last frame (tools and tests).
+    int ShownPieces() const { return shown_; }
+
+    void LateUpdate() override;
+
+private:
+    lumo::Image* Piece(int i);
+    std::vector<lumo::Ref<lumo::Image>> pool_;
+    int shown_ = 0;
 };
 
 class MapMarker : public lumo::Component {

@@ -31,4 +31,18 @@ inline bool Step(lumo::Image* gauge, float rate, bool fired) {
     return gauge->fillAmount >= 1;
 }
 
+// On the gauge: shows its track (the dark ring under the fill, a sibling drawn before it)
+// while the gauge is shown.
+class Track : public lumo::Component {
+public:
+    lumo::Ref<lumo::GameObject> track;
+    void OnEnable() override {
+        if (lumo::GameObject* t = track.Get()) t->SetActive(true);
+    }
+    void OnDisable() override {
+        if (lumo::GameObject* t = track.Get()) t->SetActive(false);
+    }
+    bool WantsUpdate() const override { return false; }
+};
+
 }  // namespace parking_gauge

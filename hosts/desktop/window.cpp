@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/quiet_stderr.h"
 #include "engine/core/screen.h"
@@ -306,7 +307,9 @@ std::string Window::GlRendererName() {
 
 std::shared_ptr<Texture> CaptureFrame() {
     if (!Window::IsOpen()) return nullptr;
+    Engine::BeginDraw();
     g.renderer->RenderFrame();
+    Engine::EndDraw();
     return g.renderer->ReadFrame();
 }
 

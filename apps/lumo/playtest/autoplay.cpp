@@ -172,7 +172,27 @@ void Autoplay::Tap(lumo::GameObject* button) {
 // The menu: once it has settled, the level run starts the bot's level (a line of the
 // recording, so a replay starts it the same way).
 bool Autoplay::StartLevel() {
-    if (lumo::SceneManager::ActiveSceneName() != "MenuScene" || !Active(Obj(kMainPanel))) {
+    const std::string scene = lumo::SceneManager::ActiveSceneName();
+    // The car-service game's own menus: its play button, then the level's slide, both with
+    // the bot's finger (that level must be unlocked there, as the first one always is).
+    if (scene == "Lumo_MainMenu" || scene == "Lumo_LevelSelection") {
+        menuFor_ += lumo::Time::UnscaledDeltaTime();
+        if (menuFor_ < kMenuSettleSeconds) return false;
+        if (scene == "Lumo_MainMenu") {
+            Tap("LevelSelection");
+            return false;
+        }
+        lumo::GameObject* slide = lumo::GameObject::FindPath("levelSlidesButtons" + std::to_string(level_), true);
+        if (!Active(slide)) {
+            Finish(Result::Failed, "level " + std::to_string(level_) + " has no slide in the level selection");
+            return false;
+        }
+        if (tapCooldown_ > 0 || tapUpIn_ > 0) return false;
+        Tap(slide);  // a touch: recorded as one, so a replay starts the level the same way
+        phase_ = Phase::Wait;
+        return true;
+    }
+    if (scene != "MenuScene" || !Active(Obj(kMainPanel))) {
         menuFor_ = 0;
         return false;
     }

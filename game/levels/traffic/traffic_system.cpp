@@ -36,14 +36,24 @@ void TrafficSystem::Setup(const RoadNetwork& net, const TrafficSettings& setting
         body->SetMass(1100);
         body->SetIsKinematic(true);
         body->SetAngularDrag(0.5f);
+        // From the road up: a crashed car rests on its wheels, not sunk into the road.
         auto* box = car->AddComponent<lumo::BoxCollider>();
-        box->SetSize({settings.carWidth, 1.3f, settings.carLength});
-        box->SetCenter({0, 0.8f, 0});
+        box->SetSize({settings.carWidth, kBodyHeight, settings.carLength});
+        box->SetCenter({0, kBodyHeight * 0.5f, 0});
+        // Tyres scrubbing sideways: a car knocked aside slides a few metres, not a block.
+        box->SetFriction(1.2f);
         auto* contact = car->AddComponent<TrafficCarContact>();
         contact->system = this;
         contact->index = int(i);
         if (builder) builder(car, int(i));
-        cars_.push_back({car, body, 0, 0});
+        CarBody cb{car, body, 0, 0};
+        for (int w = 0; w < 4; ++w) cb.wheels[w] = car->transform()->Find("Wheel" + std::to_string(w));
+        if (cb.wheels[0] && cb.wheels[2]) {
+            cb.wheelRadius = std::max(0.1f, cb.wheels[0]->LocalPosition().y);
+            cb.wheelBase = std::max(0.5f, cb.wheels[0]->LocalPosition().z - cb.wheels[2]->LocalPosition().z);
+        }
+        cb.lastDir = c.dir;
+        cars_.push_back(cb);
     }
     obstacles_.reserve(cars_.size() + 2);
 }
@@ -137,21 +147,31 @@ void TrafficSystem::OnCarContact(int index, const lumo::Collision& contact) {
     // Only a dynamic body crashes it; a kinematic one (another driving car) never touches it.
     lumo::Rigidbody* by = contact.rigidbody;
     if (!by || by->IsKinematic()) return;
+    // A nudge is no crash: the car keeps its lane (and waits, as it does for the player's car).
+    if (contact.impactSpeed < kCrashSpeed) return;
     // A share of the blow: the other body's velocity as it came (the contact's relative
     // velocity is this car's minus the other's, just before the step that made it).
-    const TrafficCar& c = sim_.Cars()[size_t(index)];
-    Vec2 theirs = c.dir * c.speed - Flat(contact.relativeVelocity);
-    Crash(index, theirs * 0.3f);
+    // The blow of a collision between the two masses, along the contact's normal (towards
+    // this car), with a little bounce: a car hit off its middle is turned by it.
+    const float other = std::max(100.0f, by->Mass()), own = cars_[size_t(index)].body->Mass();
+    const float kBounce = 0.3f;
+    float dv = (1 + kBounce) * other / (other + own) * contact.impactSpeed;
+    Vec2 n = Flat(contact.normal);
+    n = n.Length() > 1e-3f ? n.Normalized() : Vec2{};
+    Crash(index, n * dv, contact.point);
 }
 
-void TrafficSystem::Crash(int index, Vec2 push) {
+void TrafficSystem::Crash(int index, Vec2 push, Vec3 at) {
     TrafficCar& c = sim_.Cars()[size_t(index)];
     Vec2 v = c.dir * c.speed;
     sim_.Release(index);
     CarBody& cb = cars_[size_t(index)];
     cb.body->SetIsKinematic(false);
-    // Its own way and the blow.
-    cb.body->SetVelocity({v.x + push.x, 0, v.y + push.y});
+    // Its own way, then the blow where it struck, at the height of its centre of mass so it
+    // spins about its upright and stays on its wheels.
+    cb.body->SetVelocity({v.x, 0, v.y});
+    Vec3 centre = cb.object->transform()->Position() + Vec3{0, kBodyHeight * 0.5f, 0};
+    cb.body->AddForceAtPosition(Vec3{push.x, 0, push.y} * cb.body->Mass(), {at.x, centre.y, at.z}, lumo::ForceMode::Impulse);
     cb.restFor = cb.crashedFor = 0;
 }
 
@@ -173,6 +193,20 @@ bool TrafficSystem::Respawn(int index, bool mustBeUnseen) {
     return true;
 }
 
+void TrafficSystem::TurnWheels(CarBody& cb, const TrafficCar& c, float dt) {
+    if (!cb.wheels[0]) return;
+    float ds = c.speed * dt;
+    cb.spin = std::fmod(cb.spin + ds / cb.wheelRadius * lumo::kRad2Deg, 360.0f);
+    // Steering from how fast the car turns: a wheelbase over the turn's radius.
+    float turn = std::atan2(cb.lastDir.x * c.dir.y - cb.lastDir.y * c.dir.x, Vec2::Dot(cb.lastDir, c.dir));
+    cb.lastDir = c.dir;
+    float steer = ds > 1e-3f ? std::clamp(-std::atan(cb.wheelBase * turn / ds) * lumo::kRad2Deg, -35.0f, 35.0f) : 0.0f;
+    lumo::Quat roll = lumo::Quat::AngleAxis(cb.spin, {1, 0, 0});
+    lumo::Quat steered = lumo::Quat::AngleAxis(steer, {0, 1, 0}) * roll;
+    for (int w = 0; w < 4; ++w)
+        if (cb.wheels[w]) cb.wheels[w]->SetLocalRotation(w < 2 ? steered : roll);
+}
+
 void TrafficSystem::FixedUpdate() {
     const float dt = lumo::Time::FixedDeltaTime();
     FindPlayer();
@@ -188,6 +222,7 @@ void TrafficSystem::FixedUpdate() {
             if (c.stoppedFor > k.stuckSeconds && Respawn(int(i), c.stoppedFor < k.stuckSeconds * 2.5f)) continue;
             cb.body->MovePosition({c.pos.x, 0, c.pos.y});
             cb.body->MoveRotation(YawOf(c.dir));
+            TurnWheels(cb, c, dt);
             continue;
         }
         cb.crashedFor += dt;

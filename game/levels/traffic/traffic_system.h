@@ -4,8 +4,9 @@
 //
 // A driving car is a kinematic body moved along its lane every physics step, so it pushes
 // whatever it meets and never drifts. When the physics reports a contact with a dynamic
-// body (the player's car, or a car that has already crashed), it becomes a dynamic body with
-// its own speed and a share of the blow, and the crash plays out in the physics. A crashed car that has come to rest, lies on its side or fell
+// body (the player's car, or a car that has already crashed) closing faster than a nudge, it
+// becomes a dynamic body with its own speed and the blow of the two masses where it was
+// struck, and the crash plays out in the physics. A crashed car that has come to rest, lies on its side or fell
 // into the water, and a driving car that has stood still far longer than any red light,
 // is put back on a free lane where the camera does not see it; it only vanishes unseen,
 // unless it has waited too long for that.
@@ -29,6 +30,8 @@ namespace traffic {
 
 class TrafficSystem : public lumo::Component {
 public:
+    static constexpr float kBodyHeight = 1.45f;  // the cars' solid, from the road up
+    static constexpr float kCrashSpeed = 3.0f;   // closing speed, m/s, of a hit that crashes a car
     // Adds the look of traffic car `index` under its object (the body and collider are
     // already there; the car faces +z with its wheels on y = 0).
     using CarBuilder = std::function<void(lumo::GameObject* car, int index)>;
@@ -60,7 +63,14 @@ private:
         lumo::Rigidbody* body = nullptr;
         float restFor = 0;     // crashed: seconds lying still or on its side
         float crashedFor = 0;  // crashed: seconds since the crash
+        // The look's wheel pivots ("Wheel0".."Wheel3", front left, front right, rear left,
+        // rear right), when it has them: turned as the car rolls, the front ones steered.
+        lumo::Transform* wheels[4] = {nullptr, nullptr, nullptr, nullptr};
+        float wheelRadius = 0.34f, wheelBase = 2.6f;
+        float spin = 0;        // degrees
+        lumo::Vec2 lastDir{0, 1};
     };
+    void TurnWheels(CarBody& cb, const TrafficCar& c, float dt);
     struct Lamp {
         int light, group;
         lumo::MeshRenderer* renderer;
@@ -69,7 +79,7 @@ private:
     void FindPlayer();
     void GatherObstacles();
     void ShowLamps(bool all);
-    void Crash(int index, lumo::Vec2 push);
+    void Crash(int index, lumo::Vec2 push, lumo::Vec3 at);
     bool Respawn(int index, bool mustBeUnseen);
     bool IsSeen(lumo::Vec2 pos) const;
 

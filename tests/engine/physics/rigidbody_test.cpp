@@ -149,3 +149,54 @@ TEST_F(PhysicsTest, AddingOrRemovingARigidbodyTurnsItsCollidersDynamicOrStatic) 
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// A drawn frame shows a moving body the frame's share of a step past its state before the
+// last step, moves its followers by as much, and puts everything back bit for bit; a body
+// the game moved since the step, or one standing still, is drawn where it is.
+using test::PhysicsTest;
+
+TEST_F(PhysicsTest, DrawnFramesShowBodiesBetweenTheirLastTwoStatesAndChangeNothing) {
+    Rigidbody* rb = Body("puck", {0, 5, 0});
+    rb->SetUseGravity(false);
+    rb->SetVelocity({10, 0, 0});
+    rb->SetAngularVelocity({0, 2, 0});
+    Rigidbody* still = Body("still", {5, 5, 5});
+    still->SetUseGravity(false);
+    GameObject* camera = GameObject::Create("camera");
+    camera->transform()->SetPosition({-6, 7, 0});
+    rb->AddDrawnFollower(camera->transform());
+    Steps(3);
+    Engine::Step(0.3 / 50);  // no step: the frame lies 0.3 of a step past the last one
+    const Vec3 at = rb->transform()->Position(), cam = camera->transform()->Position();
+    const Quat turn = rb->transform()->LocalRotation(), stillTurn = still->transform()->LocalRotation();
+    ASSERT_NEAR(Engine::FixedStepShare(), 0.3f, 1e-4f);
+
+    Engine::BeginDraw();
+    // A step is 0.2 m at 10 m/s: drawn 0.7 of a step behind the simulated state.
+    EXPECT_NEAR(rb->transform()->Position().x, at.x - 0.14f, 1e-3f);
+    EXPECT_NEAR(camera->transform()->Position().x, cam.x - 0.14f, 1e-3f);
+    EXPECT_NEAR(camera->transform()->Position().y, cam.y, 1e-5f);
+    EXPECT_NEAR(Quat::Angle(rb->transform()->Rotation(), turn), 2 * 0.7f / 50 * kRad2Deg, 0.05f);
+    EXPECT_EQ(still->transform()->Position(), Vec3(5, 5, 5));
+    Engine::EndDraw();
+    EXPECT_EQ(rb->transform()->Position(), at);
+    EXPECT_EQ(camera->transform()->Position(), cam);
+    const Quat back = rb->transform()->LocalRotation();
+    EXPECT_TRUE(back.x == turn.x && back.y == turn.y && back.z == turn.z && back.w == turn.w);
+    EXPECT_TRUE(still->transform()->LocalRotation().w == stillTurn.w);
+
+    // Moved by the game after the step: drawn where the game put it.
+    rb->transform()->SetPosition({20, 5, 0});
+    Engine::BeginDraw();
+    EXPECT_EQ(rb->transform()->Position(), Vec3(20, 5, 0));
+    Engine::EndDraw();
+    // The next step goes on from there as if nothing had been drawn.
+    Steps(1);
+    EXPECT_NEAR(rb->transform()->Position().x, 20.2f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace lumo

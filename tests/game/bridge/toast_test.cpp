@@ -25,7 +25,7 @@ protected:
     static float Alpha() { return lumo::CanvasGroup::EffectiveAlpha(Label()->gameObject()); }
 };
 
-TEST_F(ToastTest, ShowsOnTopNearTheBottomAndLogs) {
+TEST_F(ToastTest, ShowsOnTopAboveTheMiddleAndLogs) {
     lumo::LogCapture log;
     Toast::Show("Reward received");
     EXPECT_TRUE(log.Contains("Toast: Reward received"));
@@ -39,8 +39,10 @@ TEST_F(ToastTest, ShowsOnTopNearTheBottomAndLogs) {
     for (lumo::Canvas* c : lumo::Canvas::AllCanvases()) EXPECT_LE(c->sortingOrder, canvas->sortingOrder);
 
     lumo::Rect r = lumo::GetRect(Box())->ScreenRect();
-    EXPECT_GT(r.y, 0);
-    EXPECT_LT(r.YMax(), lumo::Screen::Height() * 0.4f);                        // near the bottom
+    // Above the middle, clear of the menu's Play button and the HUD's pedals below it and of
+    // the top bar's counters and countdown.
+    EXPECT_GT(r.y, lumo::Screen::Height() * 0.55f);
+    EXPECT_LT(r.YMax(), lumo::Screen::Height() * 0.85f);
     EXPECT_NEAR(r.Center().x, lumo::Screen::Width() * 0.5f, 1.0f);             // centred
     EXPECT_GT(r.width, Label()->PreferredWidth());                             // the text fits inside
 

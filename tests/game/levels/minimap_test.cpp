@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/texture.h"
 #include "engine/ui/ui.h"
 #include "tests/support/engine_fixture.h"
@@ -226,6 +228,58 @@ TEST_F(MiniMapTest, RotateMapTurnsTheMapElseTheArrow) {
     Vec3 onScreen = ahead->MarkerImage()->transform()->Position() - root->Position();
     EXPECT_NEAR(onScreen.x, 0, 1e-2f) << "the place ahead of the car shows above the centre";
     EXPECT_GT(onScreen.y, 1);
+}
+
+TEST_F(MiniMapTest, MarkersOnTheRimSpreadSoNoneCoversAnother) {
+    MapCanvasController* map = BuildMap();
+    map->hideOutOfRadius = false;
+    map->maxRadarDistance = 100;
+    // Three places far off in nearly the same direction, one on the other side.
+    MapMarker* a = Marker({40, 0, 1});
+    MapMarker* b = Marker({50, 0, 0});
+    MapMarker* c = Marker({60, 0, -1});
+    MapMarker* far = Marker({-40, 0, 0});
+    Frames(2);
+    MapMarker* rim[] = {a, b, c};
+    for (MapMarker* m : rim) EXPECT_NEAR(Place(m).Length(), kReach, 1e-3f);  // still on the rim
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+            EXPECT_GE(lumo::Vec2::Distance(Place(rim[i]), Place(rim[j])), kMarkerSize * 0.99f) << i << " " << j;
+    EXPECT_NEAR(Place(far).x, -kReach, 1e-3f);  // alone: where its direction puts it
+    EXPECT_NEAR(Place(far).y, 0, 1e-3f);
+    // The cluster stays round its direction (east).
+    EXPECT_GT(Place(b).x, kReach * 0.99f);
+}
+
+TEST_F(MiniMapTest, StreetsAreTheRoadsNearTheCarClippedToTheDisc) {
+    MapCanvasController* map = BuildMap();
+    GameObject* streetsObj = lumo::CreateUIObject("Streets", map->InnerMapComponent()->transform());
+    auto* streets = streetsObj->AddComponent<RadarStreets>();
+    streets->markerSize = kMarkerSize;
+    // Radar 10 world units at the rim: a road through the car, one 5 east of it running
+    // north, and one far away.
+    streets->roads = {{{kPlayer.x - 50, kPlayer.z}, {kPlayer.x + 50, kPlayer.z}, 1},
+                      {{kPlayer.x + 5, kPlayer.z - 50}, {kPlayer.x + 5, kPlayer.z + 50}, 1},
+                      {{kPlayer.x + 500, kPlayer.z}, {kPlayer.x + 600, kPlayer.z}, 1}};
+    streets->crossings = {{{kPlayer.x + 5, kPlayer.z}, 1}, {{kPlayer.x + 500, kPlayer.z}, 1}};
+    Frames(2);
+    ASSERT_EQ(streets->ShownPieces(), 3);
+    const float k = kReach / 10;  // map units per world unit, as the markers
+    float lengths[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* rect = lumo::GetRect(streetsObj->transform()->GetChild(i)->gameObject());
+        lengths[i] = rect->SizeDelta().x;
+        EXPECT_NEAR(rect->SizeDelta().y, 2 * k, 1e-3f);  // the road's width at that scale
+    }
+    EXPECT_NEAR(lengths[0], 200, 1e-2f);  // a diameter of the disc
+    EXPECT_NEAR(lengths[1], 2 * std::sqrt(100.0f * 100 - 5 * k * 5 * k), 1e-2f);
+    auto* second = streetsObj->transform()->GetChild(1);
+    EXPECT_NEAR(second->LocalPosition().x, 5 * k, 1e-3f);
+    // The car drives away: the pieces it no longer needs are hidden.
+    player->transform()->SetPosition(kPlayer + Vec3{20, 0, 0});
+    Frames(1);
+    EXPECT_EQ(streets->ShownPieces(), 1);
+    EXPECT_FALSE(streetsObj->transform()->GetChild(1)->gameObject()->ActiveSelf());
 }
 
 }  // namespace

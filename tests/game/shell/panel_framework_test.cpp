@@ -216,6 +216,7 @@ TEST_F(PanelTest, HideUnderTimeScaleZeroStillCompletes) {
 }
 
 TEST_F(PanelTest, HidingAnAbsentOrHiddenPanel) {
+    ui();  // the canvas first: its own start-up lines are not the hide's
     LogCapture log;
     ui().HidePanel<SpyPanel>();  // absent: nothing at all
     RunFor(1.0);

@@ -170,7 +170,10 @@ TEST_F(GlRenderTest, TheEsProgramsDrawTheSamePictureAsTheDesktopOnes) {
     GlRenderer es(GlDialect::Es30);
     std::string why;
     ASSERT_TRUE(es.Init(why)) << why;
+    // Drawn as a frame is drawn (bodies between their physics states), as CaptureFrame does.
+    Engine::BeginDraw();
     es.RenderFrame();
+    Engine::EndDraw();
     auto frame = es.ReadFrame();
     es.Shutdown();
     ASSERT_NE(frame, nullptr);

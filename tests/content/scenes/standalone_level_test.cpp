@@ -96,12 +96,15 @@ TEST_F(StandaloneLevelTest, SwitchingAwayOpensTheOwnPauseAndStartResumes) {
 TEST_F(StandaloneLevelTest, ARestartBindsTheHudToTheNewRun) {
     Lumo_Gameplay* gp = EnterStandalone(2);
     ASSERT_NE(gp, nullptr);
+    // A new run may well be built where the old one stood: watch the old one go instead.
+    lumo::Ref<Lumo_Gameplay> before = gp;
     OpenHud();
     Click("GamePanel/pauseBtn");
     Click("PuaseDailogue/restart");
     ScriptedTransport::Reply("callMsg", "watched");
     Frames(3);
-    ASSERT_NE(lumo::GameObject::Find("GamePlay")->GetComponent<Lumo_Gameplay>(), gp);
+    ASSERT_EQ(before.Get(), nullptr);
+    ASSERT_NE(lumo::GameObject::Find("GamePlay")->GetComponent<Lumo_Gameplay>(), nullptr);
     EXPECT_FALSE(Active("GamePanel")) << "the HUD shows under the new run's first objective";
     OpenHud();
     lumo::Rigidbody* body = Body(2);

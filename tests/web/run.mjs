@@ -268,6 +268,8 @@ try {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [gasPoint] });
   await sleep(1500);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [gasPoint, rightPoint] });
+  await sleep(400);  // the car starting to turn, still on the road
+  await page.screenshot({ path: path.join(results, "drive.png") });
   // The frame time while the car drives: the page's animation callbacks over two seconds.
   const frames = await page.evaluate(() => new Promise((resolve) => {
     const stamps = [];
@@ -280,7 +282,6 @@ try {
   const [workMedian, workWorst] = (await query("work")).split(" ").map(Number);
   figures.levelWorkMsMedian = workMedian;
   figures.levelWorkMsWorst = workWorst;
-  await page.screenshot({ path: path.join(results, "drive.png") });
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [gasPoint] });
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await sleep(300);

@@ -44,6 +44,9 @@ struct Page {
     static constexpr int kFrameWindow = 120;
     double workMs[kFrameWindow] = {};
     int workCount = 0;
+    // The page test's picture ("decode HEX").
+    std::vector<uint8_t> decodeBytes;
+    std::shared_ptr<lumo::PictureJob> decodeJob;
 };
 Page page;
 
@@ -85,6 +88,17 @@ EMSCRIPTEN_KEEPALIVE void lumo_web_visible(int visible) {
 //   "pref KEY"       a stored integer
 //   "screen"         the game's screen size in pixels, "w h"
 //   "work"           the game's work per frame over the last 120 frames, "median worst" ms
+//   "decoding"       "1" while the picture lumo_web_decode_test was given is decoded, else "0"
+//   "decoded"        how that picture ended (once): "" while it is decoded, "ok W H same|differs R G B A" (whether every pixel is the engine
+//                    decoder's, and the top left pixel) or "failed ERROR|ENGINE_ERROR" (the
+//                    host's reason and the engine decoder's for the same bytes)
+// Hands picture bytes to the host's decoder, as the game hands it a picture reply; the
+// "decoded" query tells how it ended.
+EMSCRIPTEN_KEEPALIVE void lumo_web_decode_test(const uint8_t* bytes, int size) {
+    page.decodeBytes.assign(bytes, bytes + size);
+    page.decodeJob = lumo::Net::Current().Decode(page.decodeBytes, "test picture");
+}
+
 EMSCRIPTEN_KEEPALIVE const char* lumo_web_query(const char* what) {
     static std::string answer;
     std::string q = what ? what : "";
@@ -118,6 +132,24 @@ EMSCRIPTEN_KEEPALIVE const char* lumo_web_query(const char* what) {
         }
     } else if (q.rfind("pref ", 0) == 0) {
         answer = std::to_string(lumo::Prefs::GetInt(arg));
+    } else if (q == "decoding") {
+        answer = page.decodeJob && !page.decodeJob->IsDone() ? "1" : "0";
+    } else if (q == "decoded" && page.decodeJob && page.decodeJob->IsDone()) {
+        lumo::Picture engine;
+        std::string engineError;
+        lumo::DecodePictureBytes(page.decodeBytes.data(), page.decodeBytes.size(), lumo::Net::Current().Limits(),
+                                 engine, engineError);
+        if (!page.decodeJob->Ok()) {
+            answer = "failed " + page.decodeJob->Error() + "|" + engineError;
+        } else {
+            lumo::Picture got = page.decodeJob->TakePicture();
+            std::snprintf(buf, sizeof buf, "ok %d %d %s %d %d %d %d", got.width, got.height,
+                          got.rgba == engine.rgba && got.width == engine.width ? "same" : "differs",
+                          got.rgba.size() >= 4 ? got.rgba[0] : -1, got.rgba.size() >= 4 ? got.rgba[1] : -1,
+                          got.rgba.size() >= 4 ? got.rgba[2] : -1, got.rgba.size() >= 4 ? got.rgba[3] : -1);
+            answer = buf;
+        }
+        page.decodeJob.reset();
     }
     return answer.c_str();
 }

@@ -174,11 +174,12 @@ lumo::Transform* BuildLevelCanvas(Lumo_Gameplay* gp, const LevelsData* data, boo
 
     gp->mapCanvasControllerTranform = BuildMiniMap(c);
 
-    // The stand-alone level's mode switch, under the HUD's coins: into the passenger mode
+    // The stand-alone level's mode switch, under the radar and above the steering buttons
+    // (the parking gauge takes the top right while the car parks): into the passenger mode
     // (ten minutes of fares on a clock of its own) and back to the level.
     if (standAlone)
-        Wire(CaptionButton(controls->transform(), "ChangeGameMode", "btn_purple", "", "载客模式", "Passengers", kTopRight,
-                           {-330, -190}, {300, 100}, 40),
+        Wire(CaptionButton(controls->transform(), "ChangeGameMode", "btn_purple", "", "载客模式", "Passengers", kTopLeft,
+                           {190, -560}, {300, 100}, 40),
              gp, [](Lumo_Gameplay& g) { g.ChangeGameMode(); });
 
     // The objective of the level's first stop, accepted with OK.

@@ -17,6 +17,7 @@
 #include "game/controllers/target_rotate.h"
 #include "game/input/variable_joystick.h"
 #include "game/shell/bk_music.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/ui_manager.h"
 
 namespace content::range {
@@ -282,7 +283,7 @@ void BuildHud(TargetRange* range) {
 }
 
 void BuildRange() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     UIManager::Instance().EnterScene(UIManager::SceneKind::Level);
     std::string error;
     auto data = LoadRange(error);

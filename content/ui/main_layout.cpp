@@ -8,6 +8,7 @@
 #include "game/shell/bk_music.h"
 #include "game/shell/main_panel.h"
 #include "game/shell/sidebar_panel.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/ui_manager.h"
 
 namespace content::shell {
@@ -87,7 +88,7 @@ void RegisterMainLayout() {
                                         kRight, {-150, -60});
         onFoot->onClick.AddListener([] {
             BKMusic::Instance()->PlaySound("Sounds/Button");
-            lumo::Time::SetTimeScale(1);
+            GameFreeze::ReleaseAll();
             lumo::SceneManager::LoadScene("OnFoot");
         });
 
@@ -95,7 +96,7 @@ void RegisterMainLayout() {
         lumo::Button* range = Entrance(form, "range", "rangeBtn", "round_red", "icon_target", "靶场", "Range", kRight,
                                        {-150, -300});
         range->onClick.AddListener([] {
-            lumo::Time::SetTimeScale(1);
+            GameFreeze::ReleaseAll();
             lumo::SceneManager::LoadScene("TargetRange");
             BKMusic::Instance()->PlaySound("Sounds/Button");
         });

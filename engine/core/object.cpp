@@ -85,6 +85,7 @@ BuildScope::~BuildScope() {
 // ---- Transform ----
 
 uint64_t Transform::changeClock_ = 0;
+bool Transform::watchedChanged_ = false;
 
 Mat4 Transform::LocalToWorldMatrix() const {
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);

@@ -191,6 +191,15 @@ public:
             if (t->changedAt_ > stamp) return true;
         return false;
     }
+    // Watched transforms raise one shared flag when they change: the physics world skips
+    // its scan of the static geometry while none of its colliders' own transforms changed.
+    void Watch() { watched_ = true; }
+    // True when a watched transform changed since the last call.
+    static bool TakeWatchedChange() {
+        bool changed = watchedChanged_;
+        watchedChanged_ = false;
+        return changed;
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 p);
@@ -240,12 +249,17 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class SceneManager;
-    void Touch() { changedAt_ = ++changeClock_; }
+    void Touch() {
+        changedAt_ = ++changeClock_;
+        if (watched_) watchedChanged_ = true;
+    }
     static uint64_t changeClock_;
+    static bool watchedChanged_;
     GameObject* gameObject_ = nullptr;
     Transform* parent_ = nullptr;
     uint64_t changedAt_ = 0;
     bool isRect_ = false;
+    bool watched_ = false;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};

@@ -56,6 +56,12 @@ struct Picture {
     std::vector<uint8_t> rgba;
 };
 
+// The checks made before anything is decoded: the bytes start as a PNG or a JPEG, the
+// header gives a width and a height, and their product is within the limits. False, with
+// the reason in error (the same texts as DecodePictureBytes gives), otherwise.
+bool ReadPictureHeader(const uint8_t* data, size_t size, const PictureLimits& limits, int& width, int& height,
+                       std::string& error);
+
 // PNG or JPEG bytes to pixels, here and now. False, with the reason in error, for bytes
 // that are no PNG or JPEG, a picture over the limits (refused from its header, before
 // decoding) or one that does not decode.

@@ -9,8 +9,8 @@
 
 namespace lumo {
 
-bool DecodePictureBytes(const uint8_t* data, size_t size, const PictureLimits& limits, Picture& out,
-                        std::string& error) {
+bool ReadPictureHeader(const uint8_t* data, size_t size, const PictureLimits& limits, int& width, int& height,
+                       std::string& error) {
     // The signatures first: stb also reads formats loose enough that stray bytes pass for
     // a picture (TGA has no signature at all).
     static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -18,6 +18,7 @@ bool DecodePictureBytes(const uint8_t* data, size_t size, const PictureLimits& l
     auto startsWith = [&](const auto& sig) {
         return data && size >= std::size(sig) && std::equal(std::begin(sig), std::end(sig), data);
     };
+    width = height = 0;
     if (!startsWith(kPng) && !startsWith(kJpeg)) {
         error = "the bytes are no PNG or JPEG picture";
         return false;
@@ -36,6 +37,15 @@ bool DecodePictureBytes(const uint8_t* data, size_t size, const PictureLimits& l
                 std::to_string(limits.maxPixels) + " allowed";
         return false;
     }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool DecodePictureBytes(const uint8_t* data, size_t size, const PictureLimits& limits, Picture& out,
+                        std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    if (!ReadPictureHeader(data, size, limits, w, h, error)) return false;
     int dw = 0, dh = 0;
     unsigned char* px = stbi_load_from_memory(data, int(size), &dw, &dh, &channels, 4);
     if (!px) {

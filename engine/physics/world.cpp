@@ -143,8 +143,14 @@ Collider* World::ResolveCollider(const btCollisionObject* obj, int childIndex) c
 // ---- the step ----
 
 void World::SyncFromTransforms() {
-    // Own objects: static geometry, triggers and characters follow their Transforms.
-    for (size_t i = 0; i < colliders.size(); ++i) {
+    // Own objects: static geometry, triggers and characters follow their Transforms. The
+    // full scan runs only when one of them may have moved: a watched Transform changed,
+    // an own object came or went, or a nested one's parents moved.
+    bool scan = Transform::TakeWatchedChange() || ownChanged;
+    for (size_t i = 0; !scan && i < nestedOwn.size(); ++i)
+        scan = nestedOwn[i]->transform->ChangedSince(nestedOwn[i]->syncedAt);
+    ownChanged = false;
+    for (size_t i = 0; scan && i < colliders.size(); ++i) {
         ColliderState* s = colliders[i];
         if (!s->object || !s->transform->ChangedSince(s->syncedAt)) continue;
         Pose p = ReadPose(s->transform);
@@ -152,6 +158,17 @@ void World::SyncFromTransforms() {
         if (p == s->pose) continue;
         if (!(p.s == s->pose.s)) RebuildCollider(s->owner);
         else PlaceOwnObject(s, p);
+    }
+    if (scan) {
+        nestedOwn.clear();
+        ridingOwn.clear();
+        ownTriggers.clear();
+        for (ColliderState* s : colliders) {
+            if (!s->object) continue;
+            if (s->transform->Parent()) nestedOwn.push_back(s);
+            if (s->body) ridingOwn.push_back(s);
+            if (s->tag.kind == ObjKind::Trigger) ownTriggers.push_back(s);
+        }
     }
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyState* b = bodies[i];
@@ -288,7 +305,7 @@ void World::WriteBack() {
         b->syncedAt = Transform::LatestChangeStamp();
     }
     // Triggers riding on bodies follow their (now updated) Transforms.
-    for (ColliderState* s : colliders)
+    for (ColliderState* s : ownChanged ? colliders : ridingOwn)
         if (s->object && s->body && s->transform->ChangedSince(s->syncedAt)) {
             Pose p = ReadPose(s->transform);
             if (!(p == s->pose)) PlaceOwnObject(s, p);

@@ -222,6 +222,13 @@ struct World {
     // collider hears nested exit calls, which push above the running call's entries.
     std::vector<Component*> receivers;
     int batchDepth = 0;  // while > 0, body rebuilds wait (several colliders at once)
+    // Own objects whose Transforms have a parent, as of the last full scan: while no own
+    // object came or went and no watched Transform changed, only these can have moved.
+    std::vector<ColliderState*> nestedOwn;
+    // Own objects riding on bodies, and triggers, by id, as of the last full scan (the step
+    // after it reads these instead of every collider while ownChanged stays false).
+    std::vector<ColliderState*> ridingOwn, ownTriggers;
+    bool ownChanged = true;  // an own object came or went since the last full scan
 
     // Lifecycle, called by the components.
     void RegisterCollider(Collider* c);

@@ -167,6 +167,8 @@ void World::Attach(ColliderState* s) {
     obj->setUserPointer(&s->tag);
     obj->setFriction(c->Friction());
     obj->setRestitution(c->Bounciness());
+    c->transform()->Watch();
+    ownChanged = true;
     PlaceOwnObject(s, pose);
     world.addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     world.updateSingleAabb(obj);
@@ -178,6 +180,7 @@ void World::Attach(ColliderState* s) {
 
 void World::Detach(ColliderState* s) {
     if (s->object) {
+        ownChanged = true;
         world.removeCollisionObject(s->object.get());
         s->object.reset();
     }

@@ -32,7 +32,7 @@ void World::FindTriggerEvents() {
     std::vector<TriggerPair>& cur = scratchPairs;
     cur.clear();
     const Settings& cfg = GlobalSettings();
-    for (ColliderState* t : colliders) {
+    for (ColliderState* t : ownChanged ? colliders : ownTriggers) {
         if (!t->object || t->tag.kind != ObjKind::Trigger) continue;
         btCollisionObject* tobj = t->object.get();
         int tlayer = t->owner->gameObject()->layer();

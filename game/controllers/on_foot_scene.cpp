@@ -2,11 +2,12 @@
 
 #include "engine/input/input.h"
 #include "engine/time/time.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/ui_manager.h"
 
 void OnFootScene::Start() {
     UIManager::Instance().EnterScene(UIManager::SceneKind::Level);
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
 }
 
 void OnFootScene::Update() {
@@ -16,7 +17,7 @@ void OnFootScene::Update() {
 }
 
 void OnFootScene::Back() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadScene(kMenuScene);
 }
 

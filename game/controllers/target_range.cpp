@@ -10,6 +10,7 @@
 #include "game/controllers/fist_player_controller.h"
 #include "game/controllers/player_autoshoot.h"
 #include "game/rewards/gun_shop_panel.h"
+#include "game/shell/game_freeze.h"
 #include "game/shell/ui_manager.h"
 
 namespace {
@@ -215,7 +216,7 @@ void TargetRange::OpenGunShop() {
 }
 
 void TargetRange::Home() {
-    lumo::Time::SetTimeScale(1);
+    GameFreeze::ReleaseAll();
     lumo::SceneManager::LoadScene("MenuScene");
 }
 

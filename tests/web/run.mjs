@@ -11,6 +11,7 @@ import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
 import { chromium } from "playwright-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -77,6 +78,53 @@ const waitActive = (p, s) => waitFor(`${p} to show`, async () => (await query("c
 const logged = (text, from = 0) => log.slice(from).some((l) => l.includes(text));
 const waitLog = (text, from, s) => waitFor(`log "${text}"`, async () => logged(text, from), s);
 
+// A PNG of w x h pixels, 8-bit RGBA; pixel(x, y) gives [r, g, b, a], rows from the top.
+function png(w, h, pixel) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    for (let k = 0; k < 8; k++) n = n & 1 ? 0xedb88320 ^ (n >>> 1) : n >>> 1;
+    return n >>> 0;
+  });
+  const crc = (buf) => {
+    let c = 0xffffffff;
+    for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    out.write(type, 4, "ascii");
+    data.copy(out, 8);
+    out.writeUInt32BE(crc(out.subarray(4, 8 + data.length)), 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(w, 0);
+  header.writeUInt32BE(h, 4);
+  header.set([8, 6, 0, 0, 0], 8);  // 8 bits, RGBA, no interlace
+  const raw = Buffer.alloc(h * (1 + 4 * w));
+  for (let y = 0; y < h; y++)
+    for (let x = 0; x < w; x++) raw.set(pixel(x, y), y * (1 + 4 * w) + 1 + 4 * x);
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+// The host's picture decoder on bytes, as the game hands it a picture reply; the answer of
+// the "decoded" query.
+async function decode(bytes) {
+  await handToDecoder(bytes);
+  await waitFor("the picture decoder", async () => (await query("decoding")) === "0", 20);
+  return query("decoded");
+}
+async function handToDecoder(bytes) {
+  await page.evaluate((b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const at = Module._malloc(bytes.length);
+    Module.HEAPU8.set(bytes, at);
+    Module._lumo_web_decode_test(at, bytes.length);
+    Module._free(at);
+  }, Buffer.from(bytes).toString("base64"));
+}
+
 async function click(gamePath) {
   const p = await cssPoint(gamePath);
   if (!check(p !== null, `${gamePath} is there to click`)) return;
@@ -102,6 +150,79 @@ try {
   await bootToMenu();
   check((await query("scene")) === "MenuScene", "the first start reaches the main menu");
   await page.screenshot({ path: path.join(results, "menu.png") });
+
+  // ---- pictures are decoded by the browser, to the engine decoder's pixels and rules ----
+  // Every pixel its own colour, the top left one red: a picture upside down or with its
+  // channels swapped differs.
+  const colours = png(5, 3, (x, y) => (x === 0 && y === 0 ? [255, 0, 0, 255] : [x * 50, y * 100, 90 + x * y * 10, 255]));
+  check((await decode(colours)) === "ok 5 3 same 255 0 0 255", "a PNG decodes to the engine decoder's pixels, rows from the top");
+  const translucent = png(2, 1, (x) => (x === 0 ? [200, 100, 50, 128] : [10, 20, 30, 255]));
+  const translucentAnswer = await decode(translucent);
+  check(translucentAnswer.startsWith("ok 2 1 same"), `a half-transparent pixel keeps its colour (${translucentAnswer})`);
+  // The header is sound, the compressed pixels are not.
+  const broken = Buffer.from(colours);
+  const idat = broken.indexOf("IDAT");
+  broken.fill(0xff, idat + 4, idat + 4 + broken.readUInt32BE(idat - 4));
+  const refusals = [
+    ["a picture over the pixel cap", png(4097, 4097, () => [0, 0, 0, 255])],
+    ["bytes that are no picture", Buffer.from("GIF89a\x01\x00\x01\x00")],
+    ["a PNG whose pixels do not decode", broken],
+  ];
+  for (const [what, bytes] of refusals) {
+    const answer = await decode(bytes);
+    const [host, engine] = answer.replace(/^failed /, "").split("|");
+    check(answer.startsWith("failed ") && host === engine && host !== "", `${what} is refused with the desktop's reason (${host})`);
+  }
+  // A 4096 x 4096 picture: the page's frames while the browser decodes it (the figure; the
+  // engine decoder held one frame for about 0.1 s).
+  const big = png(4096, 4096, (x, y) => [x & 255, y & 255, 128, 255]);
+  await handToDecoder(big);
+  await page.evaluate(() => {
+    window.lumoStamps = [];
+    const step = (t) => { lumoStamps.push(t); if (!window.lumoStampsEnd) requestAnimationFrame(step); };
+    requestAnimationFrame(step);
+  });
+  await waitFor("the big picture's decode", async () => (await query("decoding")) === "0", 20);
+  // One frame more: the one the pixels' copy into the game delayed.
+  const stamps = await page.evaluate(() => new Promise((resolve) => {
+    window.lumoStampsEnd = true;
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(lumoStamps)));
+  }));
+  const worstGap = (t) => Number(Math.max(0, ...t.slice(1).map((v, i) => v - t[i])).toFixed(1));
+  figures.bigPictureDecodeMs = Number((stamps[stamps.length - 1] - stamps[0]).toFixed(0));
+  figures.bigPictureFrameMsWorst = worstGap(stamps);
+  // The "decoded" answer runs the engine's decoder on the same bytes on the page's thread:
+  // the frame it holds is what the browser's decoder saves.
+  const [bigAnswer, engineStamps] = await page.evaluate(() => new Promise((resolve) => {
+    const t = [];
+    let answer = null;
+    const step = (now) => {
+      t.push(now);
+      if (t.length === 2) answer = Module.ccall("lumo_web_query", "string", ["string"], ["decoded"]);
+      if (t.length < 5) requestAnimationFrame(step); else resolve([answer, t]);
+    };
+    requestAnimationFrame(step);
+  }));
+  figures.bigPictureEngineDecoderFrameMs = worstGap(engineStamps);
+  check(bigAnswer.startsWith("ok 4096 4096 same"), "a 4096 x 4096 picture decodes to the engine decoder's pixels");
+
+  // A browser without createImageBitmap: the game's own decoder takes the pictures.
+  // (A context of its own: its store is not the main page's.)
+  const plainContext = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const plain = await plainContext.newPage();
+  await plain.addInitScript(() => { delete window.createImageBitmap; });
+  await plain.goto(base);
+  await plain.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  const plainAnswer = await plain.evaluate((b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const at = Module._malloc(bytes.length);
+    Module.HEAPU8.set(bytes, at);
+    Module._lumo_web_decode_test(at, bytes.length);
+    Module._free(at);
+    return Module.ccall("lumo_web_query", "string", ["string"], ["decoded"]);
+  }, colours.toString("base64"));
+  check(plainAnswer === "ok 5 3 same 255 0 0 255", `without createImageBitmap the game's decoder decodes at once (${plainAnswer})`);
+  await plainContext.close();
 
   // ---- coins earned, kept over a reload ----
   await click("MainPanel/signBtn");
@@ -147,6 +268,8 @@ try {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [gasPoint] });
   await sleep(1500);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [gasPoint, rightPoint] });
+  await sleep(400);  // the car starting to turn, still on the road
+  await page.screenshot({ path: path.join(results, "drive.png") });
   // The frame time while the car drives: the page's animation callbacks over two seconds.
   const frames = await page.evaluate(() => new Promise((resolve) => {
     const stamps = [];
@@ -159,7 +282,6 @@ try {
   const [workMedian, workWorst] = (await query("work")).split(" ").map(Number);
   figures.levelWorkMsMedian = workMedian;
   figures.levelWorkMsWorst = workWorst;
-  await page.screenshot({ path: path.join(results, "drive.png") });
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [gasPoint] });
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await sleep(300);

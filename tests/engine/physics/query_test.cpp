@@ -187,6 +187,19 @@ TEST_F(QueryTest, StaticCollidersFollowEveryAncestorAndANewParent) {
     other->transform()->SetPosition({-5, 0, 0});
     kiosk->transform()->SetParent(other->transform(), false);  // same local values, new parent
     EXPECT_NEAR(hitDistance(), 14.5f, 1e-3f);
+    // Out to the top level and back under a parent, each move after quiet steps.
+    Steps(2);
+    kiosk->transform()->SetParent(nullptr);  // stays at x -5
+    EXPECT_NEAR(hitDistance(), 14.5f, 1e-3f);
+    Steps(2);
+    kiosk->transform()->SetPosition({2, 1, 20});
+    Steps(2);
+    EXPECT_NEAR(hitDistance(), 21.5f, 1e-3f);
+    kiosk->transform()->SetParent(block->transform());  // stays at x 2, 3 m short of the block
+    Steps(2);
+    block->transform()->SetPosition({8, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(hitDistance(), 24.5f, 1e-3f);
 }
 
 TEST(HugeBoxTest, RaysFindTheTopOfAVeryLargeFloorFarFromItsMiddle) {

@@ -184,10 +184,38 @@ bool Pedestrians::MayStart(const Walker& w) const {
     return light->StateOf(w.group) == Signal::Green && light->TimeToGreen(1 - w.group, traffic->Sim().Clock()) >= crossTime;
 }
 
+// Whether a car stands (or drives) where the point p is: a traffic car on its lane, or
+// anything the traffic watches out for (the player's car, a crashed car).
+bool Pedestrians::CarAt(Vec2 p, float room, bool traffic) const {
+    const TrafficSystem* system = traffic_.Get();
+    if (!system) return false;
+    auto inside = [&](Vec2 pos, Vec2 dir, float halfLength, float halfWidth) {
+        Vec2 rel = p - pos;
+        return std::fabs(Vec2::Dot(rel, dir)) < halfLength + room && std::fabs(Cross(dir, rel)) < halfWidth + room;
+    };
+    if (traffic) {
+        const TrafficSettings& k = system->Sim().Settings();
+        for (const TrafficCar& c : system->Sim().Cars())
+            if (c.driving && c.speed < 0.5f && inside(c.pos, c.dir, k.carLength * 0.5f, k.carWidth * 0.5f)) return true;
+    }
+    for (const Obstacle& o : system->Obstacles())
+        if (!o.person && inside(o.pos, o.dir, o.halfLength, o.halfWidth)) return true;
+    return false;
+}
+
+// A car standing on the crosswalk: the walker waits at the kerb until it has gone.
+bool Pedestrians::CrosswalkTaken(const Walker& w) const {
+    float len = Vec2::Distance(w.from, w.to);
+    Vec2 h = (w.to - w.from).Normalized();
+    for (float at = kKerbStep; at < len - kKerbStep + 0.5f; at += 1.0f)
+        if (CarAt(w.from + h * std::min(at, len - kKerbStep), 0.4f, true)) return true;
+    return false;
+}
+
 void Pedestrians::Walk(Walker& w, float dt) {
     float step = w.speed * dt;
     if (w.state == State::Waiting) {
-        if (!MayStart(w)) return;
+        if (!MayStart(w) || CrosswalkTaken(w)) return;
         w.state = State::Crossing;
         w.crossed = 0;
         if (lumo::GameObject* b = w.blocker.Get()) {
@@ -197,6 +225,10 @@ void Pedestrians::Walk(Walker& w, float dt) {
     }
     if (w.state == State::Crossing) {
         float len = Vec2::Distance(w.from, w.to);
+        // Never into a car: the player's or a crashed one right in front is waited for (the
+        // traffic's own cars wait for the walker).
+        Vec2 h = (w.to - w.from).Normalized();
+        if (CarAt(w.pos + h * (kBodyRadius + 0.3f), 0.1f, false)) return;
         w.crossed += step;
         w.phase += step;
         if (w.crossed < len) {
@@ -247,6 +279,7 @@ void Pedestrians::AddObstacles(std::vector<Obstacle>& out) const {
         o.vel = o.dir * w.speed;
         // Drivers leave a person room on either side.
         o.halfLength = o.halfWidth = 0.6f;
+        o.person = true;
         out.push_back(o);
     }
 }

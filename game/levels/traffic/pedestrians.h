@@ -84,6 +84,10 @@ private:
     // there is none with lights.
     bool FindCrosswalk(Walker& w, float cornerS);
     bool MayStart(const Walker& w) const;
+    // A car over the point p, give or take room: the player's, a crashed one, and with
+    // traffic also a traffic car standing there.
+    bool CarAt(lumo::Vec2 p, float room, bool traffic) const;
+    bool CrosswalkTaken(const Walker& w) const;
     float Unit();
 
     std::vector<Walker> walkers_;

@@ -36,6 +36,7 @@ struct TrafficSettings {
 struct Obstacle {
     lumo::Vec2 pos, dir, vel;
     float halfLength = 2.3f, halfWidth = 0.95f;
+    bool person = false;  // a walker on a crosswalk
 };
 
 struct TrafficCar {

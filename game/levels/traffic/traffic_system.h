@@ -52,6 +52,9 @@ public:
     bool IsCrashed(int index) const { return !sim_.Cars()[size_t(index)].driving; }
     // People crossing the road: the cars wait for them.
     void SetPedestrians(Pedestrians* people);
+    const Pedestrians* People() const { return people_.Get(); }
+    // What the cars watched out for on the last step (walkers, the player's car, crashes).
+    const std::vector<Obstacle>& Obstacles() const { return obstacles_; }
     // Cars put back on the lanes so far (crashed or stuck).
     int Respawns() const { return respawns_; }
     // A contact the physics reported on traffic car `index`'s body.

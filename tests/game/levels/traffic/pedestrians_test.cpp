@@ -186,5 +186,31 @@ TEST_F(CrossingTest, CarsWaitForAWalkerOnTheCrosswalkAndGoOnOnceItIsClear) {
     }
 }
 
+TEST_F(CrossingTest, AWalkerNeverWalksIntoTheCarStandingOnTheCrosswalk) {
+    // The player's car stands across the north arm's crosswalk, in the walker's way.
+    GameObject* car = GameObject::Create("car");
+    car->SetTag("Player");
+    car->transform()->SetPosition({0, 0, 5});
+    car->transform()->SetEulerAngles({0, 90, 0});  // across it, as after a turn
+    car->AddComponent<lumo::Rigidbody>()->SetIsKinematic(true);
+    system->Sim().SetClock(16.6);  // east-west green: it could cross at once
+    AddWalkers(0.01f);
+    RunFor(3);
+    EXPECT_EQ(people->StateOf(0), Pedestrians::State::Waiting);  // at the kerb
+    // Gone: over it goes. Back in its way half over: it stops short and goes on after.
+    car->transform()->SetPosition({0, 0, 30});
+    RunFor(1);
+    ASSERT_EQ(people->StateOf(0), Pedestrians::State::Crossing);
+    float x = people->PositionOf(0).x;
+    car->transform()->SetPosition({x - 4, 0, 5});
+    RunFor(4);
+    EXPECT_EQ(people->StateOf(0), Pedestrians::State::Crossing);
+    EXPECT_GT(people->PositionOf(0).x - (x - 4), 2.3f + Pedestrians::kBodyRadius);  // clear of its bumper
+    car->SetActive(false);
+    RunFor(8);
+    EXPECT_EQ(people->StateOf(0), Pedestrians::State::Walking);
+    EXPECT_LT(people->PositionOf(0).x, -5.5f);
+}
+
 }  // namespace
 }  // namespace traffic

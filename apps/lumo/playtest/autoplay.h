@@ -170,6 +170,7 @@ private:
     Watched watched_[kWatches];
     Lumo_Gameplay* gp_ = nullptr;     // this frame's level controller
     mutable lumo::Ref<lumo::GameObject> seen_;  // what the last ray cast ahead hit
+    lumo::Ref<lumo::GameObject> waitedFor_;       // the last person crossing it waited for
     bool waitingInLine_ = false;
     bool crossSlowly_ = false;
     float crossSlowlyAt_ = 0;         // metres to the line of the red crossed slowly

@@ -1,5 +1,6 @@
 #include "game/levels/traffic/pedestrians.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,8 +25,6 @@ void Corners(const WalkLoop& l, float out[4]) {
 bool SameLoop(const WalkLoop& a, const WalkLoop& b) {
     return a.x0 == b.x0 && a.z0 == b.z0 && a.x1 == b.x1 && a.z1 == b.z1;
 }
-// Off the kerb this far from either end of a crosswalk, the walker steps down onto the road.
-constexpr float kKerbStep = 1.2f;
 }  // namespace
 
 Vec2 WalkLoop::At(float s, float* yaw) const {
@@ -114,10 +113,9 @@ void Pedestrians::Place(Walker& w) const {
         w.pos = w.loop.At(w.s, &yaw);
         if (w.dir < 0) yaw += 180;
     } else {
-        Vec2 h = (w.to - w.from).Normalized();
+        Vec2 h = w.state == State::Waiting ? (w.path[3] - w.path[0]).Normalized() : w.heading;
         yaw = std::atan2(h.x, h.y) * lumo::kRad2Deg;
-        float len = Vec2::Distance(w.from, w.to);
-        if (w.state == State::Crossing && w.crossed > kKerbStep && w.crossed < len - kKerbStep) y = 0;
+        if (w.state == State::Crossing && w.crossed > w.roadFrom && w.crossed < w.roadTo) y = 0;
     }
     if (!body) return;
     body->SetLocalPosition({w.pos.x, y, w.pos.y});
@@ -169,9 +167,40 @@ bool Pedestrians::FindCrosswalk(Walker& w, float cornerS) {
         }
     }
     if (w.node < 0) return false;
-    w.from = c;
     w.group = std::fabs(h.y) > std::fabs(h.x) ? 0 : 1;
+    // Over the road on its painted crosswalk, which runs across it from the crossing's box
+    // out to the stop lines: along the kerb to its middle line, over, and back along the far
+    // kerb to the next block's corner.
+    const RoadGraph& g = sim.Graph();
+    Vec2 n = g.NodePos(w.node), side{-h.y, h.x};
+    float line = g.CrossingHalfWidth(w.node) + 0.5f * g.CrossingMargin() - 0.1f;
+    if (Vec2::Dot(c - n, side) < 0) line = -line;
+    w.path[0] = c;
+    w.path[1] = c + side * (line - Vec2::Dot(c - n, side));
+    w.path[2] = w.to + side * (line - Vec2::Dot(w.to - n, side));
+    w.path[3] = w.to;
+    w.pathLength = 0;
+    for (int i = 0; i < 3; ++i) w.pathLength += Vec2::Distance(w.path[i], w.path[i + 1]);
+    // The road's own stretch, between its kerbs.
+    float half = g.Nearest((w.path[1] + w.path[2]) * 0.5f).halfWidth;
+    float first = Vec2::Distance(w.path[0], w.path[1]);
+    w.roadFrom = first + std::fabs(Vec2::Dot(w.path[1] - n, h)) - half;
+    w.roadTo = first + Vec2::Distance(w.path[1], w.path[2]) - (std::fabs(Vec2::Dot(w.path[2] - n, h)) - half);
+    w.heading = h;
     return true;
+}
+
+Vec2 Pedestrians::PathAt(const Walker& w, float d, Vec2* dir) {
+    for (int i = 0; i < 3; ++i) {
+        float leg = Vec2::Distance(w.path[i], w.path[i + 1]);
+        if (d <= leg || i == 2) {
+            Vec2 h = leg > 1e-4f ? (w.path[i + 1] - w.path[i]) / leg : (w.path[3] - w.path[0]).Normalized();
+            if (dir) *dir = h;
+            return w.path[i] + h * std::clamp(d, 0.0f, leg);
+        }
+        d -= leg;
+    }
+    return w.path[3];
 }
 
 bool Pedestrians::MayStart(const Walker& w) const {
@@ -180,35 +209,38 @@ bool Pedestrians::MayStart(const Walker& w) const {
     const TrafficLight* light = traffic->Sim().LightAt(w.node);
     if (!light) return true;
     // Green our way, and time to get over before the cars across get theirs.
-    float crossTime = Vec2::Distance(w.from, w.to) / std::max(w.speed, 0.1f);
+    float crossTime = w.pathLength / std::max(w.speed, 0.1f);
     return light->StateOf(w.group) == Signal::Green && light->TimeToGreen(1 - w.group, traffic->Sim().Clock()) >= crossTime;
 }
 
-// Whether a car stands (or drives) where the point p is: a traffic car on its lane, or
-// anything the traffic watches out for (the player's car, a crashed car).
-bool Pedestrians::CarAt(Vec2 p, float room, bool traffic) const {
+// Whether a car stands (or drives) where the point p is: a traffic car on its lane (its
+// index in *trafficCar), or anything the traffic watches out for (the player's car, a
+// crashed car).
+bool Pedestrians::CarAt(Vec2 p, float room, int* trafficCar) const {
+    if (trafficCar) *trafficCar = -1;
     const TrafficSystem* system = traffic_.Get();
     if (!system) return false;
     auto inside = [&](Vec2 pos, Vec2 dir, float halfLength, float halfWidth) {
         Vec2 rel = p - pos;
         return std::fabs(Vec2::Dot(rel, dir)) < halfLength + room && std::fabs(Cross(dir, rel)) < halfWidth + room;
     };
-    if (traffic) {
-        const TrafficSettings& k = system->Sim().Settings();
-        for (const TrafficCar& c : system->Sim().Cars())
-            if (c.driving && c.speed < 0.5f && inside(c.pos, c.dir, k.carLength * 0.5f, k.carWidth * 0.5f)) return true;
-    }
+    const TrafficSettings& k = system->Sim().Settings();
+    const std::vector<TrafficCar>& cars = system->Sim().Cars();
+    for (size_t i = 0; i < cars.size(); ++i)
+        if (cars[i].driving && inside(cars[i].pos, cars[i].dir, k.carLength * 0.5f, k.carWidth * 0.5f)) {
+            if (trafficCar) *trafficCar = int(i);
+            return true;
+        }
     for (const Obstacle& o : system->Obstacles())
         if (!o.person && inside(o.pos, o.dir, o.halfLength, o.halfWidth)) return true;
     return false;
 }
 
-// A car standing on the crosswalk: the walker waits at the kerb until it has gone.
+// A car on the crosswalk or about to drive onto it: the walker waits at the kerb until it
+// has gone (one waiting at its line stands clear).
 bool Pedestrians::CrosswalkTaken(const Walker& w) const {
-    float len = Vec2::Distance(w.from, w.to);
-    Vec2 h = (w.to - w.from).Normalized();
-    for (float at = kKerbStep; at < len - kKerbStep + 0.5f; at += 1.0f)
-        if (CarAt(w.from + h * std::min(at, len - kKerbStep), 0.4f, true)) return true;
+    for (float at = w.roadFrom - 0.5f; at < w.roadTo + 1.0f; at += 1.0f)
+        if (CarAt(PathAt(w, std::min(at, w.roadTo + 0.5f)), 1.5f, nullptr)) return true;
     return false;
 }
 
@@ -218,26 +250,25 @@ void Pedestrians::Walk(Walker& w, float dt) {
         if (!MayStart(w) || CrosswalkTaken(w)) return;
         w.state = State::Crossing;
         w.crossed = 0;
+        w.yieldsTo = -1;
         if (lumo::GameObject* b = w.blocker.Get()) {
-            b->transform()->SetPosition({w.from.x, 0, w.from.y});
+            b->transform()->SetPosition({w.path[0].x, 0, w.path[0].y});
             b->SetActive(true);
         }
     }
     if (w.state == State::Crossing) {
-        float len = Vec2::Distance(w.from, w.to);
-        // Never into a car: the player's or a crashed one right in front is waited for (the
-        // traffic's own cars wait for the walker).
-        Vec2 h = (w.to - w.from).Normalized();
-        if (CarAt(w.pos + h * (kBodyRadius + 0.3f), 0.1f, false)) return;
+        // Never into a car: one right in front is waited for. A traffic car there drives on
+        // past (it no longer waits for this walker), the player's car is waited for.
+        if (CarAt(w.pos + w.heading * (kBodyRadius + 0.3f), 0.1f, &w.yieldsTo)) return;
         w.crossed += step;
         w.phase += step;
-        if (w.crossed < len) {
-            w.pos = w.from + (w.to - w.from) * (w.crossed / len);
+        if (w.crossed < w.pathLength) {
+            w.pos = PathAt(w, w.crossed, &w.heading);
             if (w.blockerBody) w.blockerBody->MovePosition({w.pos.x, 0, w.pos.y});
             return;
         }
         // Over: on round the next block from its corner.
-        step = w.crossed - len;
+        step = w.crossed - w.pathLength;
         w.loop = w.nextLoop;
         w.s = w.nextS;
         w.state = State::Walking;
@@ -262,7 +293,7 @@ void Pedestrians::Walk(Walker& w, float dt) {
         step -= ahead;
         if (Unit() < crossShare_ && FindCrosswalk(w, cornerS)) {
             w.state = State::Waiting;
-            w.pos = w.from;
+            w.pos = w.path[0];
             Walk(w, 0);  // green already: straight on
             return;
         }
@@ -275,11 +306,12 @@ void Pedestrians::AddObstacles(std::vector<Obstacle>& out) const {
         if (w.state != State::Crossing) continue;
         Obstacle o;
         o.pos = w.pos;
-        o.dir = (w.to - w.from).Normalized();
+        o.dir = w.heading;
         o.vel = o.dir * w.speed;
         // Drivers leave a person room on either side.
         o.halfLength = o.halfWidth = 0.6f;
         o.person = true;
+        o.yieldsTo = w.yieldsTo;
         out.push_back(o);
     }
 }

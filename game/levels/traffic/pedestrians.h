@@ -6,9 +6,13 @@
 // the road to the next block's corner, some walkers cross on the crosswalk. They walk as
 // the lights give their way to the cars going their way: a walker crossing north or south
 // starts while north-south is green and there is time to get over before east-west turns
-// green (the amber and the all-red clear the crosswalk), waits at the kerb otherwise, and
-// once on the road always finishes the crossing. While on the road a walker is something
-// the traffic stops for, and has a small solid body the player's car is blocked by.
+// green (the amber and the all-red clear the crosswalk), waits at the kerb otherwise (and
+// while a car stands on the crosswalk or is about to drive onto it), and once on the road
+// always finishes the crossing, on the painted crosswalk. While on the road a walker is
+// something the traffic stops for (watched for along each car's way, turns included), and
+// has a small solid body the player's car is blocked by. A walker never walks into a car:
+// with one right in front it stands until the way is clear (a traffic car there is no
+// longer held by that walker and drives on).
 //
 // Walkers move on the physics steps (the cars wait for them, so they are part of the
 // run). Their start, pace and choices come from the city's own dice, not the game's
@@ -71,12 +75,17 @@ private:
         float s = 0, speed = 1.3f, height = 0, phase = 0;
         int dir = 1;
         State state = State::Walking;
-        // Waiting or crossing: the crosswalk's ends, its light and the group going our way,
-        // where we come out on the next loop, how far over we are.
-        lumo::Vec2 pos, from, to;
+        // Waiting or crossing: the way over (from the loop's corner along the kerb to the
+        // crosswalk, over it, and along the far kerb to the next loop's corner) and the
+        // stretch of it on the road, its light and the group going our way, where we come
+        // out on the next loop, how far over we are and which way we face.
+        lumo::Vec2 pos, to, heading{0, 1};
+        lumo::Vec2 path[4];
+        float pathLength = 0, roadFrom = 0, roadTo = 0;
         int node = -1, group = 0;
         WalkLoop nextLoop;
         float nextS = 0, crossed = 0;
+        int yieldsTo = -1;  // the traffic car it stands for, if any
     };
     void Place(Walker& w) const;
     void Walk(Walker& w, float dt);
@@ -84,9 +93,9 @@ private:
     // there is none with lights.
     bool FindCrosswalk(Walker& w, float cornerS);
     bool MayStart(const Walker& w) const;
-    // A car over the point p, give or take room: the player's, a crashed one, and with
-    // traffic also a traffic car standing there.
-    bool CarAt(lumo::Vec2 p, float room, bool traffic) const;
+    static lumo::Vec2 PathAt(const Walker& w, float d, lumo::Vec2* dir = nullptr);
+    // A car over the point p, give or take room (a traffic car's index in *trafficCar).
+    bool CarAt(lumo::Vec2 p, float room, int* trafficCar) const;
     bool CrosswalkTaken(const Walker& w) const;
     float Unit();
 

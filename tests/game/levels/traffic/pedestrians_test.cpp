@@ -71,7 +71,8 @@ TEST_F(PedestriansTest, WalkersGoRoundAtTheirPaceAndWaitWhileTimeStands) {
 
 // A lit crossing at the origin with four 100 m arms (one lane each way, 3.5 m lanes, the
 // stop lines 6.5 m out), a block in each quarter whose sidewalk loop has its inner corner
-// 5 m out on both axes: the crosswalks run 5 m from the middle, inside the stop lines.
+// 5 m out on both axes; the crosswalks are painted from 4 m to 5.8 m out, inside the stop
+// lines, and walked along their middle, 4.9 m out.
 class CrossingTest : public lumo::test::EngineTest {
 protected:
     void SetUp() override {
@@ -113,7 +114,7 @@ TEST_F(CrossingTest, AWalkerWaitsAtRedCrossesOnGreenAndGoesOnRoundTheNextBlock) 
     RunFor(1.5);
     ASSERT_EQ(people->StateOf(0), Pedestrians::State::Crossing);
     EXPECT_TRUE(BodyOf(0)->ActiveSelf());
-    EXPECT_NEAR(people->PositionOf(0).y, 5, 0.05f);
+    EXPECT_NEAR(people->PositionOf(0).y, 4.9f, 0.05f);  // on the crosswalk's middle
     // It finishes the crossing it started and keeps on westwards round the next block.
     RunFor(9);
     EXPECT_EQ(people->StateOf(0), Pedestrians::State::Walking);
@@ -123,7 +124,7 @@ TEST_F(CrossingTest, AWalkerWaitsAtRedCrossesOnGreenAndGoesOnRoundTheNextBlock) 
 }
 
 TEST_F(CrossingTest, AWalkerStartsOnlyWithTimeToGetOverBeforeTheCarsAcrossGetGreen) {
-    // The 10 m take 7.7 s; east-west is green 16.5-28.5 s, amber to 31.5 s, all red to 33 s.
+    // The 10.2 m take 7.8 s; east-west is green 16.5-28.5 s, amber to 31.5 s, all red to 33 s.
     struct Case {
         double clock;
         bool crosses;

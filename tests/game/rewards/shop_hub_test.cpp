@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/ui/shop_layouts.h"
+#include "engine/assets/assets.h"
 #include "game/shell/main_panel.h"
 #include "tests/game/rewards/rewards_fixture.h"
 
@@ -23,9 +24,12 @@ struct StandIn : BasePanel {
     void Init() override {}
 };
 
+// Only for the shops this build lacks: the others open as they are.
 template <int... I>
 void RegisterStandIns(std::integer_sequence<int, I...>) {
-    (RegisterPanelLayout<StandIn<I>>([](StandIn<I>&) {}), ...);
+    ((lumo::Assets::HasPrefab(std::string("UI/") + kHub[I][1]) ? void()
+                                                                : RegisterPanelLayout<StandIn<I>>([](StandIn<I>&) {})),
+     ...);
 }
 
 class ShopHubTest : public RewardTest {
@@ -46,10 +50,14 @@ protected:
 TEST_F(ShopHubTest, EveryButtonOpensItsShopOverTheHubWhichIsThereAgainWhenItCloses) {
     ASSERT_NE(Hub(), nullptr);
     // A shop this build lacks: one log line, and the hub stays as it was.
-    Click("ShopHubPanel/luckyDrawBtn");
-    Frames(2);
-    EXPECT_FALSE(IsOpen("DrawPanel"));
-    EXPECT_TRUE(Active("ShopHubPanel/luckyDrawBtn"));
+    for (const auto& [button, panel] : kHub) {
+        if (lumo::Assets::HasPrefab(std::string("UI/") + panel)) continue;
+        Click(std::string("ShopHubPanel/") + button);
+        Frames(2);
+        EXPECT_FALSE(IsOpen(panel));
+        EXPECT_TRUE(Active(std::string("ShopHubPanel/") + button));
+        break;
+    }
 
     // The layouts register once for the whole program, so the stand-ins come after.
     RegisterStandIns(std::make_integer_sequence<int, 6>{});

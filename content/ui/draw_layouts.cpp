@@ -14,7 +14,7 @@ namespace content::shell {
 namespace {
 constexpr lumo::Vec2 kCard{1100, 760};
 // Both grids sit left of the card's centre and below its title band.
-constexpr lumo::Vec2 kGridCentre{-170, -50};
+constexpr lumo::Vec2 kGridCentre{-170, -48};
 constexpr lumo::Vec2 kSideColumn{330, 0};
 
 lumo::Transform* BigDialog(BasePanel& p, const std::string& zh, const std::string& en) {
@@ -28,12 +28,12 @@ lumo::Button* CloseCorner(lumo::Transform* card) {
 }
 
 // Ring positions of the lucky draw's boxes in draw order: clockwise from the top left.
-constexpr float kRingStep = 184;
+constexpr float kRingStep = 176;
 constexpr lumo::Vec2 kRing[rewards::kDrawBoxes] = {
     {-kRingStep, kRingStep}, {0, kRingStep},           {kRingStep, kRingStep},   {kRingStep, 0},
     {kRingStep, -kRingStep}, {0, -kRingStep},          {-kRingStep, -kRingStep}, {-kRingStep, 0},
 };
-constexpr lumo::Vec2 kTile{170, 176};
+constexpr lumo::Vec2 kTile{164, 170};
 
 const char* const kVehiclePictures[] = {"prize_trailer3", "prize_truck3", "prize_trailer4", "prize_trailer5"};
 
@@ -44,13 +44,13 @@ lumo::Transform* DrawBox(lumo::Transform* ring, int box) {
     lumo::Transform* t = tile->transform();
     rewards::DrawPrize prize = *rewards::DrawPrizeOf(box);
     if (prize.vehicle >= 0) {
-        PictureNode(t, "icon", kVehiclePictures[prize.vehicle], kCenter, {0, 22}, {150, 94});
-        Caption(t, "Text", prize.nameZh, prize.nameEn, 24, kCaptionDark, kBottom, {0, 34}, {160, 40}, Edge::None);
+        PictureNode(t, "icon", kVehiclePictures[prize.vehicle], kCenter, {0, 22}, {144, 90});
+        Caption(t, "Text", prize.nameZh, prize.nameEn, 24, kCaptionDark, kBottom, {0, 36}, {156, 36}, Edge::None);
     } else {
         bool coins = prize.coins > 0;
-        PictureNode(t, "icon", coins ? "coin" : "brawn", kCenter, {0, 20}, {90, 90});
-        Label(t, "Text", coins ? std::to_string(prize.coins) : "x" + std::to_string(prize.brawns), 36,
-              kCaptionDark, kBottom, {0, 36}, {160, 46});
+        PictureNode(t, "icon", coins ? "coin" : "brawn", kCenter, {0, 20}, {86, 86});
+        Label(t, "Text", coins ? std::to_string(prize.coins) : "x" + std::to_string(prize.brawns), 34,
+              kCaptionDark, kBottom, {0, 38}, {156, 44});
     }
     return t;
 }
@@ -58,23 +58,24 @@ lumo::Transform* DrawBox(lumo::Transform* ring, int box) {
 // One cell of the nine-grid: the open tile, the prize picture (with its amount) that
 // scales in when won, and the cover over both.
 void GirdCell(GirdPanel& p, lumo::Transform* grid, int id) {
-    const float step = 190;
+    const float step = 176;
     lumo::Vec2 pos{float(id % 3 - 1) * step, float(1 - id / 3) * step};
-    lumo::GameObject* cell = Node(grid, "Items" + std::to_string(id), kCenter, pos, {176, 176});
+    lumo::GameObject* cell = Node(grid, "Items" + std::to_string(id), kCenter, pos, {164, 164});
     auto* item = cell->AddComponent<GirdItem>();
     item->id = id;
-    PictureNode(cell->transform(), "tile", "day_tile", kCenter, {0, 0}, {176, 182});
+    PictureNode(cell->transform(), "tile", "day_tile", kCenter, {0, 0}, {164, 170});
 
     rewards::GirdPrize prize = *rewards::GirdPrizeOf(id);
     lumo::Image* picture = PictureNode(cell->transform(), "imgs" + std::to_string(id), prize.type == 2 ? "brawn" : "coin",
                                        kCenter, {0, 14}, {128, 128});
-    Label(picture->transform(), "amount", (prize.type == 2 ? "x" : "") + std::to_string(prize.amount), 36,
-          kCaptionDark, kBottom, {0, -24}, {170, 46});
+    // Over the picture's lower edge: the picture takes its own 128-unit size once shown.
+    std::string amount = (prize.type == 2 ? "x" : "") + std::to_string(prize.amount);
+    Caption(picture->transform(), "amount", amount, amount, 36, kTitleWhite, kBottom, {0, 6}, {160, 46}, Edge::Outline);
     auto* img = picture->gameObject()->AddComponent<GirdImg>();
     img->id = id;
     img->reward = picture;
 
-    lumo::Image* cover = PictureNode(cell->transform(), "box", "level_tile", kCenter, {0, 0}, {176, 182});
+    lumo::Image* cover = PictureNode(cell->transform(), "box", "level_tile", kCenter, {0, 0}, {164, 170});
     Label(cover->transform(), "mark", "?", 96, kTitleWhite, kCenter, {0, 8}, {160, 140});
     item->box = cover->gameObject();
 

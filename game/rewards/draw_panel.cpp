@@ -22,7 +22,7 @@ std::optional<DrawPrize> DrawPrizeOf(int box) {
         case 1: p.coins = 600; break;
         case 2: p.brawns = 20; break;
         case 3: p.coins = 1000; break;
-        case 4: p = {0, 0, "ItemTrailer3", 0, "运车拖车", "Car Carrier Trailer"}; break;
+        case 4: p = {0, 0, "ItemTrailer3", 0, "运车拖车", "Car Carrier"}; break;
         case 5: p = {0, 0, "ItemTruck3", 1, "橙丰卡车", "Orange Truck"}; break;
         case 6: p = {0, 0, "ItemTrailer4", 2, "运载拖车", "Cargo Trailer"}; break;
         case 7: p = {0, 0, "ItemTrailer5", 3, "食物拖车", "Food Trailer"}; break;

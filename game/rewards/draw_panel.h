@@ -14,7 +14,7 @@
 // can lose the prize or give the chance back. The end of the run only shows the prize.
 //
 // Box prizes (weights out of 100):
-//   box 0  30  10 brawns        box 4  1  car-carrier trailer ("ItemTrailer3")
+//   box 0  30  10 brawns        box 4  1  car carrier         ("ItemTrailer3")
 //   box 1  30  600 coins        box 5  1  orange truck        ("ItemTruck3")
 //   box 2  26  20 brawns        box 6  1  cargo trailer       ("ItemTrailer4")
 //   box 3  10  1000 coins       box 7  1  food trailer        ("ItemTrailer5")

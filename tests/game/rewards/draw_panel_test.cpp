@@ -214,7 +214,7 @@ TEST_F(DrawPanelTest, EachBoxPaysItsPrizeAndShowsItsNotice) {
         {1, 600, 0, "", "600", -1},
         {2, 0, 20, "", "20", -1},
         {3, 1000, 0, "", "1000", -1},
-        {4, 0, 0, "ItemTrailer3", "Car Carrier Trailer", 0},
+        {4, 0, 0, "ItemTrailer3", "Car Carrier", 0},
         {5, 0, 0, "ItemTruck3", "Orange Truck", 1},
         {6, 0, 0, "ItemTrailer4", "Cargo Trailer", 2},
         {7, 0, 0, "ItemTrailer5", "Food Trailer", 3},

@@ -174,6 +174,11 @@ void DrawPanel::HidePanel(std::function<void()> cellBack) {
     AdShow::AdHome();
 }
 
+lumo::Selectable* DrawPanel::DefaultFocus() const {
+    if (drawBtn && drawBtn->interactable) return drawBtn.Get();
+    return getCountBtn.Get();
+}
+
 int DrawPanel::GetDrawCount() const { return lumo::Prefs::GetInt(drawCountPPName, 0); }
 
 void DrawPanel::InitDrawCount() {

@@ -94,7 +94,8 @@ public:
     lumo::Ref<lumo::Button> drawBtn;
     lumo::Ref<lumo::Button> getCountBtn;
     lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
-    lumo::Selectable* DefaultFocus() const override { return drawBtn.Get(); }
+    // The draw while there are chances, the video for more otherwise.
+    lumo::Selectable* DefaultFocus() const override;
     lumo::Ref<GoLuckyDraw> goLuckyDraw;
     lumo::Ref<lumo::Text> numTxt;                        // "X5": chances left
     std::vector<std::shared_ptr<lumo::Sprite>> itemSprite;  // the four vehicle prizes

@@ -136,6 +136,11 @@ void GirdPanel::ShowPanel() {
 
 void GirdPanel::HidePanel(std::function<void()> cellBack) { BasePanel::HidePanel(std::move(cellBack)); }
 
+lumo::Selectable* GirdPanel::DefaultFocus() const {
+    if (freeBtn && freeBtn->gameObject()->ActiveSelf()) return freeBtn.Get();
+    return openBtn.Get();
+}
+
 std::shared_ptr<lumo::Sprite> GirdPanel::GetImg(int type) const {
     size_t index = type == 2 ? 1 : 0;
     if (index >= sprites.size()) {

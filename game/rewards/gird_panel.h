@@ -87,7 +87,8 @@ public:
     lumo::Ref<lumo::Button> openBtn;  // the video draw
     lumo::Ref<lumo::Button> freeBtn;  // the free draw
     lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
-    lumo::Selectable* DefaultFocus() const override { return freeBtn.Get(); }
+    // Whichever draw button is offered.
+    lumo::Selectable* DefaultFocus() const override;
     std::vector<lumo::Ref<GirdItem>> Items;
     std::vector<lumo::Ref<GirdImg>> imgs;
     std::vector<std::shared_ptr<lumo::Sprite>> sprites;  // coins, brawns

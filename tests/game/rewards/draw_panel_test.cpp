@@ -144,7 +144,9 @@ TEST_F(DrawPanelTest, TheHighlightRunsRoundTwiceAndStopsOnTheDrawnBoxWhichPays) 
 }
 
 TEST_F(DrawPanelTest, ASecondPressDuringTheRunDoesNothingAndClosingDoesNotGiveTheChanceBack) {
+    MainPanel* main = Menu();
     lumo::Prefs::SetInt(kChances, 2);
+    lumo::Random::Seed(2);  // box 0: 10 brawns
     DrawPanel* panel = OpenDraw();
     lumo::LogCapture log;
     Click("DrawPanel/drawBtn");
@@ -165,8 +167,9 @@ TEST_F(DrawPanelTest, ASecondPressDuringTheRunDoesNothingAndClosingDoesNotGiveTh
     EXPECT_EQ(lumo::Prefs::GetInt(kChances), 1);
     EXPECT_EQ(profile().Coins(), coins);
     EXPECT_EQ(profile().Brawns(), brawns);
-    rewards::DrawPrize prize = *rewards::DrawPrizeOf(drawn);
-    EXPECT_TRUE(prize.coins + prize.brawns > 0 || lumo::Prefs::GetInt(prize.vehicleKey) == 1);
+    ASSERT_EQ(drawn, 0);
+    EXPECT_EQ(brawns, 20) << "paid at the start";
+    EXPECT_EQ(main->brawns->text, "20/10");  // the menu follows the close
     OpenDraw();
     EXPECT_EQ(TextAt("DrawPanel/numTxt")->text, "X1");
 }

@@ -14,6 +14,7 @@
 #include "content/ui/privacy_layouts.h"
 #include "content/ui/range_layouts.h"
 #include "content/ui/shell_layouts.h"
+#include "content/ui/shop_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
 #include "game/bridge/ad_show.h"
@@ -65,6 +66,7 @@ void RegisterAll(const GameOptions& options) {
     level::RegisterStandaloneScenes(EnsureGameServices);
     onfoot::RegisterOnFootScene(EnsureGameServices);
     shell::RegisterRangeLayouts();
+    shell::RegisterShopLayouts();
     range::RegisterRangeScene(EnsureGameServices);
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {

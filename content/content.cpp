@@ -14,6 +14,7 @@
 #include "content/ui/privacy_layouts.h"
 #include "content/ui/range_layouts.h"
 #include "content/ui/shell_layouts.h"
+#include "content/ui/character_shop_layouts.h"
 #include "content/ui/shop_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
@@ -59,6 +60,7 @@ void RegisterAll(const GameOptions& options) {
     shell::RegisterFlowLayouts();
     shell::RegisterRewardLayouts();
     shell::RegisterLuckyBagLayouts();
+    shell::RegisterShopLayouts();
     shell::RegisterFlowScenes();
     level::RegisterGameLayouts();
     level::RegisterGameScene(EnsureGameServices);
@@ -66,7 +68,7 @@ void RegisterAll(const GameOptions& options) {
     level::RegisterStandaloneScenes(EnsureGameServices);
     onfoot::RegisterOnFootScene(EnsureGameServices);
     shell::RegisterRangeLayouts();
-    shell::RegisterShopLayouts();
+    shell::RegisterCharacterShopLayouts();
     range::RegisterRangeScene(EnsureGameServices);
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {

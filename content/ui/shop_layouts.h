@@ -1,9 +1,6 @@
 #pragma once
-// The character shops' layouts over the shell's look, "UI/ShopPanel", "UI/SkinShopPanel"
-// and "UI/UnlockSkinShopPanel": a preview character on a dark stage at the left, the
-// shop's tiles in rows of four on the right, the coin counter (the coin shops) and, in
-// ShopPanel, the skins and wearables tabs. The items come from content/shops/shops.json;
-// a refused file is logged with its field and leaves the shops empty.
+// The shops' layouts over the shell's look: the hub of the main menu's shop entrance,
+// "UI/ShopHubPanel" (six tiles, one for each shop and draw, and a close button).
 namespace content::shell {
 
 void RegisterShopLayouts();

@@ -4,7 +4,7 @@
 
 #include "content/shops/shop_data.h"
 #include "content/ui/shell_layouts.h"
-#include "content/ui/shop_layouts.h"
+#include "content/ui/character_shop_layouts.h"
 #include "engine/prefs/prefs.h"
 #include "game/rewards/reward_panels.h"
 #include "game/shell/level_panel.h"
@@ -33,7 +33,7 @@ class SkinShopTest : public RewardTest {
 protected:
     void SetUp() override {
         RewardTest::SetUp();
-        content::shell::RegisterShopLayouts();
+        content::shell::RegisterCharacterShopLayouts();
         std::string error;
         auto loaded = content::shops::LoadShops(error);
         ASSERT_TRUE(loaded) << error;

@@ -18,8 +18,9 @@ using shops::WearData;
 using shops::WearKind;
 
 constexpr lumo::Vec2 kCard{1200, 860};
-constexpr lumo::Vec2 kTile{165, 300};
-constexpr float kTileStep = 180;
+constexpr lumo::Vec2 kTile{165, 270};
+constexpr float kTileStep = 180, kRowStep = 290;
+constexpr float kGridX = 190, kGridBottom = -390;  // the tiles' column centre and lowest edge
 constexpr lumo::Color kStage{0.10f, 0.16f, 0.30f, 0.92f};
 constexpr lumo::Color kTileInk = lumo::Color::Hex(0x0d47a1);
 constexpr lumo::Color kEye = lumo::Color::Hex(0x263238);
@@ -108,49 +109,51 @@ void CoinPill(P& p, lumo::Transform* card) {
 }
 
 // The dark stage with the preview character: one figure per skin, the one in use shown.
-SkinPreview* Stage(lumo::Transform* card, const std::vector<SkinLook>& skins, float y) {
-    lumo::GameObject* stage = Node(card, "stage", kCenter, {-390, y}, {330, 560});
+SkinPreview* Stage(lumo::Transform* card, const std::vector<SkinLook>& skins) {
+    lumo::GameObject* stage = Node(card, "stage", kCenter, {-390, -100}, {330, 500});
     auto* image = stage->AddComponent<lumo::Image>();
     image->color = kStage;
     image->raycastTarget = false;
     auto* preview = stage->AddComponent<SkinPreview>();
     for (size_t i = 0; i < skins.size(); ++i) {
-        lumo::GameObject* figure = Figure(stage->transform(), "skins" + std::to_string(i), skins[i], {0, -10}, 1.0f);
+        lumo::GameObject* figure = Figure(stage->transform(), "skins" + std::to_string(i), skins[i], {0, -10}, 0.95f);
         figure->SetActive(i == 0);
         preview->skins.emplace_back(figure);
     }
     return preview;
 }
 
-lumo::Vec2 TileAt(size_t i, lumo::Vec2 centre) {
-    float col = float(i % 4), row = float(i / 4);
-    return {centre.x + (col - 1.5f) * kTileStep, centre.y + 155 - row * 310};
+// Tile i of count in rows of four, the rows centred between top and the grid's bottom.
+lumo::Vec2 TileAt(size_t i, size_t count, float top) {
+    float rows = float((count + 3) / 4), col = float(i % 4), row = float(i / 4);
+    float first = (top + kGridBottom) / 2 + (rows * kRowStep - 20) / 2 - kTile.y / 2;
+    return {kGridX + (col - 1.5f) * kTileStep, first - row * kRowStep};
 }
 
 // A tile's back and its name; returns the tile.
 lumo::Transform* Tile(lumo::Transform* form, const std::string& name, lumo::Vec2 pos, const std::string& zh,
                       const std::string& en) {
     lumo::Image* back = PictureNode(form, name, "day_tile", kCenter, pos, kTile);
-    Caption(back->transform(), "name", zh, en, 26, kTileInk, kCenter, {0, -40}, {160, 36}, Edge::None);
+    Caption(back->transform(), "name", zh, en, 26, kTileInk, kCenter, {0, -44}, {160, 36}, Edge::None);
     return back->transform();
 }
 
 // The price, buy, use and in-use pieces of a priced tile.
 void PricedPieces(PricedItem& item, lumo::Transform* tile, int price) {
-    lumo::Image* pill = PictureNode(tile, "priceObj", "pill", kCenter, {0, -80}, {140, 44});
+    lumo::Image* pill = PictureNode(tile, "priceObj", "pill", kCenter, {0, -78}, {140, 42});
     PictureNode(pill->transform(), "icon", "coin", kLeft, {6, 1}, {44, 44});
     item.priceObj = pill->gameObject();
     item.priceText = Label(pill->transform(), "priceText", std::to_string(price), 26, kTitleWhite, kCenter, {14, 0},
                            {100, 40});
-    item.buyBtn = CaptionButton(tile, "buyBtn", "btn_green", "", "购买", "Buy", kCenter, {0, -122}, {150, 50}, 30);
-    item.UseBtn = CaptionButton(tile, "UseBtn", "btn_blue", "", "使用", "Use", kCenter, {0, -106}, {150, 58}, 32);
-    item.UsedBtn = CaptionButton(tile, "UsedBtn", "btn_orange", "", "使用中", "In use", kCenter, {0, -106}, {150, 58}, 30);
+    item.buyBtn = CaptionButton(tile, "buyBtn", "btn_green", "", "购买", "Buy", kCenter, {0, -111}, {150, 46}, 30);
+    item.UseBtn = CaptionButton(tile, "UseBtn", "btn_blue", "", "使用", "Use", kCenter, {0, -99}, {150, 56}, 32);
+    item.UsedBtn = CaptionButton(tile, "UsedBtn", "btn_orange", "", "使用中", "In use", kCenter, {0, -99}, {150, 56}, 30);
 }
 
 template <class Item>
-Item* SkinTile(lumo::Transform* form, size_t i, lumo::Vec2 centre, const SkinLook& look) {
-    lumo::Transform* tile = Tile(form, "skinItems" + std::to_string(i), TileAt(i, centre), look.nameCh, look.name);
-    Figure(tile, "figure", look, {0, 60}, 0.36f);
+Item* SkinTile(lumo::Transform* form, size_t i, size_t count, float top, const SkinLook& look) {
+    lumo::Transform* tile = Tile(form, "skinItems" + std::to_string(i), TileAt(i, count, top), look.nameCh, look.name);
+    Figure(tile, "figure", look, {0, 52}, 0.34f);
     auto* item = tile->gameObject()->AddComponent<Item>();
     item->id = int(i);
     return item;
@@ -168,20 +171,20 @@ void RegisterCharacterShopLayouts() {
         p.WearBtn = CaptionButton(card, "WearBtn", "btn_orange", "", "饰品", "Wearables", kCenter, {330, 250},
                                   {250, 86}, 40);
 
-        SkinPreview* preview = Stage(card, data.shopSkins, -60);
+        SkinPreview* preview = Stage(card, data.shopSkins);
         p.preview = preview;
         // The wearable in use over the preview character.
         lumo::GameObject* wears = Fill(preview->transform(), "wears");
         auto* equip = wears->AddComponent<WearEquip>();
         for (size_t i = 0; i < data.wears.size(); ++i)
-            equip->wears.emplace_back(WearFigure(wears->transform(), "wears" + std::to_string(i), data.wears[i], {0, -10}, 1.0f));
+            equip->wears.emplace_back(WearFigure(wears->transform(), "wears" + std::to_string(i), data.wears[i], {0, -10}, 0.95f));
         preview->wear = equip;
 
-        const lumo::Vec2 grid{190, -110};
+        const float top = 195;  // under the tabs
         lumo::GameObject* role = Fill(card, "RoleForm");
         p.RoleForm = role;
         for (size_t i = 0; i < data.shopSkins.size(); ++i) {
-            auto* item = SkinTile<SkinItem>(role->transform(), i, grid, data.shopSkins[i]);
+            auto* item = SkinTile<SkinItem>(role->transform(), i, data.shopSkins.size(), top, data.shopSkins[i]);
             item->price = data.shopSkins[i].price;
             PricedPieces(*item, item->transform(), item->price);
             p.skinItems.emplace_back(item);
@@ -191,11 +194,11 @@ void RegisterCharacterShopLayouts() {
         const SkinLook model = data.shopSkins.empty() ? SkinLook{} : data.shopSkins[0];
         for (size_t i = 0; i < data.wears.size(); ++i) {
             const WearData& w = data.wears[i];
-            lumo::Transform* tile = Tile(wear->transform(), "wearItems" + std::to_string(i), TileAt(i, grid), w.nameCh,
+            lumo::Transform* tile = Tile(wear->transform(), "wearItems" + std::to_string(i), TileAt(i, data.wears.size(), top), w.nameCh,
                                          w.name);
             // The shop's first character wearing it.
-            Figure(tile, "figure", model, {0, 60}, 0.36f);
-            WearFigure(tile, "wear", w, {0, 60}, 0.36f);
+            Figure(tile, "figure", model, {0, 52}, 0.34f);
+            WearFigure(tile, "wear", w, {0, 52}, 0.34f);
             auto* item = tile->gameObject()->AddComponent<WearItem>();
             item->id = int(i);
             item->price = w.price;
@@ -210,9 +213,9 @@ void RegisterCharacterShopLayouts() {
         lumo::Transform* card = ShopCard(p, "皮肤商店", "Skin Shop");
         p.CloseBtn = RoundButton(card, "CloseBtn", "round_red", "icon_close", kTopRight, {-34, -34}, 104);
         CoinPill(p, card);
-        p.preview = Stage(card, data.skinShopSkins, -40);
+        p.preview = Stage(card, data.skinShopSkins);
         for (size_t i = 0; i < data.skinShopSkins.size(); ++i) {
-            auto* item = SkinTile<SkinItem>(card, i, {190, -40}, data.skinShopSkins[i]);
+            auto* item = SkinTile<SkinItem>(card, i, data.skinShopSkins.size(), 230, data.skinShopSkins[i]);
             item->price = data.skinShopSkins[i].price;
             PricedPieces(*item, item->transform(), item->price);
             p.skinItems.emplace_back(item);
@@ -224,17 +227,17 @@ void RegisterCharacterShopLayouts() {
         lumo::Transform* card = ShopCard(p, "解锁皮肤", "Unlock Skins");
         p.CloseBtn = RoundButton(card, "CloseBtn", "round_red", "icon_close", kTopRight, {-34, -34}, 104);
         Caption(card, "hint", "看一段视频即可解锁一款皮肤", "Watch a short video to unlock a skin", 36, kCaptionDark,
-                kTop, {190, -170}, {720, 56}, Edge::None);
-        SkinPreview* preview = Stage(card, data.unlockSkins, -40);
+                kTop, {190, -190}, {720, 56}, Edge::None);
+        SkinPreview* preview = Stage(card, data.unlockSkins);
         p.preview = preview;
         lumo::Ref<UnlockSkinShopPanel> panel(&p);
         for (size_t i = 0; i < data.unlockSkins.size(); ++i) {
-            auto* item = SkinTile<UnlockSkinItem>(card, i, {190, -40}, data.unlockSkins[i]);
+            auto* item = SkinTile<UnlockSkinItem>(card, i, data.unlockSkins.size(), 195, data.unlockSkins[i]);
             lumo::Transform* tile = item->transform();
             item->unlockBtn = CaptionButton(tile, "unlockBtn", "btn_purple", "icon_video", "解锁", "Unlock", kCenter,
-                                            {0, -106}, {150, 58}, 30);
-            item->unlockedBtn = CaptionButton(tile, "unlockedBtn", "btn_blue", "", "使用", "Use", kCenter, {0, -106},
-                                              {150, 58}, 32);
+                                            {0, -99}, {150, 56}, 30);
+            item->unlockedBtn = CaptionButton(tile, "unlockedBtn", "btn_blue", "", "使用", "Use", kCenter, {0, -99},
+                                              {150, 56}, 32);
             // Built as owned: a skin in use keeps what it shows.
             item->unlockBtn->gameObject()->SetActive(false);
             int id = int(i);
@@ -243,7 +246,7 @@ void RegisterCharacterShopLayouts() {
                 BKMusic::Instance()->PlaySound("Sounds/Button");
             });
             // The skin in use: its mark lies over the use button.
-            lumo::Image* mark = PictureNode(tile, "mark", "btn_orange", kCenter, {0, -106}, {150, 58}, true);
+            lumo::Image* mark = PictureNode(tile, "mark", "btn_orange", kCenter, {0, -99}, {150, 56}, true);
             Caption(mark->transform(), "caption", "使用中", "In use", 30, kTitleWhite, kCenter, {0, 2}, {140, 58});
             mark->gameObject()->SetActive(false);
             preview->marks.emplace_back(mark->gameObject());

@@ -27,16 +27,6 @@ constexpr lumo::Color kEye = lumo::Color::Hex(0x263238);
 
 lumo::Color Darker(lumo::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-// One flat box of a figure, in figure units.
-void Box(lumo::Transform* figure, const std::string& name, lumo::Color color, lumo::Vec2 pos, lumo::Vec2 size,
-         float angle = 0) {
-    lumo::GameObject* part = Node(figure, name, kCenter, pos, size);
-    auto* image = part->AddComponent<lumo::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    if (angle != 0) part->transform()->SetLocalEulerAngles({0, 0, angle});
-}
-
 lumo::GameObject* FigureRoot(lumo::Transform* parent, const std::string& name, lumo::Vec2 pos, float scale) {
     lumo::GameObject* root = Node(parent, name, kCenter, pos, {200, 440});
     root->transform()->SetLocalScale({scale, scale, 1});
@@ -49,18 +39,18 @@ lumo::GameObject* Figure(lumo::Transform* parent, const std::string& name, const
     lumo::GameObject* root = FigureRoot(parent, name, pos, scale);
     lumo::Transform* f = root->transform();
     for (float side : {-1.0f, 1.0f}) {
-        Box(f, side < 0 ? "shoeL" : "shoeR", kEye, {side * 28, -208}, {54, 22});
-        Box(f, side < 0 ? "legL" : "legR", look.trousers, {side * 26, -122}, {46, 160});
-        Box(f, side < 0 ? "armL" : "armR", Darker(look.shirt, 0.85f), {side * 86, 38}, {36, 150});
-        Box(f, side < 0 ? "handL" : "handR", look.skin, {side * 86, -50}, {34, 30});
+        ColourBox(f, side < 0 ? "shoeL" : "shoeR", kEye, {side * 28, -208}, {54, 22});
+        ColourBox(f, side < 0 ? "legL" : "legR", look.trousers, {side * 26, -122}, {46, 160});
+        ColourBox(f, side < 0 ? "armL" : "armR", Darker(look.shirt, 0.85f), {side * 86, 38}, {36, 150});
+        ColourBox(f, side < 0 ? "handL" : "handR", look.skin, {side * 86, -50}, {34, 30});
     }
-    Box(f, "body", look.shirt, {0, 42}, {130, 176});
-    Box(f, "neck", look.skin, {0, 138}, {40, 20});
-    Box(f, "head", look.skin, {0, 190}, {104, 98});
-    Box(f, "hair", look.hair, {0, 232}, {112, 34});
-    Box(f, "eyeL", kEye, {-22, 192}, {13, 13});
-    Box(f, "eyeR", kEye, {22, 192}, {13, 13});
-    Box(f, "mouth", Darker(look.skin, 0.7f), {0, 160}, {30, 7});
+    ColourBox(f, "body", look.shirt, {0, 42}, {130, 176});
+    ColourBox(f, "neck", look.skin, {0, 138}, {40, 20});
+    ColourBox(f, "head", look.skin, {0, 190}, {104, 98});
+    ColourBox(f, "hair", look.hair, {0, 232}, {112, 34});
+    ColourBox(f, "eyeL", kEye, {-22, 192}, {13, 13});
+    ColourBox(f, "eyeR", kEye, {22, 192}, {13, 13});
+    ColourBox(f, "mouth", Darker(look.skin, 0.7f), {0, 160}, {30, 7});
     return root;
 }
 
@@ -72,22 +62,22 @@ lumo::GameObject* WearFigure(lumo::Transform* parent, const std::string& name, c
     lumo::Color c = wear.color;
     switch (wear.kind) {
         case WearKind::Cap:
-            Box(f, "crown", c, {0, 250}, {118, 46});
-            Box(f, "brim", Darker(c, 0.8f), {14, 226}, {150, 14});
+            ColourBox(f, "crown", c, {0, 250}, {118, 46});
+            ColourBox(f, "brim", Darker(c, 0.8f), {14, 226}, {150, 14});
             break;
         case WearKind::Glasses:
-            Box(f, "lensL", c, {-24, 194}, {38, 24});
-            Box(f, "lensR", c, {24, 194}, {38, 24});
-            Box(f, "bridge", c, {0, 198}, {20, 6});
+            ColourBox(f, "lensL", c, {-24, 194}, {38, 24});
+            ColourBox(f, "lensR", c, {24, 194}, {38, 24});
+            ColourBox(f, "bridge", c, {0, 198}, {20, 6});
             break;
         case WearKind::Scarf:
-            Box(f, "wrap", c, {0, 132}, {124, 30});
-            Box(f, "tail", Darker(c, 0.85f), {34, 96}, {28, 64}, -8);
+            ColourBox(f, "wrap", c, {0, 132}, {124, 30});
+            ColourBox(f, "tail", Darker(c, 0.85f), {34, 96}, {28, 64}, -8);
             break;
         case WearKind::Crown:
-            Box(f, "band", c, {0, 258}, {110, 34});
-            for (int k = -1; k <= 1; ++k) Box(f, "point" + std::to_string(k + 1), c, {float(k) * 40, 284}, {22, 22}, 45);
-            Box(f, "jewel", lumo::Color::Hex(0xe53935), {0, 258}, {16, 16}, 45);
+            ColourBox(f, "band", c, {0, 258}, {110, 34});
+            for (int k = -1; k <= 1; ++k) ColourBox(f, "point" + std::to_string(k + 1), c, {float(k) * 40, 284}, {22, 22}, 45);
+            ColourBox(f, "jewel", lumo::Color::Hex(0xe53935), {0, 258}, {16, 16}, 45);
             break;
     }
     return root;

@@ -54,6 +54,26 @@ void LoadSkins(const std::vector<lumo::Ref<Item>>& items, const shop::Records& r
     }
 }
 
+// Buys item id of a panel's list; true when bought (the caller refreshes what it shows).
+template <class Item>
+bool BuyItem(const std::vector<lumo::Ref<Item>>& items, int id, const char* panel, const shop::Records& records) {
+    Item* item = ItemAt(items, id, panel);
+    return item && records.Buy(item->id, item->price);
+}
+
+// Puts item id of a panel's list in use; true when it is.
+template <class Item>
+bool UseItem(const std::vector<lumo::Ref<Item>>& items, int id, const char* panel, const shop::Records& records) {
+    Item* item = ItemAt(items, id, panel);
+    if (!item) return false;
+    records.Use(Ids(items), item->id);
+    return true;
+}
+
+void ShowCoins(const lumo::Ref<lumo::Text>& coins) {
+    if (coins) coins->text = std::to_string(BrawnManager::Instance().Coins());
+}
+
 void ShowPreview(const lumo::Ref<SkinPreview>& preview, const shop::Records& records) {
     if (SkinPreview* p = preview.Get()) p->Show(lumo::Prefs::GetInt(records.currentKey, 0));
 }
@@ -183,6 +203,18 @@ void SkinPreview::Show(int current) {
     if (WearEquip* w = wear.Get()) w->Init();
 }
 
+// ---- the shops ----
+
+void CharacterShopPanel::ShowPanel() {
+    BasePanel::ShowPanel();
+    AdShow::AdCom();
+}
+
+void CharacterShopPanel::HidePanel(std::function<void()> cellBack) {
+    BasePanel::HidePanel(std::move(cellBack));
+    AdShow::AdHome();
+}
+
 // ---- ShopPanel ----
 
 void ShopPanel::Init() {
@@ -202,19 +234,7 @@ void ShopPanel::Init() {
     ShowPreview(preview, Skins());
 }
 
-void ShopPanel::ShowPanel() {
-    BasePanel::ShowPanel();
-    AdShow::AdCom();
-}
-
-void ShopPanel::HidePanel(std::function<void()> cellBack) {
-    BasePanel::HidePanel(std::move(cellBack));
-    AdShow::AdHome();
-}
-
-void ShopPanel::ChangeCoins() {
-    if (coins) coins->text = std::to_string(BrawnManager::Instance().Coins());
-}
+void ShopPanel::ChangeCoins() { ShowCoins(coins); }
 
 void ShopPanel::ChangeRoleForm() {
     Show(RoleForm, true);
@@ -228,32 +248,24 @@ void ShopPanel::ChangeWearForm() {
 
 void ShopPanel::Buy(int id) {
     ClickSound();
-    SkinItem* item = ItemAt(skinItems, id, "ShopPanel");
-    if (!item || !Skins().Buy(item->id, item->price)) return;
+    if (!BuyItem(skinItems, id, "ShopPanel", Skins())) return;
     ChangeCoins();
     RefItem();
 }
 
 void ShopPanel::Use(int id) {
     ClickSound();
-    SkinItem* item = ItemAt(skinItems, id, "ShopPanel");
-    if (!item) return;
-    Skins().Use(Ids(skinItems), item->id);
-    RefItem();
+    if (UseItem(skinItems, id, "ShopPanel", Skins())) RefItem();
 }
 
 void ShopPanel::BuyWear(int id) {
-    WearItem* item = ItemAt(wearItems, id, "ShopPanel");
-    if (!item || !Wears().Buy(item->id, item->price)) return;
+    if (!BuyItem(wearItems, id, "ShopPanel", Wears())) return;
     ChangeCoins();
     RefWearItem();
 }
 
 void ShopPanel::UseWear(int id) {
-    WearItem* item = ItemAt(wearItems, id, "ShopPanel");
-    if (!item) return;
-    Wears().Use(Ids(wearItems), item->id);
-    RefWearItem();
+    if (UseItem(wearItems, id, "ShopPanel", Wears())) RefWearItem();
 }
 
 void ShopPanel::RefItem() {
@@ -279,34 +291,18 @@ void SkinShopPanel::Init() {
     ShowPreview(preview, Skins());
 }
 
-void SkinShopPanel::ShowPanel() {
-    BasePanel::ShowPanel();
-    AdShow::AdCom();
-}
-
-void SkinShopPanel::HidePanel(std::function<void()> cellBack) {
-    BasePanel::HidePanel(std::move(cellBack));
-    AdShow::AdHome();
-}
-
-void SkinShopPanel::ChangeCoins() {
-    if (coins) coins->text = std::to_string(BrawnManager::Instance().Coins());
-}
+void SkinShopPanel::ChangeCoins() { ShowCoins(coins); }
 
 void SkinShopPanel::Buy(int id) {
     ClickSound();
-    SkinItem* item = ItemAt(skinItems, id, "SkinShopPanel");
-    if (!item || !Skins().Buy(item->id, item->price)) return;
+    if (!BuyItem(skinItems, id, "SkinShopPanel", Skins())) return;
     ChangeCoins();
     RefItem();
 }
 
 void SkinShopPanel::Use(int id) {
     ClickSound();
-    SkinItem* item = ItemAt(skinItems, id, "SkinShopPanel");
-    if (!item) return;
-    Skins().Use(Ids(skinItems), item->id);
-    RefItem();
+    if (UseItem(skinItems, id, "SkinShopPanel", Skins())) RefItem();
 }
 
 void SkinShopPanel::RefItem() {
@@ -321,16 +317,6 @@ void UnlockSkinShopPanel::Init() {
                         [] { UIManager::Instance().HidePanel<UnlockSkinShopPanel>(); });
     LoadSkins(skinItems, Skins());
     ShowPreview(preview, Skins());
-}
-
-void UnlockSkinShopPanel::ShowPanel() {
-    BasePanel::ShowPanel();
-    AdShow::AdCom();
-}
-
-void UnlockSkinShopPanel::HidePanel(std::function<void()> cellBack) {
-    BasePanel::HidePanel(std::move(cellBack));
-    AdShow::AdHome();
 }
 
 void UnlockSkinShopPanel::UnLock(int id) {
@@ -367,10 +353,7 @@ void UnlockSkinShopPanel::UnLockSkin() {
 }
 
 void UnlockSkinShopPanel::Use(int id) {
-    UnlockSkinItem* item = ItemAt(skinItems, id, "UnlockSkinShopPanel");
-    if (!item) return;
-    Skins().Use(Ids(skinItems), item->id);
-    RefItem();
+    if (UseItem(skinItems, id, "UnlockSkinShopPanel", Skins())) RefItem();
 }
 
 void UnlockSkinShopPanel::RefItem() {

@@ -115,9 +115,16 @@ struct Records {
 
 // ---- the shops ----
 
-class ShopPanel : public BasePanel {
+// What the three shops share: their show and hide with the ad hooks.
+class CharacterShopPanel : public BasePanel {
 public:
     PanelHome Home() const override { return PanelHome::Menu; }
+    void ShowPanel() override;
+    void HidePanel(std::function<void()> cellBack) override;
+};
+
+class ShopPanel : public CharacterShopPanel {
+public:
     static constexpr const char* kSkinPrefix = "RunItemSkin";
     static constexpr const char* kCurrentSkin = "CurrentSkinNum";
     static constexpr const char* kWearPrefix = "RunItemWear";
@@ -135,8 +142,6 @@ public:
     lumo::Selectable* DefaultFocus() const override { return RoleBtn.Get(); }
 
     void Init() override;
-    void ShowPanel() override;
-    void HidePanel(std::function<void()> cellBack) override;
     void ChangeCoins();
     void ChangeBrawn() {}
     void ChangeRoleForm();
@@ -153,9 +158,8 @@ private:
     shop::Records Wears() const { return {SaveWearName, kCurrentWear}; }
 };
 
-class SkinShopPanel : public BasePanel {
+class SkinShopPanel : public CharacterShopPanel {
 public:
-    PanelHome Home() const override { return PanelHome::Menu; }
     static constexpr const char* kSkinPrefix = "MorvaItemSkin";
     static constexpr const char* kCurrentSkin = "CurrentMorvaSkinNum";
 
@@ -169,8 +173,6 @@ public:
     lumo::Selectable* DefaultFocus() const override { return GetCoinsBtn.Get(); }
 
     void Init() override;
-    void ShowPanel() override;
-    void HidePanel(std::function<void()> cellBack) override;
     void ChangeCoins();
     void Buy(int id);
     void Use(int id);
@@ -180,9 +182,8 @@ private:
     shop::Records Skins() const { return {SaveSkinName, SaveCurrentSkinName}; }
 };
 
-class UnlockSkinShopPanel : public BasePanel {
+class UnlockSkinShopPanel : public CharacterShopPanel {
 public:
-    PanelHome Home() const override { return PanelHome::Menu; }
     static constexpr const char* kSkinPrefix = "QuillonItemSkin";
     static constexpr const char* kCurrentSkin = "CurrentQuillonSkinNum";
 
@@ -196,8 +197,6 @@ public:
     lumo::Selectable* DefaultFocus() const override { return CloseBtn.Get(); }
 
     void Init() override;
-    void ShowPanel() override;
-    void HidePanel(std::function<void()> cellBack) override;
     // Keeps id waiting and asks in the unlock dialog, whose button then runs UnLockSkin.
     void UnLock(int id);
     // Rewarded video "unlockSkin" for the skin waiting.

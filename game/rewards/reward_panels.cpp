@@ -5,6 +5,7 @@
 #include "game/bridge/ad_show.h"
 #include "game/bridge/client_ide.h"
 #include "game/bridge/client_ide_system.h"
+#include "game/rewards/garage_panel.h"
 #include "game/rewards/gun_shop_panel.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
@@ -70,8 +71,9 @@ void GetCoinsPanel::OnVideo(bool success) {
     }
     BrawnManager::Instance().AddCoins(kCoins);
     rewards::RefreshMainCoins();
-    // The gun shop's coin text follows when the shop is open.
+    // The gun shop's and the garage's coin texts follow when they are open.
     if (auto* shop = dynamic_cast<GunShopPanel*>(UIManager::Instance().Find(PanelTypeName<GunShopPanel>()))) shop->ChangeCoins();
+    if (auto* garage = dynamic_cast<GaragePanel*>(UIManager::Instance().Find(PanelTypeName<GaragePanel>()))) garage->ChangeCoins();
     UIManager::Instance().HidePanel<GetCoinsPanel>();
     AdShow::AdAlert("恭喜成功领取2000金币!", "Congratulations on successfully get 2000 coins!");
 }

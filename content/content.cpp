@@ -4,6 +4,7 @@
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/range_scene.h"
 #include "content/scenes/game_scene.h"
+#include "content/scenes/garage_scene.h"
 #include "content/scenes/on_foot_scene.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/scenes/standalone_scenes.h"
@@ -61,7 +62,7 @@ void RegisterAll(const GameOptions& options) {
     shell::RegisterRewardLayouts();
     shell::RegisterLuckyBagLayouts();
     shell::RegisterShopLayouts();
-    shell::RegisterFlowScenes();
+    shell::RegisterFlowScenes(&shops::DressMenuScene);  // the garage's cars stand in the menu scene
     level::RegisterGameLayouts();
     level::RegisterGameScene(EnsureGameServices);
     shell::RegisterPrivacyScreens();
@@ -70,6 +71,7 @@ void RegisterAll(const GameOptions& options) {
     shell::RegisterRangeLayouts();
     shell::RegisterCharacterShopLayouts();
     range::RegisterRangeScene(EnsureGameServices);
+    shops::RegisterFreeDriveScene(EnsureGameServices);
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         CreateChannelReceiver();

@@ -5,6 +5,7 @@
 #include "game/bridge/ad_show.h"
 #include "game/bridge/client_ide.h"
 #include "game/bridge/client_ide_system.h"
+#include "game/rewards/garage_panel.h"
 #include "game/rewards/gun_shop_panel.h"
 #include "game/rewards/skin_shops.h"
 #include "game/shell/bk_music.h"
@@ -74,6 +75,7 @@ void GetCoinsPanel::OnVideo(bool success) {
     // The shops' coin texts follow when they are open.
     UIManager& ui = UIManager::Instance();
     if (auto* shop = dynamic_cast<GunShopPanel*>(ui.Find(PanelTypeName<GunShopPanel>()))) shop->ChangeCoins();
+    if (auto* garage = dynamic_cast<GaragePanel*>(ui.Find(PanelTypeName<GaragePanel>()))) garage->ChangeCoins();
     if (auto* shop = dynamic_cast<ShopPanel*>(ui.Find(PanelTypeName<ShopPanel>()))) shop->ChangeCoins();
     if (auto* shop = dynamic_cast<SkinShopPanel*>(ui.Find(PanelTypeName<SkinShopPanel>()))) shop->ChangeCoins();
     UIManager::Instance().HidePanel<GetCoinsPanel>();

@@ -95,25 +95,33 @@ void JNICALL NativeSendMessage(JNIEnv* env, jclass, jstring objectName, jstring 
     lumo::Engine::PostMessage(std::move(object), std::move(method), std::move(arg));
 }
 
-// Player classes resolved so far, by slashed name, each held by a global reference for
-// the life of the process: a class found where the app's loader was on the stack stays
-// usable from the game's own threads, and creating the channel layer again makes no new
-// global reference.
-std::mutex g_playersMutex;
-std::vector<std::pair<std::string, jclass>> g_players;
+// A player class resolved once, with the activity's method IDs its sends looked up. Kept for
+// the life of the process and shared by every transport of the class on every thread: a
+// class found where the app's loader was on the stack stays usable from the game's own
+// threads, and making the channel layer again makes no new global reference.
+struct PlayerClass {
+    std::string name;      // slashed
+    jclass cls = nullptr;  // global reference
+    std::mutex mutex;      // guards the rest
+    jclass activityClass = nullptr;  // global reference to the class the method IDs belong to
+    std::unordered_map<std::string, jmethodID> methods;
+};
 
-jclass KnownPlayer(const std::string& slashed) {
+std::mutex g_playersMutex;
+std::vector<PlayerClass*> g_players;  // never freed, as the VM is never destroyed
+
+PlayerClass* KnownPlayer(const std::string& slashed) {
     std::lock_guard lock(g_playersMutex);
-    for (const auto& [name, cls] : g_players)
-        if (name == slashed) return cls;
+    for (PlayerClass* p : g_players)
+        if (p->name == slashed) return p;
     return nullptr;
 }
 
 // Finds the class with the calling thread's class loader, registers the inbound method on
 // it and keeps it; null with the reason in `why` (any exception cleared).
-jclass ResolvePlayer(JNIEnv* env, const std::string& playerClass, std::string& why) {
+PlayerClass* ResolvePlayer(JNIEnv* env, const std::string& playerClass, std::string& why) {
     const std::string slashed = Slashed(playerClass);
-    if (jclass known = KnownPlayer(slashed)) return known;
+    if (PlayerClass* known = KnownPlayer(slashed)) return known;
     LocalRef<jclass> player(env, env->FindClass(slashed.c_str()));
     if (env->ExceptionCheck() || !player) {
         why = "no player class " + playerClass + " (" + TakeException(env) + ")";
@@ -127,28 +135,48 @@ jclass ResolvePlayer(JNIEnv* env, const std::string& playerClass, std::string& w
         return nullptr;
     }
     std::lock_guard lock(g_playersMutex);
-    for (const auto& [name, cls] : g_players)
-        if (name == slashed) return cls;  // another thread resolved it meanwhile
+    for (PlayerClass* p : g_players)
+        if (p->name == slashed) return p;  // another thread resolved it meanwhile
     auto global = static_cast<jclass>(env->NewGlobalRef(player.get()));
     if (!global) {
-        why = "no global reference for " + playerClass + " (out of memory)";
         env->ExceptionClear();
+        why = "no global reference for " + playerClass + " (out of memory)";
         return nullptr;
     }
-    g_players.emplace_back(slashed, global);
-    return global;
+    auto* p = new PlayerClass;
+    p->name = slashed;
+    p->cls = global;
+    g_players.push_back(p);
+    return p;
+}
+
+// The activity's method for a message, looked up once per activity class.
+jmethodID ActivityMethod(JNIEnv* env, PlayerClass& player, jclass activityClass, const std::string& name) {
+    std::lock_guard lock(player.mutex);
+    if (!player.activityClass || !env->IsSameObject(player.activityClass, activityClass)) {
+        // Another activity class: the IDs found so far belong to the old one.
+        if (player.activityClass) env->DeleteGlobalRef(player.activityClass);
+        player.methods.clear();
+        player.activityClass = static_cast<jclass>(env->NewGlobalRef(activityClass));
+        if (!player.activityClass) {
+            env->ExceptionClear();
+            Log::Error("bridge: JNI call '" + name + "' failed: no global reference (out of memory)");
+            return nullptr;
+        }
+    }
+    if (auto found = player.methods.find(name); found != player.methods.end()) return found->second;
+    jmethodID method = env->GetMethodID(activityClass, ToModifiedUtf8(name).c_str(), kMessageSig);
+    if (Failed(env, "finding the method", name)) return nullptr;
+    player.methods.emplace(name, method);
+    return method;
 }
 
 }  // namespace
 
 struct JniTransport::State {
-    jclass player = nullptr;  // one of g_players: never released
+    PlayerClass* player = nullptr;
     std::string fieldSig;     // "La/b/Activity;"
-    // The game may send from more than one thread; the caches are shared.
-    std::mutex mutex;
-    jfieldID field = nullptr;
-    jclass activityClass = nullptr;  // global reference to the class the method IDs belong to
-    std::unordered_map<std::string, jmethodID> methods;
+    jfieldID field = nullptr;  // guarded by the player class's mutex
 };
 
 jint JniChannelOnLoad(JavaVM* vm, const JniSettings& settings) {
@@ -168,10 +196,7 @@ JniTransport::JniTransport(JniSettings settings)
     state_->fieldSig = "L" + Slashed(settings_.activityType) + ";";
 }
 
-JniTransport::~JniTransport() {
-    if (!state_->activityClass) return;
-    if (JNIEnv* env = JavaVmHost::Env()) env->DeleteGlobalRef(state_->activityClass);
-}
+JniTransport::~JniTransport() = default;
 
 std::shared_ptr<JniTransport> JniTransport::Create(const JniSettings& settings) {
     const std::string prefix = "bridge: JNI channel layer unavailable, running without one: ";
@@ -186,7 +211,7 @@ std::shared_ptr<JniTransport> JniTransport::Create(const JniSettings& settings) 
         Log::Error(prefix + "this thread cannot attach to the Java VM");
         return nullptr;
     }
-    jclass player = ResolvePlayer(env, settings.playerClass, why);
+    PlayerClass* player = ResolvePlayer(env, settings.playerClass, why);
     if (!player) {
         Log::Error(prefix + why);
         return nullptr;
@@ -210,17 +235,18 @@ bool JniTransport::Send(const std::string& name, const std::string& parameter) {
         return false;
     }
     State& st = *state_;
+    PlayerClass& player = *st.player;
     jfieldID field;
     {
-        std::lock_guard lock(st.mutex);
+        std::lock_guard lock(player.mutex);
         if (!st.field) {
-            st.field = env->GetStaticFieldID(st.player, settings_.activityField.c_str(), st.fieldSig.c_str());
+            st.field = env->GetStaticFieldID(player.cls, settings_.activityField.c_str(), st.fieldSig.c_str());
             if (Failed(env, "finding the activity field", name)) return false;
         }
         field = st.field;
     }
     // Released in reverse: the text, the activity's class, the activity.
-    LocalRef<jobject> activity(env, env->GetStaticObjectField(st.player, field));
+    LocalRef<jobject> activity(env, env->GetStaticObjectField(player.cls, field));
     if (Failed(env, "reading the activity", name)) return false;
     if (!activity) {
         Log::Error("bridge: JNI call '" + name + "' found no activity: " + settings_.playerClass + "." +
@@ -229,29 +255,8 @@ bool JniTransport::Send(const std::string& name, const std::string& parameter) {
     }
     LocalRef<jclass> activityClass(env, env->GetObjectClass(activity.get()));
     if (Failed(env, "reading the activity's class", name)) return false;
-    jmethodID method;
-    {
-        std::lock_guard lock(st.mutex);
-        if (!st.activityClass || !env->IsSameObject(st.activityClass, activityClass.get())) {
-            // Another activity class: the IDs found so far belong to the old one.
-            if (st.activityClass) env->DeleteGlobalRef(st.activityClass);
-            st.activityClass = static_cast<jclass>(env->NewGlobalRef(activityClass.get()));
-            st.methods.clear();
-            if (!st.activityClass || !env->IsSameObject(st.activityClass, activityClass.get())) {
-                env->ExceptionClear();
-                Log::Error("bridge: JNI call '" + name + "' failed: no global reference (out of memory)");
-                return false;
-            }
-        }
-        auto found = st.methods.find(name);
-        if (found != st.methods.end()) {
-            method = found->second;
-        } else {
-            method = env->GetMethodID(activityClass.get(), ToModifiedUtf8(name).c_str(), kMessageSig);
-            if (Failed(env, "finding the method", name)) return false;
-            st.methods.emplace(name, method);
-        }
-    }
+    jmethodID method = ActivityMethod(env, player, activityClass.get(), name);
+    if (!method) return false;
     LocalRef<jstring> text(env, env->NewStringUTF(ToModifiedUtf8(parameter).c_str()));
     if (Failed(env, "making the parameter text", name) || !text) return false;
     env->CallVoidMethod(activity.get(), method, text.get());

@@ -14,6 +14,7 @@
 #include "content/ui/privacy_layouts.h"
 #include "content/ui/range_layouts.h"
 #include "content/ui/shell_layouts.h"
+#include "content/ui/shop_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
 #include "game/bridge/ad_show.h"
@@ -58,6 +59,7 @@ void RegisterAll(const GameOptions& options) {
     shell::RegisterFlowLayouts();
     shell::RegisterRewardLayouts();
     shell::RegisterLuckyBagLayouts();
+    shell::RegisterShopLayouts();
     shell::RegisterFlowScenes();
     level::RegisterGameLayouts();
     level::RegisterGameScene(EnsureGameServices);

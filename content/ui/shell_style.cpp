@@ -24,6 +24,7 @@ const char* const kPictures[] = {
     "fd_bag", "fd_bag_small", "fd_chest", "fd_balloon", "fd_shake",
     "radar_frame", "radar_arrow", "marker_wash", "marker_pick", "marker_drop", "marker_destination",
     "stick_base", "stick_knob", "icon_jump", "icon_grid", "icon_walk",
+    "icon_shop", "icon_shirt", "icon_palette",
 };
 
 lumo::Text* MakeText(lumo::Transform* parent, const std::string& name, int fontSize, lumo::Color color,

@@ -1,0 +1,8 @@
+#pragma once
+// The shops' layouts over the shell's look: the hub of the main menu's shop entrance,
+// "UI/ShopHubPanel" (six tiles, one for each shop and draw, and a close button).
+namespace content::shell {
+
+void RegisterShopLayouts();
+
+}  // namespace content::shell

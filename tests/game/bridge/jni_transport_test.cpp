@@ -84,8 +84,15 @@ jint JNICALL CountLocalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenc
     return 0;  // roots only: nothing behind them is visited
 }
 
-// Every JNI local reference the calling thread holds, counted by walking the VM's roots.
-int LocalReferenceCount() {
+jint JNICALL CountGlobalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong, jlong, jlong, jlong*,
+                             jlong*, jint, void* user) {
+    if (kind == JVMTI_HEAP_REFERENCE_JNI_GLOBAL) ++*static_cast<int*>(user);
+    return 0;
+}
+
+// The roots the callback counts as the VM's own root scan walks them; the calling thread
+// is tagged first so a callback can tell its references.
+int CountRoots(jvmtiHeapReferenceCallback count) {
     jvmtiEnv* jvmti = nullptr;
     EXPECT_EQ(JavaVmHost::Current()->GetEnv(reinterpret_cast<void**>(&jvmti), JVMTI_VERSION_1_2), JNI_OK);
     jvmtiCapabilities caps{};
@@ -96,31 +103,17 @@ int LocalReferenceCount() {
     jvmti->SetTag(self, kThisThreadTag);
     Env()->DeleteLocalRef(self);
     jvmtiHeapCallbacks callbacks{};
-    callbacks.heap_reference_callback = CountLocalRoot;
-    int count = 0;
-    EXPECT_EQ(jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &count), JVMTI_ERROR_NONE);
+    callbacks.heap_reference_callback = count;
+    int n = 0;
+    EXPECT_EQ(jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &n), JVMTI_ERROR_NONE);
     jvmti->DisposeEnvironment();
-    return count;
+    return n;
 }
 
+// Every JNI local reference the calling thread holds.
+int LocalReferenceCount() { return CountRoots(CountLocalRoot); }
 // Every JNI global reference in the VM, the VM's own included.
-int GlobalReferenceCount() {
-    jvmtiEnv* jvmti = nullptr;
-    EXPECT_EQ(JavaVmHost::Current()->GetEnv(reinterpret_cast<void**>(&jvmti), JVMTI_VERSION_1_2), JNI_OK);
-    jvmtiCapabilities caps{};
-    caps.can_tag_objects = 1;
-    EXPECT_EQ(jvmti->AddCapabilities(&caps), JVMTI_ERROR_NONE);
-    jvmtiHeapCallbacks callbacks{};
-    callbacks.heap_reference_callback = [](jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong, jlong,
-                                           jlong, jlong*, jlong*, jint, void* user) -> jint {
-        if (kind == JVMTI_HEAP_REFERENCE_JNI_GLOBAL) ++*static_cast<int*>(user);
-        return 0;
-    };
-    int count = 0;
-    EXPECT_EQ(jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &count), JVMTI_ERROR_NONE);
-    jvmti->DisposeEnvironment();
-    return count;
-}
+int GlobalReferenceCount() { return CountRoots(CountGlobalRoot); }
 
 // Every thread the VM knows, attached native threads included.
 int JvmThreadCount() {

@@ -60,7 +60,8 @@ std::string AccountLine(const AccountEvent& e) {
 
 void AccountWatcher::AfterFrame(std::vector<AccountEvent>& out) {
     if (finished_) return;
-    lumo::GameObject* gpObj = lumo::GameObject::FindPath("GamePlay", true);
+    if (!gamePlay_.Get()) gamePlay_ = lumo::GameObject::FindPath("GamePlay", true);
+    lumo::GameObject* gpObj = gamePlay_.Get();
     Lumo_Gameplay* gp = gpObj ? gpObj->GetComponent<Lumo_Gameplay>() : nullptr;
     lumo::GameObject* level = gp && gpObj->ActiveInHierarchy() ? gp->PlayedLevelObject() : nullptr;
     auto* seq = level ? level->GetComponent<Lumo_StopHandlerScript>() : nullptr;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/core.h"
+
 namespace playtest {
 
 struct AccountEvent {
@@ -44,6 +46,7 @@ public:
     bool Finished() const { return finished_; }
 
 private:
+    lumo::Ref<lumo::GameObject> gamePlay_;  // the level controller's object, once found
     bool inLevel_ = false;
     bool finished_ = false;
     int level_ = -1;

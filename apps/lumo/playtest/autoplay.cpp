@@ -920,7 +920,11 @@ void Autoplay::BackOutWhenStuck(Lumo_Gameplay& gp, const Sight& s, float want, f
     if (stuckFor_ > (forWalker ? 14.0f : forCar ? 5.0f : s.clear < 4 ? 1.5f : 2.0f)) {
         phase_ = Phase::Reverse;
         reverseFor_ = 0;
-        reverseSteerRight_ = err < 0;
+        // Stuck again at the same spot against something the rays do not see (a kerb's
+        // corner): back out turned the other way, for another way in.
+        stuckRepeats_ = Dist(carPos_, lastStuckAt_) < 3 && s.clear > 4 ? stuckRepeats_ + 1 : 0;
+        lastStuckAt_ = carPos_;
+        reverseSteerRight_ = (err < 0) != (stuckRepeats_ % 2 == 1);
         blocker_ = forCar ? (s.rayOnCar ? SeenTrafficCar() : aheadCar_) : -1;
         lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", carPos_.x, carPos_.y) +
                         Fmt(" with %.1f s left; backing out%s", gp.currentLevelTime, ""));

@@ -162,6 +162,8 @@ private:
     bool goalIsStop_ = false;
     bool handOversSeen_ = false;
     bool reverseSteerRight_ = false;
+    lumo::Vec2 lastStuckAt_{1e9f, 1e9f};  // where it last backed out from
+    int stuckRepeats_ = 0;                // times in a row it was stuck there, against nothing seen
     int lastIndex_ = -1;
     int stopCount_ = 0;
     int levelNo_ = -1;

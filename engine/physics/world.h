@@ -4,9 +4,9 @@
 //
 // One concept a file: world.cpp the world itself and its step (poses in, the step, poses
 // out, events found then delivered); world_colliders.cpp shapes and colliders;
-// world_bodies.cpp rigid bodies and their compounds; world_vehicles.cpp the cars' raycast
-// vehicles; world_triggers.cpp trigger pairs; world_contacts.cpp contact begins;
-// queries.cpp ray casts, sweeps and overlaps.
+// world_bodies.cpp rigid bodies and their compounds; world_broadphase.cpp the search for
+// new pairs; world_vehicles.cpp the cars' raycast vehicles; world_triggers.cpp trigger
+// pairs; world_contacts.cpp contact begins; queries.cpp ray casts, sweeps and overlaps.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -192,13 +192,33 @@ struct OverlapFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's broadphase with a cheaper search for the pairs of things that are not dynamic
+// bodies (kinematic traffic cars, triggers riding on them, moved static geometry): the
+// filter drops every pair of theirs but those with a dynamic body, and the trees, the pair
+// cache and its clean-up count stay exactly as Bullet keeps them, so the step is the same.
+struct Broadphase : btDbvtBroadphase {
+    std::vector<btDbvtProxy*> dynamicProxies;  // of dynamic bodies, as their proxies were made
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int group, int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+private:
+    void FindPairsOfMoved(btDbvtProxy* proxy, const ObjTag* tag);
+    // Leaves under root overlapping volume, other than self and skip, counted up to limit.
+    int CountOverlaps(const btDbvtNode* root, const btDbvtVolume& volume, const btDbvtNode* self,
+                      const btDbvtNode* skip, int limit);
+    std::vector<const btDbvtNode*> stack;
+};
+
 struct World {
     World();
     ~World();
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;

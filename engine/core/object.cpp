@@ -88,8 +88,20 @@ uint64_t Transform::changeClock_ = 0;
 bool Transform::watchedChanged_ = false;
 
 Mat4 Transform::LocalToWorldMatrix() const {
+    if (hasMatrix_ && !ChangedSince(matrixAt_)) return matrix_;
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    matrix_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    matrixAt_ = changeClock_;
+    hasMatrix_ = true;
+    return matrix_;
+}
+
+Mat4 Transform::WorldToLocalMatrix() const {
+    if (hasInverse_ && !ChangedSince(inverseAt_)) return inverse_;
+    inverse_ = LocalToWorldMatrix().Inverse();
+    inverseAt_ = changeClock_;
+    hasInverse_ = true;
+    return inverse_;
 }
 
 Vec3 Transform::Position() const {
@@ -102,7 +114,12 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    if (!parent_) return localRotation_;
+    if (hasRotation_ && !ChangedSince(rotationAt_)) return rotation_;
+    rotation_ = (parent_->Rotation() * localRotation_).Normalized();
+    rotationAt_ = changeClock_;
+    hasRotation_ = true;
+    return rotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -234,6 +251,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        hasMatrix_ = hasInverse_ = false;  // written after the last stamp
     }
     OnParentChanged();
     gameObject_->RefreshActive(parent ? parent->gameObject_->ActiveInHierarchy() : true);

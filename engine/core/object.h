@@ -214,7 +214,7 @@ public:
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
     Mat4 LocalToWorldMatrix() const;
-    Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Mat4 WorldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -264,6 +264,13 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    // World values as last worked out, kept while neither this transform nor an ancestor
+    // changed since (cars under a still parent write and read their world pose every step).
+    // A hit returns the very value the sum would give again, bit for bit.
+    mutable uint64_t matrixAt_ = 0, inverseAt_ = 0, rotationAt_ = 0;
+    mutable bool hasMatrix_ = false, hasInverse_ = false, hasRotation_ = false;
+    mutable Quat rotation_{};
+    mutable Mat4 matrix_, inverse_;
 };
 
 class GameObject : public Object {

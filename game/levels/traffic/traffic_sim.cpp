@@ -24,8 +24,15 @@ void TrafficSim::Setup(const RoadNetwork& net, const TrafficSettings& settings, 
             lights_.emplace_back(int(n), net.nodes[n].signalOffset, settings.timing);
         }
     laneSegments_.clear();
-    for (int i = 0; i < graph_.Count(); ++i)
-        if (graph_.At(i).kind == SegmentKind::Lane && !graph_.At(i).next.empty()) laneSegments_.push_back(i);
+    connectorOf_.assign(size_t(graph_.Count()), {});
+    for (int i = 0; i < graph_.Count(); ++i) {
+        const Segment& seg = graph_.At(i);
+        if (seg.kind == SegmentKind::Lane && !seg.next.empty()) laneSegments_.push_back(i);
+        connectorOf_[size_t(i)] = {seg.kind == SegmentKind::Connector, seg.from};
+    }
+    // InFront's corridor lies within this of the car along both axes (its direction is
+    // unit to a float's rounding; the hundredth is to spare).
+    inFrontReach_ = (settings.carLength + 4.0f + settings.carWidth * 1.1f) * 1.01f;
     cars_.clear();
     // splitmix64 needs a state that is not all zero bits to start well; any seed works.
     rng_ = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
@@ -185,23 +192,25 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
         auto consider = [&](float g, float v) {
             if (g < gap) { gap = g; leadSpeed = std::max(0.0f, v); }
         };
+        const int r0 = me.route[0], r1 = me.route[1], r2 = me.route[2];
+        const bool onConnector = seg0.kind == SegmentKind::Connector;
         for (size_t j = 0; j < cars_.size(); ++j) {
             if (j == i || !cars_[j].driving) continue;
             const TrafficCar& o = cars_[j];
             int os = o.route[0];
             float along = kNoGap;
-            if (os == me.route[0]) {
+            if (os == r0) {
                 if (o.s > me.s) along = o.s - me.s;
-            } else if (os == me.route[1]) {
+            } else if (os == r1) {
                 along = toEnd + o.s;
-            } else if (os == me.route[2]) {
+            } else if (os == r2) {
                 along = toEnd + len1 + o.s;
             } else {
-                const Segment& oseg = graph_.At(os);
+                const ConnectorOf& oc = connectorOf_[size_t(os)];
                 // A car on another turn out of the same lane shares the road with us at first.
-                if (oseg.kind == SegmentKind::Connector) {
-                    if (oseg.from == me.route[0]) along = toEnd + o.s;
-                    else if (seg0.kind == SegmentKind::Connector && oseg.from == seg0.from && o.s > me.s) along = o.s - me.s;
+                if (oc.connector) {
+                    if (oc.from == r0) along = toEnd + o.s;
+                    else if (onConnector && oc.from == seg0.from && o.s > me.s) along = o.s - me.s;
                 }
             }
             if (along < kNoGap) {
@@ -212,6 +221,7 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
             // each is in front of the other, the lower index goes first, so two cars that
             // meet in a crossing never wait for each other for ever.
             Vec2 rel = o.pos - me.pos;
+            if (std::fabs(rel.x) > inFrontReach_ || std::fabs(rel.y) > inFrontReach_) continue;  // most cars
             if (InFront(me, rel) && !(j < i && InFront(o, -rel)))
                 consider(Vec2::Dot(rel, me.dir) - k.carLength, o.speed * Vec2::Dot(o.dir, me.dir));
         }

@@ -96,6 +96,14 @@ private:
     std::vector<int> lightOfNode_;
     std::vector<int> changed_;
     std::vector<int> laneSegments_;
+    // Per segment, what the step's search for the car ahead reads of it (the segments
+    // themselves are large and scattered).
+    struct ConnectorOf {
+        bool connector = false;
+        int from = -1;
+    };
+    std::vector<ConnectorOf> connectorOf_;
+    float inFrontReach_ = 0;
     std::vector<TrafficCar> cars_;
     double clock_ = 0;
     uint64_t rng_ = 0;

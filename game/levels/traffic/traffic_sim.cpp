@@ -31,7 +31,8 @@ void TrafficSim::Setup(const RoadNetwork& net, const TrafficSettings& settings, 
         connectorOf_[size_t(i)] = {seg.kind == SegmentKind::Connector, seg.from};
     }
     // InFront's corridor lies within this of the car along both axes (its direction is
-    // unit to a float's rounding; the hundredth is to spare).
+    // unit to a float's rounding; the hundredth is to spare). A connector never comes from
+    // kNotAConnector.
     inFrontReach_ = (settings.carLength + 4.0f + settings.carWidth * 1.1f) * 1.01f;
     cars_.clear();
     // splitmix64 needs a state that is not all zero bits to start well; any seed works.
@@ -179,6 +180,9 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
     SetClock(clock_ + dt);
     const TrafficSettings& k = settings_;
     const float halfLen = k.carLength * 0.5f;
+    probes_.Resize(cars_.size());
+    for (size_t j = 0; j < cars_.size(); ++j) Probe(j);
+    candidates_.reserve(cars_.size());
     for (size_t i = 0; i < cars_.size(); ++i) {
         TrafficCar& me = cars_[i];
         if (!me.driving) continue;
@@ -194,8 +198,31 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
         };
         const int r0 = me.route[0], r1 = me.route[1], r2 = me.route[2];
         const bool onConnector = seg0.kind == SegmentKind::Connector;
-        for (size_t j = 0; j < cars_.size(); ++j) {
-            if (j == i || !cars_[j].driving) continue;
+        // The cars that can be ahead of this one: on its route or a turn out of its lane, or
+        // near enough to be in front of its bonnet; the rest would change nothing below.
+        // Taken in index order, as the choice among equal gaps depends on it.
+        {
+            const size_t n = cars_.size();
+            const float mx = me.pos.x, my = me.pos.y, reach = inFrontReach_;
+            const int sameTurnFrom = onConnector ? seg0.from : kNotAConnector + 1;  // none of the froms
+            const float* px = probes_.x.data();
+            const float* py = probes_.y.data();
+            const int* seg = probes_.segment.data();
+            const int* cf = probes_.connectorFrom.data();
+            const uint32_t* drives = probes_.driving.data();
+            uint32_t* pick = probes_.pick.data();
+            for (size_t j = 0; j < n; ++j) {
+                uint32_t onRoute = uint32_t(seg[j] == r0) | uint32_t(seg[j] == r1) | uint32_t(seg[j] == r2) |
+                                   uint32_t(cf[j] == r0) | uint32_t(cf[j] == sameTurnFrom);
+                uint32_t near = uint32_t(std::fabs(px[j] - mx) <= reach) & uint32_t(std::fabs(py[j] - my) <= reach);
+                pick[j] = drives[j] & (onRoute | near);
+            }
+            pick[i] = 0;
+            candidates_.clear();
+            for (size_t j = 0; j < n; ++j)
+                if (pick[j]) candidates_.push_back(j);
+        }
+        for (size_t j : candidates_) {
             const TrafficCar& o = cars_[j];
             int os = o.route[0];
             float along = kNoGap;
@@ -221,7 +248,6 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
             // each is in front of the other, the lower index goes first, so two cars that
             // meet in a crossing never wait for each other for ever.
             Vec2 rel = o.pos - me.pos;
-            if (std::fabs(rel.x) > inFrontReach_ || std::fabs(rel.y) > inFrontReach_) continue;  // most cars
             if (InFront(me, rel) && !(j < i && InFront(o, -rel)))
                 consider(Vec2::Dot(rel, me.dir) - k.carLength, o.speed * Vec2::Dot(o.dir, me.dir));
         }
@@ -287,7 +313,18 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
             me.route[2] = PickNext(me.route[1]);
         }
         UpdatePose(me);
+        Probe(i);
     }
+}
+
+void TrafficSim::Probe(size_t car) {
+    const TrafficCar& c = cars_[car];
+    const ConnectorOf& con = connectorOf_[size_t(c.route[0])];
+    probes_.x[car] = c.pos.x;
+    probes_.y[car] = c.pos.y;
+    probes_.segment[car] = c.route[0];
+    probes_.connectorFrom[car] = con.connector ? con.from : kNotAConnector;
+    probes_.driving[car] = c.driving ? 1u : 0u;
 }
 
 }  // namespace traffic

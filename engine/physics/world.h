@@ -198,6 +198,9 @@ struct OverlapFilter : btOverlapFilterCallback {
 // cache and its clean-up count stay exactly as Bullet keeps them, so the step is the same.
 struct Broadphase : btDbvtBroadphase {
     std::vector<btDbvtProxy*> dynamicProxies;  // of dynamic bodies, as their proxies were made
+    // Of what can move into a trigger that stands still: bodies, characters, triggers
+    // riding on bodies.
+    std::vector<btDbvtProxy*> movers;
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int group, int mask, btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
@@ -237,6 +240,15 @@ struct World {
     std::vector<const btCollisionObject*> scratchRayObjects;  // wheel rays, during the step
     std::vector<int> scratchChildren;
     std::vector<TriggerEvent> triggerEvents;
+    // Triggers that ride on no body, with their boxes, in a tree of their own that the
+    // movers are looked up in (built again only when one of them moved, came or went).
+    struct StillTrigger {
+        ColliderState* trigger;
+        btDbvtVolume box;
+    };
+    std::vector<StillTrigger> stillTriggers, treeTriggers;
+    btDbvt stillTree;
+    std::vector<ColliderState*> scratchTriggers;
     std::vector<ContactEvent> contactEvents;
     // Components of the object being called, as a stack: a handler that disables a
     // collider hears nested exit calls, which push above the running call's entries.
@@ -296,6 +308,7 @@ private:
     void UnbindVehicle(VehicleState* v);
     void WriteBack();
     void FindTriggerEvents();
+    void TestTriggerPair(ColliderState* t, const btCollisionObject* obj);
     void FindContactEvents();
     void DeliverTriggerEvents();
     void DeliverContactEvents();

@@ -29,14 +29,21 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
                                            int group, int mask, btDispatcher* dispatcher) {
     btBroadphaseProxy* proxy =
         btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
-    // A body's kinematic flag changes only with its proxy made anew (the body is rebuilt).
-    if (IsDynamic(TagOf(proxy))) dynamicProxies.push_back(static_cast<btDbvtProxy*>(proxy));
+    // A body's kinematic flag and a collider's body change only with the proxy made anew
+    // (the body is rebuilt, the collider attached again).
+    const ObjTag* tag = TagOf(proxy);
+    auto* own = static_cast<btDbvtProxy*>(proxy);
+    if (IsDynamic(tag)) dynamicProxies.push_back(own);
+    if (tag && (tag->kind == ObjKind::Body || tag->kind == ObjKind::Character || tag->collider->body))
+        movers.push_back(own);
     return proxy;
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    auto it = std::find(dynamicProxies.begin(), dynamicProxies.end(), proxy);
-    if (it != dynamicProxies.end()) dynamicProxies.erase(it);
+    for (std::vector<btDbvtProxy*>* list : {&dynamicProxies, &movers}) {
+        auto it = std::find(list->begin(), list->end(), proxy);
+        if (it != list->end()) list->erase(it);
+    }
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 

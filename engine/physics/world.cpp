@@ -170,6 +170,24 @@ void World::SyncFromTransforms() {
             if (s->tag.kind == ObjKind::Trigger) ownTriggers.push_back(s);
         }
     }
+    // Boxes are refreshed in the broadphase in body order, in runs after the loop reads
+    // the poses (a rebuild first takes those waiting): the floor clock reads the time
+    // once a run of kinematic moves instead of once a car.
+    pendingAabbs.clear();
+    auto flushAabbs = [this] {
+        for (size_t i = 0; i < pendingAabbs.size();) {
+            bool floor = pendingAabbs[i].second;
+            size_t end = i;
+            while (end < pendingAabbs.size() && pendingAabbs[end].second == floor) ++end;
+            auto run = [&] {
+                for (size_t k = i; k < end; ++k) world.updateSingleAabb(pendingAabbs[k].first);
+            };
+            if (floor) OnFloor(run);
+            else run();
+            i = end;
+        }
+        pendingAabbs.clear();
+    };
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyState* b = bodies[i];
         if (!b->inWorld) continue;
@@ -202,6 +220,7 @@ void World::SyncFromTransforms() {
             }
         }
         if (rebuild) {
+            flushAabbs();
             Vec3 v = FromBt(b->body->getLinearVelocity()), w = FromBt(b->body->getAngularVelocity());
             RebuildBody(b);
             if (!rb->IsKinematic()) {
@@ -220,7 +239,7 @@ void World::SyncFromTransforms() {
                 body->setWorldTransform(t);
                 // A Transform jump is a teleport: no velocity; MovePosition sweeps and pushes.
                 if (teleport && !b->hasMovePosition && !b->hasMoveRotation) body->setInterpolationWorldTransform(t);
-                OnFloor([&] { world.updateSingleAabb(body); });
+                pendingAabbs.push_back({body, true});
             }
             b->written = p;
         } else {
@@ -233,7 +252,7 @@ void World::SyncFromTransforms() {
                 body->setCenterOfMassTransform(t);
                 body->setInterpolationWorldTransform(t);
                 body->activate(true);
-                world.updateSingleAabb(body);
+                pendingAabbs.push_back({body, false});
                 if (b->hasMovePosition || b->hasMoveRotation) {
                     Transform* tr = rb->transform();
                     tr->SetPosition(target.p);
@@ -246,6 +265,7 @@ void World::SyncFromTransforms() {
         }
         b->syncedAt = Transform::LatestChangeStamp();
     }
+    flushAabbs();
 }
 
 void World::Step(float dt) {

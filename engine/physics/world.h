@@ -249,6 +249,7 @@ struct World {
     std::vector<StillTrigger> stillTriggers, treeTriggers;
     btDbvt stillTree;
     std::vector<ColliderState*> scratchTriggers;
+    std::vector<std::pair<btCollisionObject*, bool>> pendingAabbs;  // and whether a kinematic move
     std::vector<ContactEvent> contactEvents;
     // Components of the object being called, as a stack: a handler that disables a
     // collider hears nested exit calls, which push above the running call's entries.

@@ -158,11 +158,14 @@ bool TrafficSim::OncomingTraffic(const TrafficCar& me) const {
     const Segment& lane = graph_.At(me.route[0]);
     for (const TrafficCar& o : cars_) {
         if (!o.driving || &o == &me) continue;
-        const Segment& os = graph_.At(o.route[0]);
+        // A lane counts by itself, a turn by the lane it comes out of.
+        const ConnectorOf& oc = connectorOf_[size_t(o.route[0])];
+        int comesFrom = oc.connector ? oc.from : o.route[0];
         bool fromOncoming = false;
         for (int k : lane.oncoming)
-            if (os.kind == SegmentKind::Lane ? o.route[0] == k : os.from == k) fromOncoming = true;
+            if (comesFrom == k) fromOncoming = true;
         if (!fromOncoming) continue;
+        const Segment& os = graph_.At(o.route[0]);
         if (os.kind == SegmentKind::Connector) {
             if (os.turn != Turn::Left) return true;  // crossing our way right now
             continue;

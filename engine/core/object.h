@@ -193,7 +193,12 @@ public:
     }
     // Watched transforms raise one shared flag when they change: the physics world skips
     // its scan of the static geometry while none of its colliders' own transforms changed.
-    void Watch() { watched_ = true; }
+    // Counted: each watcher that stops watching (a collider that became part of a body, or
+    // went) says so, and a transform nothing watches any more raises nothing.
+    void Watch() { ++watchers_; }
+    void Unwatch() {
+        if (watchers_ > 0) --watchers_;
+    }
     // True when a watched transform changed since the last call.
     static bool TakeWatchedChange() {
         bool changed = watchedChanged_;
@@ -251,7 +256,7 @@ private:
     friend class SceneManager;
     void Touch() {
         changedAt_ = ++changeClock_;
-        if (watched_) watchedChanged_ = true;
+        if (watchers_) watchedChanged_ = true;
     }
     static uint64_t changeClock_;
     static bool watchedChanged_;
@@ -259,7 +264,7 @@ private:
     Transform* parent_ = nullptr;
     uint64_t changedAt_ = 0;
     bool isRect_ = false;
-    bool watched_ = false;
+    uint32_t watchers_ = 0;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};

@@ -146,9 +146,10 @@ void World::SyncFromTransforms() {
     // Own objects: static geometry, triggers and characters follow their Transforms. The
     // full scan runs only when one of them may have moved: a watched Transform changed,
     // an own object came or went, or a nested one's parents moved.
+    // A nested one's own transform is watched; what is left to see is an ancestor's move,
+    // asked once for each parent they hang from (the city's buildings share a few).
     bool scan = Transform::TakeWatchedChange() || ownChanged;
-    for (size_t i = 0; !scan && i < nestedOwn.size(); ++i)
-        scan = nestedOwn[i]->transform->ChangedSince(nestedOwn[i]->syncedAt);
+    for (size_t i = 0; !scan && i < nestedParents.size(); ++i) scan = nestedParents[i]->ChangedSince(scannedAt);
     ownChanged = false;
     for (size_t i = 0; scan && i < colliders.size(); ++i) {
         ColliderState* s = colliders[i];
@@ -160,15 +161,18 @@ void World::SyncFromTransforms() {
         else PlaceOwnObject(s, p);
     }
     if (scan) {
-        nestedOwn.clear();
+        nestedParents.clear();
         ridingOwn.clear();
         ownTriggers.clear();
         for (ColliderState* s : colliders) {
             if (!s->object) continue;
-            if (s->transform->Parent()) nestedOwn.push_back(s);
+            if (Transform* parent = s->transform->Parent())
+                if (std::find(nestedParents.begin(), nestedParents.end(), parent) == nestedParents.end())
+                    nestedParents.push_back(parent);
             if (s->body) ridingOwn.push_back(s);
             if (s->tag.kind == ObjKind::Trigger) ownTriggers.push_back(s);
         }
+        scannedAt = Transform::LatestChangeStamp();
     }
     // Boxes are refreshed in the broadphase in body order, in runs after the loop reads
     // the poses (a rebuild first takes those waiting): the floor clock reads the time

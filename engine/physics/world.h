@@ -255,9 +255,12 @@ struct World {
     // collider hears nested exit calls, which push above the running call's entries.
     std::vector<Component*> receivers;
     int batchDepth = 0;  // while > 0, body rebuilds wait (several colliders at once)
-    // Own objects whose Transforms have a parent, as of the last full scan: while no own
-    // object came or went and no watched Transform changed, only these can have moved.
-    std::vector<ColliderState*> nestedOwn;
+    // The parents of own objects, as of the last full scan (at scannedAt): while no own
+    // object came or went and no watched Transform changed, only a move of one of these
+    // (or of their ancestors) can have moved an own object. Every own object was read at
+    // that scan or after, so a move since scannedAt is the only kind left.
+    std::vector<Transform*> nestedParents;
+    uint64_t scannedAt = 0;
     // Own objects riding on bodies, and triggers, by id, as of the last full scan (the step
     // after it reads these instead of every collider while ownChanged stays false).
     std::vector<ColliderState*> ridingOwn, ownTriggers;

@@ -187,6 +187,7 @@ void World::Attach(ColliderState* s) {
 void World::Detach(ColliderState* s) {
     if (s->object) {
         ownChanged = true;
+        s->transform->Unwatch();
         world.removeCollisionObject(s->object.get());
         s->object.reset();
     }

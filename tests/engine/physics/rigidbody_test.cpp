@@ -164,6 +164,11 @@ TEST_F(PhysicsTest, AddingOrRemovingARigidbodyTurnsItsCollidersDynamicOrStatic) 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Ray{{0, 10, 0}, {0, -1, 0}}, &hit));
     EXPECT_EQ(hit.collider, box);
+    // Static again, it follows its Transform again.
+    box->transform()->SetPosition({3, 2, 0});
+    ASSERT_TRUE(Physics::Raycast(Ray{{3, 10, 0}, {0, -1, 0}}, &hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
 }
 
 }  // namespace

@@ -100,11 +100,18 @@ struct BodyState {
     Vec3 stepAngularVelocity{};
 };
 
-// Ray caster of the vehicle wheels: solid geometry only, never the car itself.
+// Ray caster of the vehicle wheels: solid geometry only, never the car itself. The
+// broadphase leaves under all of the car's wheels are found at its first ray (the wheels'
+// rays are all known by then) and kept while the broadphase stays as it was; each ray takes
+// those its own box meets, in the broadphase's order, as a search of its own would.
 struct WheelRaycaster : btVehicleRaycaster {
     World* world = nullptr;
     const btCollisionObject* self = nullptr;
+    const btRaycastVehicle* vehicle = nullptr;
     int layer = 0;
+    std::vector<btDbvtProxy*> under;
+    btDbvtVolume underBox;
+    uint64_t underVersion = 0;  // of the broadphase; 0: none found yet
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 };
 
@@ -201,6 +208,8 @@ struct Broadphase : btDbvtBroadphase {
     // Of what can move into a trigger that stands still: bodies, characters, triggers
     // riding on bodies.
     std::vector<btDbvtProxy*> movers;
+    uint64_t version = 1;  // changes with every change of the trees
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int group, int mask, btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;

@@ -25,8 +25,14 @@ struct PairAdder : btDbvt::ICollide {
 
 }  // namespace
 
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    ++version;  // the trees are tidied and still leaves move to the fixed one
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                            int group, int mask, btDispatcher* dispatcher) {
+    ++version;
     btBroadphaseProxy* proxy =
         btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
     // A body's kinematic flag and a collider's body change only with the proxy made anew
@@ -40,6 +46,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    ++version;
     for (std::vector<btDbvtProxy*>* list : {&dynamicProxies, &movers}) {
         auto it = std::find(list->begin(), list->end(), proxy);
         if (it != list->end()) list->erase(it);
@@ -50,6 +57,7 @@ void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher
 void Broadphase::setAabb(btBroadphaseProxy* abs, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(abs);
+    ++version;
     const ObjTag* tag = TagOf(proxy);
     if (IsDynamic(tag)) {
         btDbvtBroadphase::setAabb(abs, aabbMin, aabbMax, dispatcher);

@@ -256,6 +256,7 @@ struct World {
         btDbvtVolume box;
     };
     std::vector<StillTrigger> stillTriggers, treeTriggers;
+    std::vector<btDbvtNode*> treeLeaves;  // of treeTriggers
     btDbvt stillTree;
     std::vector<ColliderState*> scratchTriggers;
     std::vector<std::pair<btCollisionObject*, bool>> pendingAabbs;  // and whether a kinematic move

@@ -90,12 +90,19 @@ void World::FindTriggerEvents() {
         broadphase.aabbTest(mn, mx, collect);
         for (const btCollisionObject* obj : scratchObjects) TestTriggerPair(t, obj);
     }
+    // The same triggers: the moved ones' leaves are moved (no allocation); others: anew.
     bool same = stillTriggers.size() == treeTriggers.size();
-    for (size_t i = 0; same && i < stillTriggers.size(); ++i)
-        same = stillTriggers[i].trigger == treeTriggers[i].trigger && SameBox(stillTriggers[i].box, treeTriggers[i].box);
-    if (!same) {
+    for (size_t i = 0; same && i < stillTriggers.size(); ++i) same = stillTriggers[i].trigger == treeTriggers[i].trigger;
+    if (same) {
+        for (size_t i = 0; i < stillTriggers.size(); ++i)
+            if (!SameBox(stillTriggers[i].box, treeTriggers[i].box)) {
+                treeTriggers[i].box = stillTriggers[i].box;
+                stillTree.update(treeLeaves[i], treeTriggers[i].box);
+            }
+    } else {
         stillTree.clear();
-        for (const StillTrigger& st : stillTriggers) stillTree.insert(st.box, st.trigger);
+        treeLeaves.clear();
+        for (const StillTrigger& st : stillTriggers) treeLeaves.push_back(stillTree.insert(st.box, st.trigger));
         treeTriggers = stillTriggers;
     }
     if (!stillTree.empty())

@@ -17,7 +17,9 @@
 #include "game/levels/free_drive.h"
 #include "game/levels/game_panel.h"
 #include "game/levels/lumo_auto_move_and_rotate.h"
+#include "game/levels/lumo_pick_civilian_point.h"
 #include "game/rewards/garage_panel.h"
+#include "game/shell/brawn_manager.h"
 #include "game/shell/scene_scripts.h"
 
 namespace content::shops {
@@ -54,7 +56,7 @@ void DressMenuScene(MenuScene& script) {
     platform->transform()->SetLocalScale({7, 0.06f, 7});
     GameObject* turntable = GameObject::Create("Turntable", g);
     turntable->transform()->SetLocalPosition({0, 0.06f, 0});
-    turntable->transform()->SetLocalEulerAngles({0, 210, 0});
+    turntable->transform()->SetLocalEulerAngles({0, 150, 0});
     auto* turn = turntable->AddComponent<Lumo_AutoMoveAndRotate>();
     turn->rotateDegreesPerSecond = {{0, 12, 0}, Lumo_AutoMoveAndRotate::Space::World};
     for (size_t i = 0; i < cars->size(); ++i) {
@@ -84,8 +86,8 @@ void DressMenuScene(MenuScene& script) {
     lens->fieldOfView = 40;
     lens->farClipPlane = 100;
     lens->backgroundColor = Color::Hex(0x37474f);
-    cam->transform()->SetPosition({0, 2.6f, -9.5f});
-    cam->transform()->LookAt({0, 0.35f, 0});
+    cam->transform()->SetPosition({0, 2.3f, -8.4f});
+    cam->transform()->LookAt({0, 0.4f, 0});
 }
 
 namespace {
@@ -154,6 +156,11 @@ void BuildFreeDrive() {
     const GarageCar* spec = GarageCarById(*cars, GaragePanel::CurrentBike());
     GameObject* car = BuildPlayerCar(*spec, *city);
     lumo::Log::Info("free drive in car " + std::to_string(spec->id));
+    // The HUD's pedals set the drag of the car its pick-up stop holds; this one holds the
+    // car and never runs (inactive).
+    GameObject* hold = GameObject::Create(GamePanel::PickPointName(BrawnManager::Instance().tempLevelId));
+    hold->AddComponent<Lumo_Pick_Civilian_Point>()->currentVehicle = car;
+    hold->SetActive(false);
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");

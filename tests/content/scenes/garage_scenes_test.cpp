@@ -78,13 +78,16 @@ TEST_F(GarageScenesTest, TheFreeDriveRunsWithoutAClockAndItsPauseHoldsItAndLeads
     EXPECT_TRUE(Active("FreeDriveCanvas/pauseBtn"));
     EXPECT_FALSE(Active("FreeDriveCanvas/pauseDialogue"));
 
-    // The car moves on the gas, which also takes the drag off.
+    // The car moves on the gas, and the pedals set its drag as in a level.
     lumo::GameObject* car = lumo::GameObject::Find("PlayerCar");
+    lumo::Rigidbody* body = car->GetComponent<lumo::Rigidbody>();
     lumo::Vec3 start = car->transform()->Position();
     lumo::Input::Key(lumo::KeyCode::W, true);
     RunFor(2);
+    EXPECT_FLOAT_EQ(body->Drag(), GamePanel::kDriveDrag);
     lumo::Input::Key(lumo::KeyCode::W, false);
     Frames(1);
+    EXPECT_FLOAT_EQ(body->Drag(), GamePanel::kCoastDrag);
     EXPECT_GT((car->transform()->Position() - start).Length(), 3.0f);
 
     Click("FreeDriveCanvas/pauseBtn");

@@ -4,16 +4,14 @@
 
 #include "content/city/city_builder.h"
 #include "content/models/models.h"
+#include "content/scenes/game_scene.h"
 #include "content/shops/garage_data.h"
 #include "content/ui/shell_style.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
-#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/controllers/car_follow_camera.h"
-#include "game/levels/car_impacts.h"
-#include "game/levels/car_recovery.h"
 #include "game/levels/free_drive.h"
 #include "game/levels/game_panel.h"
 #include "game/levels/lumo_auto_move_and_rotate.h"
@@ -61,7 +59,7 @@ void DressMenuScene(MenuScene& script) {
     turn->rotateDegreesPerSecond = {{0, 12, 0}, Lumo_AutoMoveAndRotate::Space::World};
     for (size_t i = 0; i < cars->size(); ++i) {
         const GarageCar& car = (*cars)[i];
-        GameObject* model = BuildCar("bikeItems" + std::to_string(i), car.style, turntable->transform());
+        GameObject* model = BuildCar("bikeItems" + std::to_string(i), car.model.style, turntable->transform());
         // Centred on the platform.
         model->transform()->SetLocalPosition({0, 0, 0});
         auto* item = model->AddComponent<BikeItem>();
@@ -91,32 +89,6 @@ void DressMenuScene(MenuScene& script) {
 }
 
 namespace {
-
-GameObject* BuildPlayerCar(const GarageCar& spec, const city::CityData& city) {
-    GameObject* car = BuildCar("PlayerCar", spec.style);
-    car->SetTag("Player");
-    if (const city::Place* start = city.FindPlace("PlayerStart")) {
-        car->transform()->SetPosition({start->x, 0.3f, start->z});
-        car->transform()->SetEulerAngles({0, start->yaw, 0});
-    }
-    auto* body = car->AddComponent<lumo::Rigidbody>();
-    body->SetMass(spec.mass);
-    Vec3 boxCentre, boxSize;
-    CarBox(spec.style, boxCentre, boxSize);
-    auto* box = car->AddComponent<lumo::BoxCollider>();
-    box->SetCenter(boxCentre);
-    box->SetSize(boxSize);
-    auto* vehicle = car->AddComponent<lumo::Vehicle>();
-    for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
-    lumo::VehicleSettings handling;
-    handling.maxSpeedKmh = spec.topSpeedKmh;
-    handling.maxSteerAngle = spec.steerAngle;
-    vehicle->SetSettings(handling);
-    vehicle->SetInputSource(GamePanel::DriverInput);
-    car->AddComponent<CarRecovery>();
-    car->AddComponent<CarImpacts>();
-    return car;
-}
 
 // The pause button where a level has its own, and the pause dialog: drive on, or home.
 void BuildFreeDriveCanvas(FreeDrive& drive) {
@@ -154,7 +126,9 @@ void BuildFreeDrive() {
     if (!city::BuildCity(nullptr, *city)) return LeaveFreeDrive("free drive: city not built");
 
     const GarageCar* spec = GarageCarById(*cars, GaragePanel::CurrentBike());
-    GameObject* car = BuildPlayerCar(*spec, *city);
+    const city::Place* start = city->FindPlace("PlayerStart");
+    GameObject* car = level::BuildDrivenCar("PlayerCar", spec->model, {start ? start->x : 0, 0.3f, start ? start->z : 0},
+                                            start ? start->yaw : 0);
     lumo::Log::Info("free drive in car " + std::to_string(spec->id));
     // The HUD's pedals set the drag of the car its pick-up stop holds; this one holds the
     // car and never runs (inactive).

@@ -31,18 +31,18 @@ std::optional<std::vector<GarageCar>> ParseGarage(const json& j, const std::stri
             auto it = e.find(key);
             return r.Text(it == e.end() ? json() : *it, Field(where, key), out);
         };
-        if (text("shape", shape) && !CarShapeFromName(shape, car.style.shape))
+        if (text("shape", shape) && !CarShapeFromName(shape, car.model.style.shape))
             r.Fail(Field(where, "shape"), "unknown shape \"" + shape + "\"");
-        r.Number(e, where, "length", 2.5f, 8, car.style.length);
-        r.Number(e, where, "width", 1.2f, 2.6f, car.style.width);
-        r.Number(e, where, "height", 1.0f, 3.2f, car.style.height);
-        for (auto [key, colour] : {std::pair{"paint", &car.style.body}, std::pair{"cabin", &car.style.cabin}}) {
+        r.Number(e, where, "length", 2.5f, 8, car.model.style.length);
+        r.Number(e, where, "width", 1.2f, 2.6f, car.model.style.width);
+        r.Number(e, where, "height", 1.0f, 3.2f, car.model.style.height);
+        for (auto [key, colour] : {std::pair{"paint", &car.model.style.body}, std::pair{"cabin", &car.model.style.cabin}}) {
             auto it = e.find(key);
             r.Colour(it == e.end() ? json() : *it, Field(where, key), *colour);
         }
-        r.Number(e, where, "mass", 500, 5000, car.mass);
-        r.Number(e, where, "topSpeed", 40, 250, car.topSpeedKmh);
-        r.Number(e, where, "steer", 15, 50, car.steerAngle);
+        r.Number(e, where, "mass", 500, 5000, car.model.mass);
+        r.Number(e, where, "topSpeed", 40, 250, car.model.topSpeedKmh);
+        r.Number(e, where, "steer", 15, 50, car.model.steerAngle);
         cars.push_back(car);
     }
     if (r.Ok() && !ids.count(0)) r.Fail("cars", "has no car with id 0, the one every player starts with");

@@ -63,9 +63,9 @@ TEST_F(GarageScenesTest, TheFreeDriveIsInTheCarInUseOrTheFirstCarForAnIdNoLonger
         Enter("FreeDrive");
         lumo::GameObject* car = lumo::GameObject::Find("PlayerCar");
         ASSERT_NE(car, nullptr);
-        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Rigidbody>()->Mass(), expected->mass);
-        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Vehicle>()->Settings().maxSpeedKmh, expected->topSpeedKmh);
-        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Vehicle>()->Settings().maxSteerAngle, expected->steerAngle);
+        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Rigidbody>()->Mass(), expected->model.mass);
+        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Vehicle>()->Settings().maxSpeedKmh, expected->model.topSpeedKmh);
+        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Vehicle>()->Settings().maxSteerAngle, expected->model.steerAngle);
     }
 }
 

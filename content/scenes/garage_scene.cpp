@@ -49,6 +49,12 @@ void DressMenuScene(MenuScene& script) {
     lumo::Transform* g = garage->transform();
     Slab("Floor", g, {0, -0.05f, 0}, {30, 0.1f, 30}, Color::Hex(0x455a64));
     Slab("BackWall", g, {0, 4, 9}, {30, 8, 0.2f}, Color::Hex(0x78909c));
+    // A roller door behind the platform, its slats catching the light, and a lamp strip over it.
+    Slab("Door", g, {0, 1.4f, 8.85f}, {8, 2.8f, 0.1f}, Color::Hex(0x90a4ae));
+    for (int k = 0; k < 5; ++k)
+        Slab("DoorSlat" + std::to_string(k), g, {0, 0.4f + 0.5f * float(k), 8.78f}, {8, 0.06f, 0.06f},
+             Color::Hex(0x607d8b));
+    Slab("LampStrip", g, {0, 3.2f, 8.8f}, {9, 0.2f, 0.1f}, Color::Hex(0xfff8e1));
     GameObject* platform = lumo::CreatePrimitive(lumo::PrimitiveType::Cylinder, "Platform", g,
                                                  lumo::Material::Create(Color::Hex(0xcfd8dc)));
     platform->transform()->SetLocalScale({7, 0.06f, 7});

@@ -15,6 +15,7 @@
 #include "content/ui/privacy_layouts.h"
 #include "content/ui/range_layouts.h"
 #include "content/ui/shell_layouts.h"
+#include "content/ui/character_shop_layouts.h"
 #include "content/ui/shop_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
@@ -68,6 +69,7 @@ void RegisterAll(const GameOptions& options) {
     level::RegisterStandaloneScenes(EnsureGameServices);
     onfoot::RegisterOnFootScene(EnsureGameServices);
     shell::RegisterRangeLayouts();
+    shell::RegisterCharacterShopLayouts();
     range::RegisterRangeScene(EnsureGameServices);
     shops::RegisterFreeDriveScene(EnsureGameServices);
 

@@ -91,6 +91,16 @@ lumo::Image* PictureNode(lumo::Transform* parent, const std::string& name, const
     return image;
 }
 
+lumo::Image* ColourBox(lumo::Transform* parent, const std::string& name, lumo::Color color, lumo::Vec2 pos,
+                       lumo::Vec2 size, float angle) {
+    lumo::GameObject* part = Node(parent, name, kCenter, pos, size);
+    auto* image = part->AddComponent<lumo::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    if (angle != 0) part->transform()->SetLocalEulerAngles({0, 0, angle});
+    return image;
+}
+
 lumo::Image* Backdrop(lumo::Transform* parent) {
     lumo::GameObject* obj = Fill(parent, "backdrop");
     // Larger than the screen: the dialog's fall-out moves and shrinks it with the card.

@@ -131,11 +131,11 @@ void BuildFreeDrive() {
     if (!cars) return LeaveFreeDrive("free drive: garage refused: " + error);
     if (!city::BuildCity(nullptr, *city)) return LeaveFreeDrive("free drive: city not built");
 
-    const GarageCar* spec = GarageCarById(*cars, GaragePanel::CurrentBike());
+    const GarageCar* chosen = GarageCarById(*cars, GaragePanel::CurrentBike());
     const city::Place* start = city->FindPlace("PlayerStart");
-    GameObject* car = level::BuildDrivenCar("PlayerCar", spec->model, {start ? start->x : 0, 0.3f, start ? start->z : 0},
+    GameObject* car = level::BuildDrivenCar("PlayerCar", chosen->model, {start ? start->x : 0, 0.3f, start ? start->z : 0},
                                             start ? start->yaw : 0);
-    lumo::Log::Info("free drive in car " + std::to_string(spec->id));
+    lumo::Log::Info("free drive in car " + std::to_string(chosen->id));
     // The HUD's pedals set the drag of the car its pick-up stop holds; this one holds the
     // car and never runs (inactive).
     GameObject* hold = GameObject::Create(GamePanel::PickPointName(BrawnManager::Instance().tempLevelId));

@@ -20,6 +20,7 @@ const char* const kPictures[] = {
     "icon_tank", "icon_sun", "icon_smg", "icon_grenades", "icon_bullets",
     "bg_menu", "bg_start", "bg_loading",
     "wheel", "wheel_pointer", "day_tile", "day_tile_big", "day_today", "check", "gift_pack",
+    "prize_trailer3", "prize_truck3", "prize_trailer4", "prize_trailer5",
     "age_8", "age_12", "age_16", "age_18",
     "fd_bag", "fd_bag_small", "fd_chest", "fd_balloon", "fd_shake",
     "radar_frame", "radar_arrow", "marker_wash", "marker_pick", "marker_drop", "marker_destination",

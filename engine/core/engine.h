@@ -85,6 +85,10 @@ public:
     static void LogGuarded(const char* what, const char* error);
 
     static long FrameCount();
+    // Objects made and freed, and components woken, enabled, disabled or started, since the
+    // process began: a benchmark tells the frames in which something came, went or woke
+    // from the quiet ones.
+    static long LifecycleEvents();
     static bool InFrame();
 
     // Drawing a frame: what is drawn may stand where the simulation does not (a body drawn

@@ -42,6 +42,8 @@ struct EngineState {
     std::array<std::function<void()>, size_t(Phase::Count)> phases;
     std::vector<std::function<void()>> resetHooks;
     long frame = 0;
+    // Objects made and freed, components woken, enabled, disabled and started, so far.
+    long lifecycleEvents = 0;
     bool inFrame = false;
     double fixedAccumulator = 0;
 };

@@ -2,9 +2,9 @@
 // memory is the level's): simulated seconds per wall second, allocations per steady-state
 // frame (frames while the bot drives, after the level's first seconds, in which nothing
 // happened: no object came or went, no component woke, started or was switched on or off,
-// the store was not written and no message went to or came from the channel layer) and
-// peak memory; the frames in which something did happen (a stop reached, a panel shown, a
-// sound played) may allocate and are counted apart;
+// no delayed call ran, the store was not written and no message went to or came from the
+// channel layer) and peak memory; the frames in which something did happen (a stop
+// reached, a panel shown, a sound played) may allocate and are counted apart;
 // and beside them the steady frames' time against their floor (the time the physics world
 // spends on the work any engine does for the scene: the solver's step with the wheel rays,
 // the kinematic traffic cars' moves in the broadphase), steady frames taking turns.
@@ -103,7 +103,7 @@ Figures RunLevel(int level, uint64_t seed) {
         // reads would otherwise be in the time).
         bool floorFrame = steady && (f.steadyFrames % 2 == 1);
         Clock::time_point frameStart{};
-        long lifeBefore = lumo::Engine::LifecycleEvents(), writesBefore = lumo::Prefs::FileWrites();
+        long eventsBefore = lumo::Engine::EventCount(), writesBefore = lumo::Prefs::FileWrites();
         long inboxBefore = inbox;
         size_t sentBefore = SentCount();
         if (steady) {
@@ -124,7 +124,7 @@ Figures RunLevel(int level, uint64_t seed) {
                 f.steadySeconds += std::chrono::duration<double>(frameEnd - frameStart).count();
                 ++f.timedFrames;
             }
-            bool event = lumo::Engine::LifecycleEvents() != lifeBefore || lumo::Prefs::FileWrites() != writesBefore ||
+            bool event = lumo::Engine::EventCount() != eventsBefore || lumo::Prefs::FileWrites() != writesBefore ||
                          SentCount() != sentBefore || inbox != inboxBefore;
             if (event) {
                 f.eventAllocations += bench::Allocations();

@@ -626,7 +626,8 @@ bool Autoplay::TrackGoal(Lumo_Gameplay& gp, GamePanel& hud, float dt) {
         return false;
     }
     if (!hasGoal_ || name != goalName_ || Dist(goal, goal_) > 1.5f) {
-        if (hasGoal_ && name != goalName_) lumo::Log::Info("autoplay: heading for " + name);
+        // The bot's lines are put together only when someone reads the log.
+        if (hasGoal_ && name != goalName_ && lumo::Log::Listening()) lumo::Log::Info("autoplay: heading for " + name);
         goal_ = goal;
         goalName_ = name;
         hasGoal_ = true;
@@ -869,7 +870,8 @@ void Autoplay::GoRound(Sight& s) {
     if (avoidFor_ <= 0 && s.rays < 9 && s.rays < s.cars - 1 && !s.rayOnCar && s.light > 1e8f && Dist(carPos_, goal_) > 15 && seen &&
         seen->GetComponentInParent<lumo::Rigidbody>()) {
         avoidFor_ = kSideStepLength;
-        lumo::Log::Info("autoplay: going round " + std::string(seen_ ? seen_->name() : "something") + " ahead");
+        if (lumo::Log::Listening())
+            lumo::Log::Info("autoplay: going round " + std::string(seen_ ? seen_->name() : "something") + " ahead");
     }
     if (s.cars < 10 && s.cars <= s.clear + 0.01f) doing_ = "behind a car";
 }
@@ -906,8 +908,9 @@ void Autoplay::BackOutWhenStuck(Lumo_Gameplay& gp, const Sight& s, float want, f
         reverseFor_ = 0;
         reverseSteerRight_ = err < 0;
         blocker_ = forCar ? (s.rayOnCar ? SeenTrafficCar() : aheadCar_) : -1;
-        lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", carPos_.x, carPos_.y) +
-                        Fmt(" with %.1f s left; backing out%s", gp.currentLevelTime, ""));
+        if (lumo::Log::Listening())
+            lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", carPos_.x, carPos_.y) +
+                            Fmt(" with %.1f s left; backing out%s", gp.currentLevelTime, ""));
         stuckFor_ = 0;
     }
 }

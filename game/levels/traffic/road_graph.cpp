@@ -61,6 +61,17 @@ void RoadGraph::Build(const RoadNetwork& net) {
         }
     }
     BuildLanes(net);
+    // The route search's lists at their full size (a state per road and way; the heap holds
+    // each state once per crossing road that reached it, and a road has two ends), so no
+    // search allocates.
+    size_t states = roads_.size() * 2;
+    scratch_.cost.reserve(states);
+    scratch_.prev.reserve(states);
+    scratch_.chain.reserve(states);
+    scratch_.open.reserve(states * 4 + 8);
+    scratch_.line.points.reserve(states + 2);
+    scratch_.line.nodes.reserve(states + 2);
+    scratch_.line.lane.reserve(states + 2);
 }
 
 void RoadGraph::BuildLanes(const RoadNetwork& net) {

@@ -49,12 +49,14 @@ void UpdateLive(Component* c) {
     if (s.buildDepth > 0 && !c->awoken_) return;  // woken when the build scope ends
     bool active = go->ActiveInHierarchy() && !c->destroying_;
     if (active && !c->awoken_) {
+        ++s.eventCount;
         c->awoken_ = true;
         Engine::Guard("Awake", [&] { c->Awake(); });
         active = go->ActiveInHierarchy() && !c->destroying_;
     }
     bool want = active && c->enabled_;
     if (want && !c->live_) {
+        ++s.eventCount;
         c->live_ = true;
         Engine::Guard("OnEnable", [&] { c->OnEnable(); });
         if (!c->started_ && !c->startQueued_ && c->WantsUpdate()) {
@@ -62,6 +64,7 @@ void UpdateLive(Component* c) {
             s.startQueue.push_back(c);
         }
     } else if (!want && c->live_) {
+        ++s.eventCount;
         c->live_ = false;
         Engine::Guard("OnDisable", [&] { c->OnDisable(); });
         StopRoutines(c);
@@ -266,6 +269,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 GameObject* GameObject::Create(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
     EngineState& s = State();
     auto obj = std::unique_ptr<GameObject>(new GameObject());
+    ++s.eventCount;
     GameObject* raw = obj.get();
     raw->name_ = std::move(name);
     raw->transform_ = std::move(transform);

@@ -99,6 +99,8 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Queued for destruction (GetComponent no longer finds it).
+    bool IsDestroying() const { return destroying_; }
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
 

@@ -36,6 +36,18 @@ inline std::vector<uint8_t> PngHeader(uint32_t w, uint32_t h) {
     return b;
 }
 
+// A JPEG whose first Huffman table claims 255 codes of every length, far more than the
+// 256 a table holds: a decoder that believes the counts writes past its tables.
+inline std::vector<uint8_t> JpegWithOverfullHuffmanTable() {
+    std::vector<uint8_t> b = Jpeg(8, 4);
+    for (size_t i = 0; i + 21 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC4) {
+            for (size_t k = 0; k < 16; ++k) b[i + 5 + k] = 255;  // after the length and the table's class
+            break;
+        }
+    return b;
+}
+
 inline std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 }  // namespace net_test

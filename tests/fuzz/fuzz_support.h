@@ -1,0 +1,27 @@
+#pragma once
+// What every fuzz target shares: the input as text, and a log that builds every line as the
+// game builds it (its formatting runs on hostile text too) but prints nothing.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace fuzz {
+
+inline std::string Text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+inline void QuietLog() {
+    static const int sink = [] {
+        lumo::Log::SetDefaultSinkEnabled(false);
+        return lumo::Log::AddSink([](lumo::LogLevel, const std::string&) {});
+    }();
+    (void)sink;
+}
+
+// A broken promise of the code under test: libFuzzer keeps the input that caused it.
+[[noreturn]] void Fail(const char* what, const std::string& detail = "");
+
+}  // namespace fuzz

@@ -305,7 +305,23 @@ private:
             return true;
         }
         if (cmd == "autoplay") return AutoplayCommand(tail, why);
+        if (cmd == "memory") {
+            if (!tail.empty()) return Bad(why, "memory takes nothing");
+            std::printf("memory: frame %ld, %s s of game time, %ld kB resident\n", lumo::Engine::FrameCount(),
+                        FormatFloat(lumo::Time::UnscaledTime()).c_str(), ResidentKb());
+            std::fflush(stdout);
+            return true;
+        }
         return Bad(why, "unknown command '" + cmd + "'");
+    }
+
+    // The process's resident memory (VmRSS), or -1 where /proc does not tell.
+    static long ResidentKb() {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        return -1;
     }
 
     // autoplay on|off: the bot takes over the level that runs (and gives it back).
@@ -779,6 +795,26 @@ private:
     std::map<std::string, float> markHeadings_;  // degrees, clockwise from +z
 };
 
+// --log-saves: the values a store write is about to put in the file, in the file's own
+// form, then its end; flushed at once, so a run killed at any moment has printed every
+// write that was done (and maybe the one under way).
+void PrintSave(int write, bool written) {
+    if (written) {
+        std::printf("store: written %d\n", write);
+    } else {
+        nlohmann::json values = nlohmann::json::object();
+        for (const std::string& key : lumo::Prefs::Keys()) {
+            std::string kind = lumo::Prefs::KindOf(key);
+            if (kind == "int") values[key] = {{"int", lumo::Prefs::GetInt(key)}};
+            else if (kind == "float") values[key] = {{"float", lumo::Prefs::GetFloat(key)}};
+            else values[key] = {{"text", lumo::Prefs::GetString(key)}};
+        }
+        std::printf("store: writing %d %s\n", write,
+                    values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int RunScript(const Options& given) {
@@ -812,6 +848,7 @@ int RunScript(const Options& given) {
     lumo::Log::SetDefaultSinkEnabled(false);
     int sink = lumo::Log::AddSink([&](lumo::LogLevel, const std::string& line) { harness.OnLog(line); });
     HarnessHooks::ObserveBridge([&](const std::string& n, const std::string& p) { harness.OnSent(n, p); });
+    if (opt.logSaves) lumo::Prefs::SetWriteObserver(PrintSave);
     int rc = 2;
     std::string why;
     if (opt.render && !HarnessHooks::OpenRenderer(opt.width, opt.height, why)) {
@@ -828,6 +865,7 @@ int RunScript(const Options& given) {
     HarnessHooks::ObserveBridge(nullptr);
     lumo::Log::RemoveSink(sink);
     lumo::Prefs::Save();
+    lumo::Prefs::SetWriteObserver(nullptr);
     if (!tempDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);

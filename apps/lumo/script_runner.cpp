@@ -307,8 +307,9 @@ private:
         if (cmd == "autoplay") return AutoplayCommand(tail, why);
         if (cmd == "memory") {
             if (!tail.empty()) return Bad(why, "memory takes nothing");
-            std::printf("memory: frame %ld, %s s of game time, %ld kB resident\n", lumo::Engine::FrameCount(),
-                        FormatFloat(lumo::Time::UnscaledTime()).c_str(), ResidentKb());
+            std::printf("memory: frame %ld, %s s of game time, %ld kB resident, %d store writes\n",
+                        lumo::Engine::FrameCount(), FormatFloat(lumo::Time::UnscaledTime()).c_str(), ResidentKb(),
+                        lumo::Prefs::FileWrites());
             std::fflush(stdout);
             return true;
         }

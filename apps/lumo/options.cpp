@@ -15,7 +15,8 @@ namespace lumo_app {
 std::string UsageText() {
     return "usage: lumo [options]\n"
            "  --headless              run without window or sound\n"
-           "  --seconds S             headless: stop after S seconds of game frames\n"
+           "  --seconds S             headless: stop after S seconds of game frames; a\n"
+           "                          script fails once its frames pass S seconds\n"
            "  --script FILE           headless play-testing script (- reads standard input)\n"
            "  --render                with --script: draw frames in a hidden window so\n"
            "                          the script's screenshot command works\n"

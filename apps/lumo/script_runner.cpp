@@ -48,7 +48,8 @@ struct SentMessage { std::string name, param; };
 
 class Harness {
 public:
-    explicit Harness(const Options& opt) : opt_(opt) {}
+    explicit Harness(const Options& opt)
+        : opt_(opt), framesLeft_(opt.seconds < 0 ? -1 : std::lround(opt.seconds / kFrame)) {}
 
     int Run(std::istream& in) {
         std::string line;
@@ -59,7 +60,12 @@ public:
             std::string text = Trim(StripComment(line));
             if (text.empty()) continue;
             std::string why;
-            if (!Execute(text, why)) {
+            bool ok = Execute(text, why);
+            if (OutOfFrames()) {
+                ok = false;
+                why = "the script ran past its " + FormatFloat(opt_.seconds) + " s (--seconds)";
+            }
+            if (!ok) {
                 std::printf("FAIL line %d: %s\n  %s\n", number, text.c_str(), why.c_str());
                 std::fflush(stdout);
                 return 1;
@@ -136,12 +142,17 @@ private:
         return !s.empty() && end && *end == '\0';
     }
 
+    // --seconds bounds the script's frames: once they are spent no frame runs, every wait
+    // ends at once, and the line fails.
+    bool OutOfFrames() const { return framesLeft_ == 0; }
     void Frame() {
+        if (OutOfFrames()) return;
+        if (framesLeft_ > 0) --framesLeft_;
         lumo_app::Frame(kFrame);
         std::fflush(stdout);
     }
     void RunFrames(long n) {
-        for (long i = 0; i < n; ++i) Frame();
+        for (long i = 0; i < n && !OutOfFrames(); ++i) Frame();
     }
 
     lumo::GameObject* Find(const std::string& path) { return lumo::GameObject::FindPath(path, true); }
@@ -200,7 +211,7 @@ private:
     template <class Done>
     bool RunUntil(long maxFrames, Done done) {
         if (done()) return true;
-        for (long i = 0; i < maxFrames; ++i) {
+        for (long i = 0; i < maxFrames && !OutOfFrames(); ++i) {
             Frame();
             if (done()) return true;
         }
@@ -707,7 +718,7 @@ private:
         };
         lumo::Vec3 last = drawn();
         float least = 1e30f;
-        for (long i = 0; i < n; ++i) {
+        for (long i = 0; i < n && !OutOfFrames(); ++i) {
             Frame();
             lumo::Vec3 now = drawn();
             float step = Horizontal(now, last);
@@ -789,6 +800,7 @@ private:
     static constexpr int kHarnessFinger = 9;
     static constexpr int kHarnessPad = 90;
     const Options& opt_;
+    long framesLeft_;  // negative: no limit
     using Logs = Unmatched<std::string>;
     Logs logs_;
     Unmatched<SentMessage> sent_;

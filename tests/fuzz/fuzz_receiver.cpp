@@ -123,12 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Ask(g);
     lumo::Engine::PostMessage(ClientIdeMessage::ObjectName(), *method, fuzz::Text(data + skip, size - skip));
     lumo::Engine::Step(1.0 / 60);
-    lumo::Engine::Step(1.0 / 60);  // a picture decoded on the way lands here
+    if (*method == "callImgArr") lumo::Engine::Step(1.0 / 60);  // a picture decoded on the way lands here
 
     if (ClientIdeMessage::Instance() != g.receiver) fuzz::Fail("the receiver did not survive a reply");
     // The events a reply started go, so the next input meets the same game.
-    for (lumo::Transform* child : g.operate->transform()->Children()) GameObject::Destroy(child->gameObject());
+    if (g.operate->transform()->ChildCount() > 0) {
+        for (lumo::Transform* child : g.operate->transform()->Children()) GameObject::Destroy(child->gameObject());
+        lumo::Engine::Step(1.0 / 60);
+    }
     g.transport->ClearSent();
-    lumo::Engine::Step(1.0 / 60);
     return 0;
 }

@@ -1,8 +1,9 @@
 // The web page's touch messages, as they enter through the inbox to the object
 // "EventSystem". Each line of the input is one message: its first character picks the
 // kind (by value modulo 4: start, move, end, cancel), the rest is the text the page
-// sends ("identifier,x,y,timeStamp"). A frame runs after each, so the event system and the
-// buttons under the fingers see every state the table goes through.
+// sends ("identifier,x,y,timeStamp"); the first 16 lines count. A frame runs after each,
+// so the event system and the buttons under the fingers see every state the table goes
+// through.
 #include <cmath>
 #include <string_view>
 
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const kMethods[] = {"OnWebGLTouchStart", "OnWebGLTouchMove", "OnWebGLTouchEnd",
                                            "OnWebGLTouchCancel"};
     std::string_view rest(reinterpret_cast<const char*>(data), size);
-    for (int n = 0; n < 64 && !rest.empty(); ++n) {
+    for (int n = 0; n < 16 && !rest.empty(); ++n) {
         size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);

@@ -4,6 +4,7 @@
 #include "content/sandbox/sandbox.h"
 #include "content/scenes/range_scene.h"
 #include "content/scenes/game_scene.h"
+#include "content/scenes/garage_scene.h"
 #include "content/scenes/on_foot_scene.h"
 #include "content/scenes/shell_scenes.h"
 #include "content/scenes/standalone_scenes.h"
@@ -14,6 +15,8 @@
 #include "content/ui/privacy_layouts.h"
 #include "content/ui/range_layouts.h"
 #include "content/ui/shell_layouts.h"
+#include "content/ui/character_shop_layouts.h"
+#include "content/ui/shop_layouts.h"
 #include "content/ui/sounds.h"
 #include "engine/core/core.h"
 #include "game/bridge/ad_show.h"
@@ -58,14 +61,17 @@ void RegisterAll(const GameOptions& options) {
     shell::RegisterFlowLayouts();
     shell::RegisterRewardLayouts();
     shell::RegisterLuckyBagLayouts();
-    shell::RegisterFlowScenes();
+    shell::RegisterShopLayouts();
+    shell::RegisterFlowScenes(&shops::DressMenuScene);  // the garage's cars stand in the menu scene
     level::RegisterGameLayouts();
     level::RegisterGameScene(EnsureGameServices);
     shell::RegisterPrivacyScreens();
     level::RegisterStandaloneScenes(EnsureGameServices);
     onfoot::RegisterOnFootScene(EnsureGameServices);
     shell::RegisterRangeLayouts();
+    shell::RegisterCharacterShopLayouts();
     range::RegisterRangeScene(EnsureGameServices);
+    shops::RegisterFreeDriveScene(EnsureGameServices);
 
     lumo::SceneManager::Register("Boot", kBootSceneIndex, [] {
         CreateChannelReceiver();

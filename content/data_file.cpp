@@ -15,6 +15,18 @@ using nlohmann::json;
 
 std::string Field(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
 
+std::string ListEntry(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+
+bool FieldReader::TextMember(const json& parent, const std::string& where, const char* key, std::string& out) {
+    auto it = parent.find(key);
+    return Text(it == parent.end() ? json() : *it, Field(where, key), out);
+}
+
+bool FieldReader::ColourMember(const json& parent, const std::string& where, const char* key, lumo::Color& out) {
+    auto it = parent.find(key);
+    return Colour(it == parent.end() ? json() : *it, Field(where, key), out);
+}
+
 std::optional<json> ReadJsonFile(const std::string& relativePath, std::string& error) {
     std::ifstream in(lumo::ResourceRoot() + "/" + relativePath, std::ios::binary);
     if (!in) {

@@ -38,6 +38,9 @@ public:
     bool Text(const nlohmann::json& value, const std::string& where, std::string& out);
     // "#rrggbb".
     bool Colour(const nlohmann::json& value, const std::string& where, lumo::Color& out);
+    // A required text or colour member of an object.
+    bool TextMember(const nlohmann::json& parent, const std::string& where, const char* key, std::string& out);
+    bool ColourMember(const nlohmann::json& parent, const std::string& where, const char* key, lumo::Color& out);
 
     bool Fail(const std::string& where, const std::string& why);
 
@@ -48,6 +51,8 @@ private:
 
 // "levels[3].timeLeft".
 std::string Field(const std::string& where, const std::string& key);
+// "levels[3]".
+std::string ListEntry(const char* list, size_t i);
 
 // The city's place named by the entry's field, of the kind wanted ("is not a wash station
 // of the city" names what was wanted); null, with the failure set, otherwise.

@@ -8,18 +8,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string Item(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
-
-bool TextField(FieldReader& r, const json& e, const std::string& where, const char* key, std::string& out) {
-    auto it = e.find(key);
-    return r.Text(it == e.end() ? json() : *it, Field(where, key), out);
-}
-
-bool ColourField(FieldReader& r, const json& e, const std::string& where, const char* key, lumo::Color& out) {
-    auto it = e.find(key);
-    return r.Colour(it == e.end() ? json() : *it, Field(where, key), out);
-}
-
 bool Bool(FieldReader& r, const json& e, const std::string& where, const char* key, bool& out) {
     if (!r.Ok()) return false;
     auto it = e.find(key);
@@ -37,18 +25,18 @@ std::optional<std::vector<GunData>> ParseGuns(const json& j, const std::string& 
     const json* list = r.Array(j, "", "guns", 1, kMaxGuns);
     for (size_t i = 0; list && i < list->size() && r.Ok(); ++i) {
         const json& e = (*list)[i];
-        std::string where = Item("guns", i);
+        std::string where = ListEntry("guns", i);
         if (!e.is_object()) {
             r.Fail(where, "must be an object");
             break;
         }
         GunData g;
         std::string model;
-        TextField(r, e, where, "name", g.name);
-        TextField(r, e, where, "nameCh", g.nameCh);
+        r.TextMember(e, where, "name", g.name);
+        r.TextMember(e, where, "nameCh", g.nameCh);
         // Gun 0 is given, not sold.
         r.Int(e, where, "price", 0, i == 0 ? 0 : 1000000, g.price);
-        if (TextField(r, e, where, "model", model)) {
+        if (r.TextMember(e, where, "model", model)) {
             const char* const names[] = {"pistol", "smg", "rifle", "shotgun", "sniper"};
             bool known = false;
             for (int m = 0; m < 5; ++m)
@@ -58,8 +46,8 @@ std::optional<std::vector<GunData>> ParseGuns(const json& j, const std::string& 
                 }
             if (!known) r.Fail(Field(where, "model"), "unknown model \"" + model + "\"");
         }
-        ColourField(r, e, where, "body", g.body);
-        ColourField(r, e, where, "trim", g.trim);
+        r.ColourMember(e, where, "body", g.body);
+        r.ColourMember(e, where, "trim", g.trim);
         r.Number(e, where, "damage", 0, 1, g.damage);
         r.Number(e, where, "accuracy", 0, 1, g.accuracy);
         r.Number(e, where, "fireRate", 0, 1, g.fireRate);
@@ -85,7 +73,7 @@ std::optional<RangeData> ParseRange(const json& j, const std::string& file, std:
     const json* list = r.Array(j, "", "targets", 1, kMaxTargets);
     for (size_t i = 0; list && i < list->size() && r.Ok(); ++i) {
         const json& e = (*list)[i];
-        std::string where = Item("targets", i);
+        std::string where = ListEntry("targets", i);
         if (!e.is_object()) {
             r.Fail(where, "must be an object");
             break;
@@ -98,7 +86,7 @@ std::optional<RangeData> ParseRange(const json& j, const std::string& file, std:
         Bool(r, e, where, "clockwise", t.clockwise);
         r.Int(e, where, "points", 1, 1000, t.points);
         r.Number(e, where, "size", 0.2f, 5, t.size);
-        ColourField(r, e, where, "color", t.color);
+        r.ColourMember(e, where, "color", t.color);
         // A ball that dips into the ground could not be hit from every side.
         if (r.Ok() && t.center.y - t.size * 0.5f < 0.2f) r.Fail(Field(where, "center"), "puts the target into the ground");
         d.targets.push_back(t);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/city/city_models.h"
+#include "content/shops/shop_data.h"
 #include "content/ui/shell_style.h"
 #include "content/ui/stick_style.h"
 #include "engine/core/core.h"
@@ -15,6 +16,7 @@
 #include "game/input/screen_resolution_monitor.h"
 #include "game/input/touch_button_manager.h"
 #include "game/input/variable_joystick.h"
+#include "game/rewards/skin_shops.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/ui_manager.h"
 
@@ -151,28 +153,37 @@ void BuildPlaza(lumo::StaticBatcher& batcher) {
     Solid("rampSides2", {13.2f, 0.5f, 3}, {0.2f, 1, 5.6f}, kWallLayer, 0, true);
 }
 
-// A person of boxes and balls: the runner's one skin, with the jump pose.
-GameObject* Skin(lumo::Transform* parent) {
-    const Palette& p = city::GetPalette();
-    GameObject* skin = GameObject::Create("skin0", parent);
-    auto part = [&](const char* name, lumo::PrimitiveType type, Vec3 at, Vec3 size, const city::MaterialPtr& m) {
-        GameObject* obj = GameObject::Create(name, skin->transform());
-        obj->transform()->SetLocalPosition(at);
-        obj->transform()->SetLocalScale(size);
-        auto* r = obj->AddComponent<lumo::MeshRenderer>();
-        r->mesh = lumo::Mesh::Primitive(type);
-        r->SetSharedMaterial(m);
-        return obj;
-    };
+// A material of one colour.
+city::MaterialPtr Paint(lumo::Color color) { return lumo::Material::Create(color); }
+
+lumo::Color Darker(lumo::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+GameObject* Part(lumo::Transform* parent, const std::string& name, lumo::PrimitiveType type, Vec3 at, Vec3 size,
+                 const city::MaterialPtr& m) {
+    GameObject* obj = GameObject::Create(name, parent);
+    obj->transform()->SetLocalPosition(at);
+    obj->transform()->SetLocalScale(size);
+    auto* r = obj->AddComponent<lumo::MeshRenderer>();
+    r->mesh = lumo::Mesh::Primitive(type);
+    r->SetSharedMaterial(m);
+    return obj;
+}
+
+// A person of boxes and balls in a shop skin's colours, with the jump pose.
+GameObject* Skin(lumo::Transform* parent, int index, const shops::SkinLook& look) {
+    GameObject* skin = GameObject::Create("skin" + std::to_string(index), parent);
+    lumo::Transform* t = skin->transform();
+    auto shirt = Paint(look.shirt), sleeves = Paint(Darker(look.shirt, 0.85f)), trousers = Paint(look.trousers);
+    auto skinTone = Paint(look.skin), hair = Paint(look.hair);
     using lumo::PrimitiveType;
-    part("body", PrimitiveType::Cube, {0, 1.15f, 0}, {0.5f, 0.62f, 0.3f}, p.shirts[2]);
-    part("head", PrimitiveType::Sphere, {0, 1.63f, 0}, {0.3f, 0.32f, 0.3f}, p.skin);
-    part("hair", PrimitiveType::Sphere, {0, 1.72f, -0.03f}, {0.31f, 0.18f, 0.3f}, p.hair[0]);
-    part("legL", PrimitiveType::Cube, {-0.13f, 0.42f, 0}, {0.18f, 0.84f, 0.22f}, p.trousers[0]);
-    part("legR", PrimitiveType::Cube, {0.13f, 0.42f, 0}, {0.18f, 0.84f, 0.22f}, p.trousers[0]);
-    part("armL", PrimitiveType::Cube, {-0.34f, 1.12f, 0}, {0.13f, 0.6f, 0.15f}, p.shirts[2]);
-    part("armR", PrimitiveType::Cube, {0.34f, 1.12f, 0}, {0.13f, 0.6f, 0.15f}, p.shirts[2]);
-    part("nose", PrimitiveType::Cube, {0, 1.62f, 0.15f}, {0.06f, 0.06f, 0.06f}, p.skin);
+    Part(t, "body", PrimitiveType::Cube, {0, 1.15f, 0}, {0.5f, 0.62f, 0.3f}, shirt);
+    Part(t, "head", PrimitiveType::Sphere, {0, 1.63f, 0}, {0.3f, 0.32f, 0.3f}, skinTone);
+    Part(t, "hair", PrimitiveType::Sphere, {0, 1.72f, -0.03f}, {0.31f, 0.18f, 0.3f}, hair);
+    Part(t, "legL", PrimitiveType::Cube, {-0.13f, 0.42f, 0}, {0.18f, 0.84f, 0.22f}, trousers);
+    Part(t, "legR", PrimitiveType::Cube, {0.13f, 0.42f, 0}, {0.18f, 0.84f, 0.22f}, trousers);
+    Part(t, "armL", PrimitiveType::Cube, {-0.34f, 1.12f, 0}, {0.13f, 0.6f, 0.15f}, sleeves);
+    Part(t, "armR", PrimitiveType::Cube, {0.34f, 1.12f, 0}, {0.13f, 0.6f, 0.15f}, sleeves);
+    Part(t, "nose", PrimitiveType::Cube, {0, 1.62f, 0.15f}, {0.06f, 0.06f, 0.06f}, skinTone);
     auto* anim = skin->AddComponent<lumo::Animator>();
     anim->AddState("Idle", {});
     anim->AddState("Jump", {lumo::Motion::PingPong({-0.34f, 1.12f, 0}, {-0.36f, 1.42f, 0}, 0.18f, "armL"),
@@ -180,6 +191,37 @@ GameObject* Skin(lumo::Transform* parent) {
     anim->AddTransition("Idle", "Jump", "Jump", true);
     anim->AddTransition("Jump", "Idle", "Jump", false);
     return skin;
+}
+
+// A shop wearable on the person, fitting every skin (they share one shape).
+GameObject* Wear(lumo::Transform* parent, int index, const shops::WearData& wear) {
+    GameObject* root = GameObject::Create("wears" + std::to_string(index), parent);
+    lumo::Transform* t = root->transform();
+    auto m = Paint(wear.color), dark = Paint(Darker(wear.color, 0.8f));
+    using lumo::PrimitiveType;
+    switch (wear.kind) {
+        case shops::WearKind::Cap:
+            Part(t, "crown", PrimitiveType::Sphere, {0, 1.76f, 0}, {0.33f, 0.2f, 0.33f}, m);
+            Part(t, "brim", PrimitiveType::Cube, {0, 1.74f, 0.17f}, {0.26f, 0.03f, 0.18f}, dark);
+            break;
+        case shops::WearKind::Glasses:
+            Part(t, "lenses", PrimitiveType::Cube, {0, 1.66f, 0.15f}, {0.27f, 0.07f, 0.04f}, m);
+            Part(t, "arms", PrimitiveType::Cube, {0, 1.67f, 0.04f}, {0.31f, 0.025f, 0.2f}, m);
+            break;
+        case shops::WearKind::Scarf:
+            Part(t, "wrap", PrimitiveType::Cube, {0, 1.45f, 0}, {0.36f, 0.1f, 0.34f}, m);
+            Part(t, "tail", PrimitiveType::Cube, {0.1f, 1.3f, 0.17f}, {0.09f, 0.26f, 0.04f}, dark);
+            break;
+        case shops::WearKind::Crown:
+            Part(t, "band", PrimitiveType::Cylinder, {0, 1.84f, 0}, {0.24f, 0.06f, 0.24f}, m);
+            for (int k = 0; k < 4; ++k) {
+                float a = float(k) * 1.5708f;
+                Part(t, "point" + std::to_string(k), PrimitiveType::Cube,
+                     {0.1f * std::sin(a), 1.93f, 0.1f * std::cos(a)}, {0.05f, 0.08f, 0.05f}, m);
+            }
+            break;
+    }
+    return root;
 }
 
 RunPlayerController* Runner(lumo::Transform* rig) {
@@ -197,7 +239,17 @@ RunPlayerController* Runner(lumo::Transform* rig) {
     runner->JumpCurve = {{0, 1}, {0.5f, 0}, {1, -1}};
     runner->JumpHeigh = 5.5f;
     runner->JumpTime = 0.7f;
-    runner->_players.push_back(Skin(body->transform()));
+    // Dressed from the shop: its skin in use and its wearable in use.
+    shops::ShopsData shop = shops::LoadShopsOrEmpty();
+    if (shop.shopSkins.empty()) shop.shopSkins.push_back({"", "", 0, lumo::Color::Hex(0x1e88e5),
+                                                          lumo::Color::Hex(0x37474f), lumo::Color::Hex(0x4e342e),
+                                                          lumo::Color::Hex(0xe8b996)});
+    for (size_t i = 0; i < shop.shopSkins.size(); ++i)
+        runner->_players.push_back(Skin(body->transform(), int(i), shop.shopSkins[i]));
+    runner->skinKey = ShopPanel::kCurrentSkin;
+    GameObject* wears = GameObject::Create("WearEquip", body->transform());
+    auto* equip = wears->AddComponent<WearEquip>();
+    for (size_t i = 0; i < shop.wears.size(); ++i) equip->wears.emplace_back(Wear(wears->transform(), int(i), shop.wears[i]));
     body->AddComponent<RunnerJumpPoseEnd>()->runner = runner;
     (void)rig;
     return runner;

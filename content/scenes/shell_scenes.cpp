@@ -13,9 +13,12 @@ Script* ScriptObject(const char* name) {
 }
 }  // namespace
 
-void RegisterFlowScenes() {
+void RegisterFlowScenes(std::function<void(MenuScene&)> dressMenu) {
     lumo::SceneManager::Register(kStartSceneName, kStartSceneIndex, [] { ScriptObject<StartScene>("StartScene"); });
-    lumo::SceneManager::Register("MenuScene", -1, [] { ScriptObject<MenuScene>("MenuScene"); });
+    lumo::SceneManager::Register("MenuScene", -1, [dressMenu] {
+        MenuScene* script = ScriptObject<MenuScene>("MenuScene");
+        if (dressMenu) dressMenu(*script);
+    });
     lumo::SceneManager::Register("LoadScene", -1, [] { ScriptObject<LoadScene>("LoadScene"); });
     lumo::SceneManager::Register("LoadHomeScene", -1, [] { ScriptObject<LoadHomeScene>("LoadHomeScene"); });
 }

@@ -94,10 +94,22 @@ void RegisterLevelLayouts() {
     RegisterPanelLayout<UnlockPanel>([](UnlockPanel& p) {
         lumo::Transform* form = p.formTransForm.Get();
         Backdrop(form);
-        lumo::Transform* card = Card(form, "panel_small", {900, 560}, "解锁关卡", "Unlock Level");
+        lumo::Transform* card = Card(form, "panel_small", {900, 560}, "", "");
         PictureNode(card, "padlock", "lock", kCenter, {0, 50}, {150, 150});
-        Caption(card, "hint", "观看视频即可解锁下一关", "Watch a video to unlock the next level", 40, kCaptionDark,
-                kCenter, {0, -60}, {760, 60}, Edge::None);
+        // The title and the hint of each use: the next level, or the skin shop's skin.
+        auto texts = [card](const char* name, const char* titleZh, const char* titleEn, const char* hintZh,
+                            const char* hintEn) {
+            lumo::GameObject* group = Fill(card, name);
+            Caption(group->transform(), "title", titleZh, titleEn, 60, kTitleWhite, kTop, {0, -68}, {740, 100});
+            Caption(group->transform(), "hint", hintZh, hintEn, 40, kCaptionDark, kCenter, {0, -60}, {760, 60},
+                    Edge::None);
+            return group;
+        };
+        p.levelTexts = texts("levelTexts", "解锁关卡", "Unlock Level", "观看视频即可解锁下一关",
+                             "Watch a video to unlock the next level");
+        p.skinTexts = texts("skinTexts", "解锁皮肤", "Unlock Skin", "观看视频即可解锁这款皮肤",
+                            "Watch a video to unlock this skin");
+        p.skinTexts->SetActive(false);
         p.unLockBtn = CaptionButton(card, "unLockBtn", "btn_purple", "icon_video", "解锁", "Unlock", kBottom, {0, 105},
                                     {440, 130}, 48);
         p.closeBtn = RoundButton(card, "closeBtn", "round_red", "icon_close", kTopRight, {-20, -20}, 100);

@@ -1,10 +1,11 @@
 // The main menu: the game's name over the city, the coin and brawn counters at the top
 // left, settings and the channel's buttons at the top right, the daily entrances on the
-// left and the big play button at the bottom.
+// left, the big play button at the bottom and the shops' entrance beside it.
 #include "content/ui/shell_layouts.h"
 #include "content/ui/shell_style.h"
 #include "engine/time/time.h"
 #include "game/bridge/ad_show_side_bar.h"
+#include "game/rewards/shop_hub_panel.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/main_panel.h"
 #include "game/shell/sidebar_panel.h"
@@ -98,6 +99,15 @@ void RegisterMainLayout() {
         range->onClick.AddListener([] {
             GameFreeze::ReleaseAll();
             lumo::SceneManager::LoadScene("TargetRange");
+            BKMusic::Instance()->PlaySound("Sounds/Button");
+        });
+
+        // The shops' hub (garage, skins, draws), beside the play button and likewise outside
+        // the channel's list.
+        lumo::Button* shop = Entrance(form, "shop", "shopBtn", "round_blue", "icon_shop", "商店", "Shops", kBottom,
+                                      {-560, 200});
+        shop->onClick.AddListener([] {
+            UIManager::Instance().ShowPanel<ShopHubPanel>();
             BKMusic::Instance()->PlaySound("Sounds/Button");
         });
 

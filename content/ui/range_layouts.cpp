@@ -20,16 +20,6 @@ using range::GunModel;
 constexpr lumo::Vec2 kCard{1200, 860};
 constexpr lumo::Color kStage{0.10f, 0.16f, 0.30f, 0.92f};
 
-// One box of a gun model: a plain coloured rect, turned by angle degrees.
-void Part(lumo::Transform* model, const std::string& name, lumo::Color color, lumo::Vec2 pos, lumo::Vec2 size,
-          float angle = 0) {
-    lumo::GameObject* part = Node(model, name, kCenter, pos, size);
-    auto* image = part->AddComponent<lumo::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    if (angle != 0) part->transform()->SetLocalEulerAngles({0, 0, angle});
-}
-
 lumo::Color Darker(lumo::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // The gun seen from its right side, muzzle to the right, about 560 × 260 units.
@@ -38,44 +28,44 @@ void BuildModel(lumo::Transform* m, const GunData& g) {
     const lumo::Color steel{0.62f, 0.66f, 0.70f, 1};
     switch (g.model) {
         case GunModel::Pistol:
-            Part(m, "grip", dark, {-60, -70}, {90, 170}, -14);
-            Part(m, "guard", trim, {10, -42}, {70, 14});
-            Part(m, "slide", body, {10, 30}, {300, 80});
-            Part(m, "muzzle", steel, {180, 40}, {50, 40});
-            Part(m, "sight", trim, {130, 78}, {24, 16});
+            ColourBox(m, "grip", dark, {-60, -70}, {90, 170}, -14);
+            ColourBox(m, "guard", trim, {10, -42}, {70, 14});
+            ColourBox(m, "slide", body, {10, 30}, {300, 80});
+            ColourBox(m, "muzzle", steel, {180, 40}, {50, 40});
+            ColourBox(m, "sight", trim, {130, 78}, {24, 16});
             break;
         case GunModel::Smg:
-            Part(m, "stock", dark, {-230, 30}, {110, 44});
-            Part(m, "grip", dark, {-100, -70}, {64, 130}, -10);
-            Part(m, "magazine", trim, {30, -95}, {56, 170}, 6);
-            Part(m, "body", body, {0, 30}, {360, 90});
-            Part(m, "barrel", steel, {225, 38}, {90, 32});
-            Part(m, "sight", trim, {0, 90}, {70, 24});
+            ColourBox(m, "stock", dark, {-230, 30}, {110, 44});
+            ColourBox(m, "grip", dark, {-100, -70}, {64, 130}, -10);
+            ColourBox(m, "magazine", trim, {30, -95}, {56, 170}, 6);
+            ColourBox(m, "body", body, {0, 30}, {360, 90});
+            ColourBox(m, "barrel", steel, {225, 38}, {90, 32});
+            ColourBox(m, "sight", trim, {0, 90}, {70, 24});
             break;
         case GunModel::Rifle:
-            Part(m, "stock", trim, {-250, 10}, {170, 86}, 6);
-            Part(m, "grip", dark, {-110, -62}, {56, 110}, -12);
-            Part(m, "magazine", dark, {40, -80}, {56, 120}, 12);
-            Part(m, "body", body, {0, 22}, {400, 74});
-            Part(m, "barrel", steel, {260, 30}, {150, 26});
-            Part(m, "scope", trim, {0, 84}, {170, 36});
+            ColourBox(m, "stock", trim, {-250, 10}, {170, 86}, 6);
+            ColourBox(m, "grip", dark, {-110, -62}, {56, 110}, -12);
+            ColourBox(m, "magazine", dark, {40, -80}, {56, 120}, 12);
+            ColourBox(m, "body", body, {0, 22}, {400, 74});
+            ColourBox(m, "barrel", steel, {260, 30}, {150, 26});
+            ColourBox(m, "scope", trim, {0, 84}, {170, 36});
             break;
         case GunModel::Shotgun:
-            Part(m, "stock", trim, {-250, -8}, {190, 84}, 10);
-            Part(m, "grip", dark, {-140, -50}, {54, 96}, -14);
-            Part(m, "receiver", body, {-80, 22}, {150, 76});
-            Part(m, "barrel", steel, {120, 44}, {380, 34});
-            Part(m, "pump", trim, {120, 6}, {160, 44});
+            ColourBox(m, "stock", trim, {-250, -8}, {190, 84}, 10);
+            ColourBox(m, "grip", dark, {-140, -50}, {54, 96}, -14);
+            ColourBox(m, "receiver", body, {-80, 22}, {150, 76});
+            ColourBox(m, "barrel", steel, {120, 44}, {380, 34});
+            ColourBox(m, "pump", trim, {120, 6}, {160, 44});
             break;
         case GunModel::Sniper:
-            Part(m, "bipodL", steel, {215, -60}, {10, 120}, 22);
-            Part(m, "bipodR", steel, {235, -60}, {10, 120}, -22);
-            Part(m, "stock", trim, {-260, 6}, {170, 90}, 6);
-            Part(m, "grip", dark, {-130, -56}, {52, 100}, -12);
-            Part(m, "body", body, {-50, 26}, {260, 70});
-            Part(m, "barrel", steel, {190, 34}, {260, 22});
-            Part(m, "scope", dark, {-40, 96}, {220, 44});
-            Part(m, "lens", trim, {84, 96}, {28, 56});
+            ColourBox(m, "bipodL", steel, {215, -60}, {10, 120}, 22);
+            ColourBox(m, "bipodR", steel, {235, -60}, {10, 120}, -22);
+            ColourBox(m, "stock", trim, {-260, 6}, {170, 90}, 6);
+            ColourBox(m, "grip", dark, {-130, -56}, {52, 100}, -12);
+            ColourBox(m, "body", body, {-50, 26}, {260, 70});
+            ColourBox(m, "barrel", steel, {190, 34}, {260, 22});
+            ColourBox(m, "scope", dark, {-40, 96}, {220, 44});
+            ColourBox(m, "lens", trim, {84, 96}, {28, 56});
             break;
     }
 }

@@ -3,6 +3,7 @@
 // other dialogs; every video button carries the video mark.
 #include "content/ui/reward_layouts.h"
 
+#include "content/ui/draw_layouts.h"
 #include "content/ui/shell_style.h"
 #include "game/rewards/reward_panels.h"
 #include "game/rewards/reward_table.h"
@@ -174,6 +175,8 @@ void RegisterRewardLayouts() {
                                          {290, -230}, {240, 96}, 40);
         p.closeBtn = CloseCorner(card, "closeBtn");
     });
+
+    RegisterDrawLayouts();
 }
 
 }  // namespace content::shell

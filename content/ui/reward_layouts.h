@@ -1,6 +1,6 @@
 #pragma once
 // Layouts of the reward screens, registered as "UI/" + panel type name: GetCoinsPanel,
-// BrawnPanel, PackPanel, SignPanel and TurnPanel. They use the shell's pictures
+// BrawnPanel, PackPanel, SignPanel and TurnPanel, and the two draws (draw_layouts.h). They use the shell's pictures
 // (shell_style.h), which RegisterFlowLayouts registers.
 namespace content::shell {
 

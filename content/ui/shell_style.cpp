@@ -20,10 +20,12 @@ const char* const kPictures[] = {
     "icon_tank", "icon_sun", "icon_smg", "icon_grenades", "icon_bullets",
     "bg_menu", "bg_start", "bg_loading",
     "wheel", "wheel_pointer", "day_tile", "day_tile_big", "day_today", "check", "gift_pack",
+    "prize_trailer3", "prize_truck3", "prize_trailer4", "prize_trailer5",
     "age_8", "age_12", "age_16", "age_18",
     "fd_bag", "fd_bag_small", "fd_chest", "fd_balloon", "fd_shake",
     "radar_frame", "radar_arrow", "marker_wash", "marker_pick", "marker_drop", "marker_destination",
     "stick_base", "stick_knob", "icon_jump", "icon_grid", "icon_walk",
+    "icon_shop", "icon_shirt", "icon_palette",
 };
 
 lumo::Text* MakeText(lumo::Transform* parent, const std::string& name, int fontSize, lumo::Color color,
@@ -87,6 +89,16 @@ lumo::Image* PictureNode(lumo::Transform* parent, const std::string& name, const
     auto* image = Node(parent, name, anchor, pos, size)->AddComponent<lumo::Image>();
     image->sprite = Picture(picture);
     image->raycastTarget = takesClicks;
+    return image;
+}
+
+lumo::Image* ColourBox(lumo::Transform* parent, const std::string& name, lumo::Color color, lumo::Vec2 pos,
+                       lumo::Vec2 size, float angle) {
+    lumo::GameObject* part = Node(parent, name, kCenter, pos, size);
+    auto* image = part->AddComponent<lumo::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    if (angle != 0) part->transform()->SetLocalEulerAngles({0, 0, angle});
     return image;
 }
 

@@ -54,6 +54,10 @@ lumo::GameObject* Fill(lumo::Transform* parent, const std::string& name);
 // An image of picture on a new rect; decorative images take no clicks.
 lumo::Image* PictureNode(lumo::Transform* parent, const std::string& name, const std::string& picture,
                          lumo::Vec2 anchor, lumo::Vec2 pos, lumo::Vec2 size, bool takesClicks = false);
+// A plain rect of one colour, turned by angle degrees, that takes no clicks: the pieces of
+// box-drawn pictures (the gun shop's guns, the shops' characters).
+lumo::Image* ColourBox(lumo::Transform* parent, const std::string& name, lumo::Color color, lumo::Vec2 pos,
+                       lumo::Vec2 size, float angle = 0);
 // A full-screen dim layer that also keeps clicks from reaching the screen underneath.
 lumo::Image* Backdrop(lumo::Transform* parent);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
 #include "game/shell/bk_music.h"
 
 // ---- KeyCurve ----
@@ -37,10 +38,13 @@ void RunPlayerController::Start() {
 }
 
 void RunPlayerController::InitPlayerSkin() {
-    currentPlayerId = 0;
+    currentPlayerId = skinKey.empty() ? 0 : lumo::Prefs::GetInt(skinKey, 0);
+    if (currentPlayerId < 0 || size_t(currentPlayerId) >= _players.size() || !_players[size_t(currentPlayerId)])
+        currentPlayerId = 0;
     anim = nullptr;
-    if (!_players.empty())
-        if (lumo::GameObject* skin = _players[0].Get()) anim = skin->GetComponentInChildren<lumo::Animator>(true);
+    if (size_t(currentPlayerId) < _players.size())
+        if (lumo::GameObject* skin = _players[size_t(currentPlayerId)].Get())
+            anim = skin->GetComponentInChildren<lumo::Animator>(true);
     for (auto& skin : _players)
         if (skin) skin->SetActive(false);
     if (currentPlayerId < int(_players.size()) && _players[size_t(currentPlayerId)])

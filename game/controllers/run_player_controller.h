@@ -45,6 +45,9 @@ public:
     lumo::Ref<lumo::Animator> anim;  // of the active skin; its "Jump" flag is set, never cleared
     std::vector<lumo::Ref<lumo::GameObject>> _players;  // the skins
     int currentPlayerId = 0;
+    // When set, the store key whose value picks the skin worn (a shop's skin in use); a
+    // value with no skin picks skin 0. Unset, skin 0 is worn.
+    std::string skinKey;
     lumo::Vec3 MoveDirector;  // this step's input direction, camera-relative
     lumo::Vec3 MoveMent;      // this step's displacement
     lumo::Vec3 _moveMent;     // the displacement last given to the mover
@@ -71,6 +74,7 @@ public:
     void ButtonJump();
     // Suspends movement, puts the character at target 0.1 s later, resumes 0.1 s after.
     void MoveTo(lumo::Vec3 target);
+    // Wears the chosen skin (skinKey) and takes its animator.
     void InitPlayerSkin();
     // The jump's vertical speed for this step (and its progress).
     float Jump();

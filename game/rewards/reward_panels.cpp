@@ -5,7 +5,9 @@
 #include "game/bridge/ad_show.h"
 #include "game/bridge/client_ide.h"
 #include "game/bridge/client_ide_system.h"
+#include "game/rewards/garage_panel.h"
 #include "game/rewards/gun_shop_panel.h"
+#include "game/rewards/skin_shops.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
 #include "game/shell/main_panel.h"
@@ -70,8 +72,12 @@ void GetCoinsPanel::OnVideo(bool success) {
     }
     BrawnManager::Instance().AddCoins(kCoins);
     rewards::RefreshMainCoins();
-    // The gun shop's coin text follows when the shop is open.
-    if (auto* shop = dynamic_cast<GunShopPanel*>(UIManager::Instance().Find(PanelTypeName<GunShopPanel>()))) shop->ChangeCoins();
+    // The shops' coin texts follow when they are open.
+    UIManager& ui = UIManager::Instance();
+    if (auto* shop = dynamic_cast<GunShopPanel*>(ui.Find(PanelTypeName<GunShopPanel>()))) shop->ChangeCoins();
+    if (auto* garage = dynamic_cast<GaragePanel*>(ui.Find(PanelTypeName<GaragePanel>()))) garage->ChangeCoins();
+    if (auto* shop = dynamic_cast<ShopPanel*>(ui.Find(PanelTypeName<ShopPanel>()))) shop->ChangeCoins();
+    if (auto* shop = dynamic_cast<SkinShopPanel*>(ui.Find(PanelTypeName<SkinShopPanel>()))) shop->ChangeCoins();
     UIManager::Instance().HidePanel<GetCoinsPanel>();
     AdShow::AdAlert("恭喜成功领取2000金币!", "Congratulations on successfully get 2000 coins!");
 }

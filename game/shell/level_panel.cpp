@@ -110,8 +110,26 @@ void UnlockPanel::Init() {
     lumo::Ref<UnlockPanel> self(this);
     if (unLockBtn) unLockBtn->onClick.AddListener([self] {
         BKMusic::Instance()->PlaySound("Sounds/Button");
-        if (UnlockPanel* panel = self.Get()) panel->UnLockLevel();
+        UnlockPanel* panel = self.Get();
+        if (!panel) return;
+        if (panel->unlockInstead_) {
+            std::function<void()> unlock = panel->unlockInstead_;  // it may close this dialog
+            unlock();
+        } else {
+            panel->UnLockLevel();
+        }
     });
+    ShowTexts();
+}
+
+void UnlockPanel::UnlockInstead(std::function<void()> unlock) {
+    unlockInstead_ = std::move(unlock);
+    ShowTexts();
+}
+
+void UnlockPanel::ShowTexts() {
+    if (levelTexts) levelTexts->SetActive(!unlockInstead_);
+    if (skinTexts) skinTexts->SetActive(static_cast<bool>(unlockInstead_));
 }
 
 void UnlockPanel::ShowPanel() {

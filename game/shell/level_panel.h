@@ -49,12 +49,14 @@ private:
     void ShowPage();
 };
 
-// A small dialog (opened from the skin unlock screen) that unlocks the next level after a
-// rewarded video.
+// A small dialog that unlocks the next level after a rewarded video. Opened by the skin
+// unlock shop it asks for that shop's skin instead: its button then runs the shop's video
+// and it shows the skin's texts (UnlockInstead), until it closes.
 class UnlockPanel : public BasePanel {
 public:
     lumo::Ref<lumo::Button> unLockBtn;
     lumo::Ref<lumo::Button> closeBtn;
+    lumo::Ref<lumo::GameObject> levelTexts, skinTexts;  // the title and hint of each use
     lumo::Selectable* CancelTarget() const override { return closeBtn.Get(); }
     lumo::Selectable* DefaultFocus() const override { return unLockBtn.Get(); }
 
@@ -63,4 +65,10 @@ public:
     void HidePanel(std::function<void()> cellBack) override;
     // Rewarded video "unLock": one more unlocked level.
     void UnLockLevel();
+    // What the unlock button runs instead of UnLockLevel while this dialog lives.
+    void UnlockInstead(std::function<void()> unlock);
+
+private:
+    void ShowTexts();
+    std::function<void()> unlockInstead_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
@@ -90,6 +91,33 @@ TEST_F(RunPlayerTest, FindsItsPartsAndWalksAtMoveSpeedEvenOnADiagonal) {
     move->input = {};
     // Facing turns towards the walk.
     EXPECT_GT(Vec3::Dot(runner->transform()->Forward(), {0, 0, 1}), 0.95f);
+}
+
+// With a skin key the stored choice is worn and its animator taken; without one, or with
+// a choice that names no skin, skin 0.
+TEST_F(RunPlayerTest, WearsTheStoredSkinOrSkinZero) {
+    struct Case {
+        const char* key;
+        int stored;  // -9: nothing stored
+        int worn;
+    };
+    const Case cases[] = {{"", 2, 0}, {"Skin", -9, 0}, {"Skin", 2, 2}, {"Skin", 1, 1}, {"Skin", 3, 0}, {"Skin", -1, 0}};
+    std::vector<GameObject*> skins;
+    for (int i = 0; i < 3; ++i) {
+        skins.push_back(GameObject::Create("skin" + std::to_string(i), runner->transform()));
+        skins.back()->AddComponent<lumo::Animator>();
+        runner->_players.emplace_back(skins.back());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        lumo::Prefs::DeleteKey("Skin");
+        if (c.stored != -9) lumo::Prefs::SetInt("Skin", c.stored);
+        runner->skinKey = c.key;
+        runner->InitPlayerSkin();
+        EXPECT_EQ(runner->currentPlayerId, c.worn);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(skins[size_t(i)]->ActiveSelf(), i == c.worn) << i;
+        EXPECT_EQ(runner->anim.Get(), skins[size_t(c.worn)]->GetComponent<lumo::Animator>());
+    }
 }
 
 TEST_F(RunPlayerTest, OffALedgeItFallsAtGravity) {

@@ -485,12 +485,9 @@ private:
         return true;
     }
 
-    // The clock stays within the years the store's dates can spell (four digits); beyond
-    // them a date no longer reads back, and far beyond them the seconds overflow.
+    // The clock stays within the years the store's dates can spell (four digits).
     static bool ClockCanRead(double seconds, std::string& why) {
-        static const double kFirst = lumo::DateTime{1, 1, 1}.ToSeconds();
-        static const double kLast = lumo::DateTime{9999, 12, 31, 23, 59, 59}.ToSeconds();
-        if (seconds >= kFirst && seconds <= kLast) return true;
+        if (lumo::DateTime::InFourDigitYears(seconds)) return true;
         return Bad(why, "the clock would leave the years 0001 to 9999; it stays at " + lumo::WallClock::Now().ToString());
     }
 

@@ -47,6 +47,11 @@ std::string UsageText() {
            "                          from a fresh store and exits 0 when it wins; in a\n"
            "                          window F2 switches it on and off\n"
            "  --level N               the level (0 to 9) that --autoplay plays\n"
+           "  --account               print an account of the level as it is played (its\n"
+           "                          stops, the wash, the time left, coins, the result);\n"
+           "                          the game's log is then kept out unless --verbose\n"
+           "  --verbose               with --account: the game's log on standard error too\n"
+           "  --log FILE              write the game's log to FILE instead of standard error\n"
            "  --help                  this text\n";
 }
 
@@ -115,6 +120,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
             (level ? o.level : o.hashEvery) = int(n);
         }
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--account") o.account = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--log") { if (!value(o.logFile)) return false; }
         else if (a == "--first-start") o.firstStart = true;
         else { err = "unknown option " + a; return false; }
     }

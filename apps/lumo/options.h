@@ -33,6 +33,9 @@ struct Options {
     bool autoplay = false;         // the bot plays
     int level = -1;                // the level the bot starts (-1: level 1, or what runs)
     bool stats = false;            // window: print frame time and draw counts once a second
+    bool account = false;          // print a readable account of the level as it is played
+    bool verbose = false;          // with --account: the game's log on standard error as well
+    std::string logFile;           // the game's log goes to this file instead of standard error
 };
 
 // Returns false with a message for unknown options and bad values.

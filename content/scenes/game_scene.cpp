@@ -48,31 +48,36 @@ using lumo::GameObject;
 using lumo::Vec2;
 using lumo::Vec3;
 
-namespace {
-
-// A car on the engine's vehicle, driven by the HUD; built inactive (the controller
-// activates the level's own).
-GameObject* BuildVehicle(int slot, const LevelData& level) {
-    GameObject* car = BuildCar("CurrentLevelVehicle" + std::to_string(slot), level.car.style);
+GameObject* BuildDrivenCar(const std::string& name, const CarModel& model, Vec3 at, float yaw) {
+    GameObject* car = BuildCar(name, model.style);
     car->SetTag("Player");
-    car->transform()->SetPosition({level.spawn.x, 0.3f, level.spawn.y});
-    car->transform()->SetEulerAngles({0, level.spawn.z, 0});
+    car->transform()->SetPosition(at);
+    car->transform()->SetEulerAngles({0, yaw, 0});
     auto* body = car->AddComponent<lumo::Rigidbody>();
-    body->SetMass(level.car.mass);
+    body->SetMass(model.mass);
     lumo::Vec3 boxCentre, boxSize;
-    CarBox(level.car.style, boxCentre, boxSize);
+    CarBox(model.style, boxCentre, boxSize);
     auto* box = car->AddComponent<lumo::BoxCollider>();
     box->SetCenter(boxCentre);
     box->SetSize(boxSize);
     auto* vehicle = car->AddComponent<lumo::Vehicle>();
     for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
     lumo::VehicleSettings handling;
-    handling.maxSpeedKmh = level.car.topSpeedKmh;
-    handling.maxSteerAngle = level.car.steerAngle;
+    handling.maxSpeedKmh = model.topSpeedKmh;
+    handling.maxSteerAngle = model.steerAngle;
     vehicle->SetSettings(handling);
     vehicle->SetInputSource(GamePanel::DriverInput);
     car->AddComponent<CarRecovery>();
     car->AddComponent<CarImpacts>();
+    return car;
+}
+
+namespace {
+
+// Built inactive: the controller activates the level's own.
+GameObject* BuildVehicle(int slot, const LevelData& level) {
+    GameObject* car = BuildDrivenCar("CurrentLevelVehicle" + std::to_string(slot), level.car,
+                                     {level.spawn.x, 0.3f, level.spawn.y}, level.spawn.z);
     car->SetActive(false);
     return car;
 }

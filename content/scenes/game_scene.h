@@ -13,8 +13,16 @@
 // name ("WinPanel", "LostPanel", "PausePanel", "MsgPanel") shows that panel; Escape opens
 // the pause panel while the game runs, and a gamepad's Start opens it or resumes from it.
 #include <functional>
+#include <string>
+
+#include "content/levels/level_data.h"
 
 namespace content::level {
+
+// A car of that model on the engine's vehicle, driven by the HUD (GamePanel::DriverInput),
+// put back on a lane when it strays and shaken by hard hits, tagged "Player", at `at`
+// facing yaw degrees: a level's car, and the free drive's.
+lumo::GameObject* BuildDrivenCar(const std::string& name, const CarModel& model, lumo::Vec3 at, float yaw);
 
 // "GameScene", and "Lumo_Gamepaly": the same level entered on the stored
 // "CurrentLevelNumber", whose pause (HUD button, Escape) opens the level's own pause

@@ -4,20 +4,20 @@
 
 #include "content/city/city_builder.h"
 #include "content/models/models.h"
+#include "content/scenes/game_scene.h"
 #include "content/shops/garage_data.h"
 #include "content/ui/shell_style.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
-#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/controllers/car_follow_camera.h"
-#include "game/levels/car_impacts.h"
-#include "game/levels/car_recovery.h"
 #include "game/levels/free_drive.h"
 #include "game/levels/game_panel.h"
 #include "game/levels/lumo_auto_move_and_rotate.h"
+#include "game/levels/lumo_pick_civilian_point.h"
 #include "game/rewards/garage_panel.h"
+#include "game/shell/brawn_manager.h"
 #include "game/shell/scene_scripts.h"
 
 namespace content::shops {
@@ -49,17 +49,23 @@ void DressMenuScene(MenuScene& script) {
     lumo::Transform* g = garage->transform();
     Slab("Floor", g, {0, -0.05f, 0}, {30, 0.1f, 30}, Color::Hex(0x455a64));
     Slab("BackWall", g, {0, 4, 9}, {30, 8, 0.2f}, Color::Hex(0x78909c));
+    // A roller door behind the platform, its slats catching the light, and a lamp strip over it.
+    Slab("Door", g, {0, 1.4f, 8.85f}, {8, 2.8f, 0.1f}, Color::Hex(0x90a4ae));
+    for (int k = 0; k < 5; ++k)
+        Slab("DoorSlat" + std::to_string(k), g, {0, 0.4f + 0.5f * float(k), 8.78f}, {8, 0.06f, 0.06f},
+             Color::Hex(0x607d8b));
+    Slab("LampStrip", g, {0, 3.2f, 8.8f}, {9, 0.2f, 0.1f}, Color::Hex(0xfff8e1));
     GameObject* platform = lumo::CreatePrimitive(lumo::PrimitiveType::Cylinder, "Platform", g,
                                                  lumo::Material::Create(Color::Hex(0xcfd8dc)));
     platform->transform()->SetLocalScale({7, 0.06f, 7});
     GameObject* turntable = GameObject::Create("Turntable", g);
     turntable->transform()->SetLocalPosition({0, 0.06f, 0});
-    turntable->transform()->SetLocalEulerAngles({0, 210, 0});
+    turntable->transform()->SetLocalEulerAngles({0, 150, 0});
     auto* turn = turntable->AddComponent<Lumo_AutoMoveAndRotate>();
     turn->rotateDegreesPerSecond = {{0, 12, 0}, Lumo_AutoMoveAndRotate::Space::World};
     for (size_t i = 0; i < cars->size(); ++i) {
         const GarageCar& car = (*cars)[i];
-        GameObject* model = BuildCar("bikeItems" + std::to_string(i), car.style, turntable->transform());
+        GameObject* model = BuildCar("bikeItems" + std::to_string(i), car.model.style, turntable->transform());
         // Centred on the platform.
         model->transform()->SetLocalPosition({0, 0, 0});
         auto* item = model->AddComponent<BikeItem>();
@@ -84,37 +90,11 @@ void DressMenuScene(MenuScene& script) {
     lens->fieldOfView = 40;
     lens->farClipPlane = 100;
     lens->backgroundColor = Color::Hex(0x37474f);
-    cam->transform()->SetPosition({0, 2.6f, -9.5f});
-    cam->transform()->LookAt({0, 0.35f, 0});
+    cam->transform()->SetPosition({0, 2.3f, -8.4f});
+    cam->transform()->LookAt({0, 0.4f, 0});
 }
 
 namespace {
-
-GameObject* BuildPlayerCar(const GarageCar& spec, const city::CityData& city) {
-    GameObject* car = BuildCar("PlayerCar", spec.style);
-    car->SetTag("Player");
-    if (const city::Place* start = city.FindPlace("PlayerStart")) {
-        car->transform()->SetPosition({start->x, 0.3f, start->z});
-        car->transform()->SetEulerAngles({0, start->yaw, 0});
-    }
-    auto* body = car->AddComponent<lumo::Rigidbody>();
-    body->SetMass(spec.mass);
-    Vec3 boxCentre, boxSize;
-    CarBox(spec.style, boxCentre, boxSize);
-    auto* box = car->AddComponent<lumo::BoxCollider>();
-    box->SetCenter(boxCentre);
-    box->SetSize(boxSize);
-    auto* vehicle = car->AddComponent<lumo::Vehicle>();
-    for (int i = 0; i < 4; ++i) vehicle->SetWheelVisual(i, car->transform()->Find("Wheel" + std::to_string(i)));
-    lumo::VehicleSettings handling;
-    handling.maxSpeedKmh = spec.topSpeedKmh;
-    handling.maxSteerAngle = spec.steerAngle;
-    vehicle->SetSettings(handling);
-    vehicle->SetInputSource(GamePanel::DriverInput);
-    car->AddComponent<CarRecovery>();
-    car->AddComponent<CarImpacts>();
-    return car;
-}
 
 // The pause button where a level has its own, and the pause dialog: drive on, or home.
 void BuildFreeDriveCanvas(FreeDrive& drive) {
@@ -151,9 +131,16 @@ void BuildFreeDrive() {
     if (!cars) return LeaveFreeDrive("free drive: garage refused: " + error);
     if (!city::BuildCity(nullptr, *city)) return LeaveFreeDrive("free drive: city not built");
 
-    const GarageCar* spec = GarageCarById(*cars, GaragePanel::CurrentBike());
-    GameObject* car = BuildPlayerCar(*spec, *city);
-    lumo::Log::Info("free drive in car " + std::to_string(spec->id));
+    const GarageCar* chosen = GarageCarById(*cars, GaragePanel::CurrentBike());
+    const city::Place* start = city->FindPlace("PlayerStart");
+    GameObject* car = level::BuildDrivenCar("PlayerCar", chosen->model, {start ? start->x : 0, 0.3f, start ? start->z : 0},
+                                            start ? start->yaw : 0);
+    lumo::Log::Info("free drive in car " + std::to_string(chosen->id));
+    // The HUD's pedals set the drag of the car its pick-up stop holds; this one holds the
+    // car and never runs (inactive).
+    GameObject* hold = GameObject::Create(GamePanel::PickPointName(BrawnManager::Instance().tempLevelId));
+    hold->AddComponent<Lumo_Pick_Civilian_Point>()->currentVehicle = car;
+    hold->SetActive(false);
 
     GameObject* camera = GameObject::Create("DriveCamera");
     camera->SetTag("MainCamera");

@@ -16,7 +16,7 @@ std::optional<std::vector<GarageCar>> ParseGarage(const json& j, const std::stri
     const json* list = r.Array(j, "", "cars", 1, kMaxGarageCars);
     for (size_t i = 0; list && i < list->size() && r.Ok(); ++i) {
         const json& e = (*list)[i];
-        std::string where = "cars[" + std::to_string(i) + "]";
+        std::string where = ListEntry("cars", i);
         if (!e.is_object()) {
             r.Fail(where, "must be an object");
             break;
@@ -27,22 +27,16 @@ std::optional<std::vector<GarageCar>> ParseGarage(const json& j, const std::stri
         // The starting car is given, not sold.
         r.Int(e, where, "price", 0, car.id == 0 ? 0 : 1000000, car.price);
         std::string shape;
-        auto text = [&](const char* key, std::string& out) {
-            auto it = e.find(key);
-            return r.Text(it == e.end() ? json() : *it, Field(where, key), out);
-        };
-        if (text("shape", shape) && !CarShapeFromName(shape, car.style.shape))
+        if (r.TextMember(e, where, "shape", shape) && !CarShapeFromName(shape, car.model.style.shape))
             r.Fail(Field(where, "shape"), "unknown shape \"" + shape + "\"");
-        r.Number(e, where, "length", 2.5f, 8, car.style.length);
-        r.Number(e, where, "width", 1.2f, 2.6f, car.style.width);
-        r.Number(e, where, "height", 1.0f, 3.2f, car.style.height);
-        for (auto [key, colour] : {std::pair{"paint", &car.style.body}, std::pair{"cabin", &car.style.cabin}}) {
-            auto it = e.find(key);
-            r.Colour(it == e.end() ? json() : *it, Field(where, key), *colour);
-        }
-        r.Number(e, where, "mass", 500, 5000, car.mass);
-        r.Number(e, where, "topSpeed", 40, 250, car.topSpeedKmh);
-        r.Number(e, where, "steer", 15, 50, car.steerAngle);
+        r.Number(e, where, "length", 2.5f, 8, car.model.style.length);
+        r.Number(e, where, "width", 1.2f, 2.6f, car.model.style.width);
+        r.Number(e, where, "height", 1.0f, 3.2f, car.model.style.height);
+        r.ColourMember(e, where, "paint", car.model.style.body);
+        r.ColourMember(e, where, "cabin", car.model.style.cabin);
+        r.Number(e, where, "mass", 500, 5000, car.model.mass);
+        r.Number(e, where, "topSpeed", 40, 250, car.model.topSpeedKmh);
+        r.Number(e, where, "steer", 15, 50, car.model.steerAngle);
         cars.push_back(car);
     }
     if (r.Ok() && !ids.count(0)) r.Fail("cars", "has no car with id 0, the one every player starts with");

@@ -8,17 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/models/models.h"
+#include "content/levels/level_data.h"
 
 namespace content::shops {
 
 struct GarageCar {
     int id = 0;
     int price = 0;
-    CarStyle style;            // shape, size, paint and windows
-    float mass = 1200;         // kg
-    float topSpeedKmh = 130;
-    float steerAngle = 35;     // degrees
+    CarModel model;  // look (shape, size, paint, windows) and handling
 };
 
 constexpr const char* kGarageFile = "content/shops/garage.json";

@@ -59,7 +59,7 @@ bool DecodeWav(const uint8_t* d, size_t n, int& channels, int& rate, std::vector
     for (size_t i = 0; i < out.size(); ++i) {
         const uint8_t* s = data + i * bytes;
         float v = 0;
-        if (isFloat) { uint32_t u = U32(s); std::memcpy(&v, &u, 4); if (!std::isfinite(v)) v = 0; }
+        if (isFloat) { v = std::bit_cast<float>(U32(s)); if (!std::isfinite(v)) v = 0; }
         else if (bits == 8) v = (float(s[0]) - 128.0f) / 128.0f;
         else if (bits == 16) v = float(int16_t(U16(s))) / 32768.0f;
         else if (bits == 24) v = float(int32_t(uint32_t(s[0]) << 8 | uint32_t(s[1]) << 16 | uint32_t(s[2]) << 24) >> 8) / 8388608.0f;

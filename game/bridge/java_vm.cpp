@@ -1,6 +1,8 @@
 #include "game/bridge/java_vm.h"
 
 #include <dlfcn.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -25,6 +27,21 @@ std::vector<std::string> LibjvmCandidates(const JavaVmOptions& options) {
 #endif
     return paths;
 }
+
+// Detaches the thread Env() attached when the thread ends. Runs after the thread's last
+// Java call has returned, so no Java frames are on its stack. A VM that ends while such a
+// thread still runs is gone with the process: nothing is left to detach from.
+struct Attachment {
+    JavaVM* vm = nullptr;
+    ~Attachment() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local Attachment t_attachment;
+
+// The process's first thread: its thread-local destructors run inside exit(), while the VM
+// may be shutting down, so it is never detached; it stays attached until the process ends.
+bool IsMainThread() { return syscall(SYS_gettid) == getpid(); }
 
 }  // namespace
 
@@ -95,8 +112,8 @@ JNIEnv* JavaVmHost::Env() {
     jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     if (rc == JNI_OK) return env;
     if (rc != JNI_EDETACHED) return nullptr;
-    // The game sends from its main thread, which then stays attached for the life of the
-    // process; as a daemon it never holds up the VM's shutdown.
+    // As a daemon an attached thread never holds up the VM's shutdown.
     if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
+    if (!IsMainThread()) t_attachment.vm = vm;
     return env;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The process's Java VM, which the JNI channel layer calls into.
 //
-// On a phone the VM already runs and the platform's entry point hands it over (Adopt). On
+// On a phone the VM already runs and the library's JNI_OnLoad hands it over (Adopt). On
 // desktop runs and in tests the game starts one in-process from libjvm.so. libjvm is
 // opened with dlopen at run time rather than linked, so the game binary starts on machines
 // without Java and a missing JVM is a log line, not a loader error.
@@ -30,6 +30,8 @@ public:
     static JavaVM* Start(const JavaVmOptions& options, std::string& why);
     static JavaVM* Current();
     // The calling thread's JNI environment, attaching the thread when it is not yet known
-    // to the VM; null without a VM.
+    // to the VM; null without a VM. A thread this call attaches is detached as it exits
+    // (a thread-local destructor), so native threads that send and end leave no threads
+    // behind in the VM; the process's main thread stays attached for the game's life.
     static JNIEnv* Env();
 };

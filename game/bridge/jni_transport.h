@@ -2,14 +2,21 @@
 // The channel layer of Android builds: the distributor's Java code behind the running
 // activity, reached through JNI. Also runs on the desktop against an in-process JVM.
 //
-// Outbound, each message is one synchronous Java call on the main thread:
-//   1 find the player class (the engine's Java class that owns the running activity);
-//   2 read its static field "currentActivity";
-//   3 call the activity's method named after the message, void NAME(String parameter).
+// Outbound, each message is one synchronous Java call on the calling thread:
+//   1 read the player class's static field "currentActivity" (the player class is the
+//     engine's Java class that owns the running activity);
+//   2 call the activity's method named after the message, void NAME(String parameter).
+// The player class is resolved once and held by a global reference: an app's classes come
+// from the app's own class loader, which FindClass only uses while Java code of the app is
+// on the stack (JNI_OnLoad, a call in from Java), never on the game loop's native thread.
+// The library's JNI_OnLoad (jni_onload.cpp) resolves the build's player class there; Create
+// falls back to FindClass on its own thread (desktop runs, where the class path holds it).
+// The field and the activity's method IDs are looked up once and kept; a new activity of
+// another class starts the method cache afresh.
 // A pending Java exception after any step is described in the log, cleared, and the
 // message counts as failed (the bridge logs it as abandoned; a callback it registered
-// stays pending). Every local reference made on the way is released on every path, the
-// activity before the class, so a long session never fills the thread's local frame.
+// stays pending). Every local reference made on the way is released on every path, so a
+// long session never fills the thread's local frame.
 //
 // Inbound, the player class declares
 //   static native void SendMessage(String objectName, String methodName, String text);
@@ -45,6 +52,7 @@ std::optional<JniSettings> JniSettingsFromChannel(std::string_view channel);
 
 class JniTransport : public ChannelTransport {
 public:
+
     // Starts (or adopts) the VM, finds the player class and registers the inbound native
     // method; null, with one error line, when any of that fails.
     static std::shared_ptr<JniTransport> Create(const JniSettings& settings);
@@ -55,9 +63,11 @@ public:
     const JniSettings& Settings() const { return settings_; }
 
     explicit JniTransport(JniSettings settings);
+    ~JniTransport() override;
+
+    struct State;  // the Java handles and the lookup caches (jni_transport.cpp)
 
 private:
     JniSettings settings_;
-    std::string classPath_;     // player class as FindClass wants it: "a/b/C"
-    std::string fieldSig_;      // "La/b/Activity;"
+    std::unique_ptr<State> state_;
 };

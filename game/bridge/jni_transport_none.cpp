@@ -4,7 +4,10 @@
 #include "game/bridge/client_ide_system.h"
 #include "game/bridge/jni_transport.h"
 
+struct JniTransport::State {};
+
 JniTransport::JniTransport(JniSettings settings) : settings_(std::move(settings)) {}
+JniTransport::~JniTransport() = default;
 
 std::shared_ptr<JniTransport> JniTransport::Create(const JniSettings&) {
     lumo::Log::Error("bridge: JNI channel layer unavailable, running without one: this build has no JNI support "

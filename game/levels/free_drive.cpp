@@ -2,19 +2,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics.h"
 #include "game/levels/game_panel.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/game_freeze.h"
 #include "game/shell/ui_manager.h"
-
-float FreeDrive::DragFor(float gas, float brake, float handbrake) {
-    if (handbrake > 0) return GamePanel::kHandbrakeDrag;
-    if (gas > 0 || brake > 0) return GamePanel::kDriveDrag;
-    return GamePanel::kCoastDrag;
-}
-
-GamePanel* FreeDrive::Hud() const { return dynamic_cast<GamePanel*>(UIManager::Instance().Find(PanelTypeName<GamePanel>())); }
 
 void FreeDrive::Start() {
     GameFreeze::ReleaseAll();
@@ -41,9 +32,6 @@ void FreeDrive::Start() {
 }
 
 void FreeDrive::Update() {
-    if (GamePanel* hud = Hud())
-        if (lumo::Rigidbody* body = car ? car->GetComponent<lumo::Rigidbody>() : nullptr)
-            body->SetDrag(DragFor(hud->gasInput, hud->brakeInput, hud->handbrakeInput));
     bool start = lumo::Input::GetGamepadButtonDown(lumo::GamepadButton::Start);
     // An Escape the dialog's resume took (its back button) is not another pause.
     bool escape = lumo::Input::GetKeyDown(lumo::KeyCode::Escape) && !lumo::Navigation::CancelUsed();

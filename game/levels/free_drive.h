@@ -5,12 +5,10 @@
 // level's countdown and pause; the free drive's own pause (its button, Escape, a pad's
 // Start) holds the game and offers to drive on or go back to the menu.
 //
-// The pedals set the car's drag as in a level: low while a pedal is held, 3 when the car
-// coasts, 10 under the handbrake.
+// The pedals set the car's drag as in a level: the scene hands the car to the HUD as a
+// level's pick-up stop does (an inactive stop under the HUD's name holding the car).
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
-
-class GamePanel;
 
 class FreeDrive : public lumo::Component {
 public:
@@ -29,10 +27,4 @@ public:
     // Back to the main menu.
     void Home();
     bool IsPaused() const { return pauseDialogue && pauseDialogue->ActiveSelf(); }
-
-    // The car's linear drag for the HUD's pedals.
-    static float DragFor(float gas, float brake, float handbrake);
-
-private:
-    GamePanel* Hud() const;
 };

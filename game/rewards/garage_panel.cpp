@@ -110,7 +110,14 @@ void GaragePanel::InitBike() {
 void GaragePanel::ShowPage() {
     std::vector<BikeItem*> bikes = Bikes();
     for (size_t i = 0; i < bikes.size(); ++i) bikes[i]->gameObject()->SetActive(int(i) == pageIndex);
-    if (BikeItem* bike = Shown()) ChangeState(bike->state);
+    if (BikeItem* bike = Shown()) {
+        ChangeState(bike->state);
+        return;
+    }
+    // No cars here (a scene without them, or a refused garage file): nothing to buy or use.
+    for (lumo::GameObject* control : {priceObj.Get(), usedBtn.Get(), buyBtn ? buyBtn->gameObject() : nullptr,
+                                      useBtn ? useBtn->gameObject() : nullptr})
+        if (control) control->SetActive(false);
 }
 
 void GaragePanel::ChangeState(CarState state) {

@@ -25,5 +25,19 @@ void ShopHubPanel::Init() {
 
 void ShopHubPanel::Open(const std::string& panel) {
     if (IsLeaving()) return;
-    UIManager::Instance().ShowPanel(panel);
+    if (!UIManager::Instance().ShowPanel(panel)) return;
+    open_ = panel;
+    ShowCard(false);
+}
+
+void ShopHubPanel::Update() {
+    if (open_.empty()) return;
+    BasePanel* shop = UIManager::Instance().Find(open_);
+    if (shop && !shop->IsLeaving()) return;
+    open_.clear();
+    ShowCard(true);
+}
+
+void ShopHubPanel::ShowCard(bool shown) {
+    if (lumo::RectTransform* form = formTransForm.Get()) form->gameObject()->SetActive(shown);
 }

@@ -4,10 +4,12 @@
 // lucky draw and the nine-grid box). Each opens its panel by name, so a build without one
 // of them logs one line when its button is pressed and shows nothing.
 //
-// The hub stays up under the panel it opens: the shops are dialogs over the menu with a
-// backdrop of their own, so the player who closes one is back at the hub, and the hub's
-// close button goes back to the main menu. A shop that needs the menu's own scene seen
-// (the garage shows the cars standing in it) puts the hub away itself and brings it back.
+// The hub steps aside for the panel it opens: it stays open, its card hidden, while the
+// shop is up (the shops are dialogs over the menu with a backdrop of their own, and two
+// cards would show round each other's edges), and its card is back as soon as the shop
+// starts to close, so the player who closes a shop is back at the hub; the hub's close
+// button goes back to the main menu. A shop that needs the menu's own scene seen (the
+// garage shows the cars standing in it) puts the hub away itself and brings it back.
 #include <array>
 #include <string>
 
@@ -37,6 +39,14 @@ public:
     static const std::array<Entrance, 6> kEntrances;
 
     void Init() override;
+    // Brings the card back once the shop it opened closes.
+    void Update() override;
     // Opens the named shop over the hub; nothing while the hub falls out.
     void Open(const std::string& panel);
+    // The shop the hub stepped aside for ("" when none).
+    const std::string& OpenShop() const { return open_; }
+
+private:
+    void ShowCard(bool shown);
+    std::string open_;
 };

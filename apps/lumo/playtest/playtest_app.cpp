@@ -68,6 +68,7 @@ bool BeginPlaytest(const Options& opt) {
         }
     }
     if (opt.autoplay) playtest::StartAutoplay(opt.level >= 0 ? opt.level : (opt.scene.empty() ? 1 : -1));
+    if (opt.account) playtest::StartAccount();
     return true;
 }
 
@@ -84,9 +85,10 @@ int RunHeadlessApp(const Options& opt) {
                         bot->Where().c_str());
             verdict = 1;
         } else if (verdict == 0) {
-            std::printf("autoplay: won level %d seed %llu: %.1f s left, %d coins (%s)\n", bot->Level(),
-                        static_cast<unsigned long long>(opt.seed), bot->TimeLeftAtEnd(), bot->CoinsAtEnd(),
-                        bot->Verdict().c_str());
+            if (!opt.account)  // an account ends with the win already
+                std::printf("autoplay: won level %d seed %llu: %.1f s left, %d coins (%s)\n", bot->Level(),
+                            static_cast<unsigned long long>(opt.seed), bot->TimeLeftAtEnd(), bot->CoinsAtEnd(),
+                            bot->Verdict().c_str());
         } else {
             std::printf("autoplay: FAILED level %d seed %llu: %s\n", bot->Level(),
                         static_cast<unsigned long long>(opt.seed), bot->Verdict().c_str());
@@ -107,6 +109,14 @@ int RunAutoplayHeadless(const Options& given) {
         return 2;
     }
     if (opt.clock.empty()) opt.clock = kFixedClock;
+    if (opt.account) {
+        int level = opt.level >= 0 ? opt.level : 1;
+        std::printf("Lumo City, headless: the autoplay bot plays level %d (seed %llu) %s\n", level,
+                    static_cast<unsigned long long>(opt.seed),
+                    given.dataDirGiven ? ("with the store in " + opt.dataDir).c_str()
+                                       : "on a fresh store in a temporary folder (your own store is not touched)");
+        std::fflush(stdout);
+    }
     if (!Boot(opt)) return 2;
     if (!given.dataDirGiven) PrivacyConsent::StoreAgreed();
     if (!BeginPlaytest(opt)) return 2;
@@ -140,6 +150,7 @@ int RunReplay(const Options& given) {
     HarnessHooks::SetChannelAuto(false);
     replay.ApplyStart();
     playtest::SetHashEvery(opt.hashEvery);
+    if (opt.account) playtest::StartAccount();
     bool window = !opt.headless && OpenReplayWindow(opt);
     int rc = 0;
     while (!replay.Done()) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "apps/lumo/playtest/account.h"
 #include "apps/lumo/playtest/autoplay.h"
 #include "engine/core/core.h"
 
@@ -15,6 +16,7 @@ struct SessionState {
     std::unique_ptr<Autoplay> bot;
     int verdict = -1;
     StateSnapshot snap;
+    std::unique_ptr<LevelAccount> account;
 };
 
 SessionState& S() {
@@ -52,6 +54,8 @@ bool AutoplayOn() { return S().bot != nullptr; }
 Autoplay* Bot() { return S().bot.get(); }
 int AutoplayVerdict() { return S().verdict; }
 
+void StartAccount() { S().account = std::make_unique<LevelAccount>(stdout); }
+
 void StepFrame(double dt) {
     SessionState& s = S();
     if (s.bot && s.verdict < 0) {
@@ -64,6 +68,7 @@ void StepFrame(double dt) {
     s.recorder.BeforeFrame(dt);
     lumo::Engine::Step(dt);
     s.recorder.AfterFrame();
+    if (s.account) s.account->AfterFrame();
     long frame = lumo::Engine::FrameCount();
     bool print = s.hashEvery > 0 && frame % s.hashEvery == 0;
     bool check = s.recorder.IsOpen() && frame % (s.hashEvery > 0 ? s.hashEvery : kDefaultCheckEvery) == 0;

@@ -5,8 +5,8 @@
 // way; with no tool on, it is Engine::Step.
 //
 // Per frame: the bot reads the game and feeds its touches, the recorder writes the frame
-// time and what entered since the last frame, the engine runs the frame, then the state
-// is hashed where asked (printed as "hash N HEX" with --hash-every N, written to the
+// time and what entered since the last frame, the engine runs the frame, the account tells
+// what changed, then the state is hashed where asked (printed as "hash N HEX" with --hash-every N, written to the
 // recording as a check).
 #include <memory>
 #include <string>
@@ -35,6 +35,9 @@ void StopAutoplay();
 bool AutoplayOn();
 // Null while no bot runs.
 Autoplay* Bot();
+
+// The readable account of the level (account.h) on standard output, after every frame.
+void StartAccount();
 
 void StepFrame(double dt);
 

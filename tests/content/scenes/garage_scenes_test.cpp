@@ -63,9 +63,9 @@ TEST_F(GarageScenesTest, TheFreeDriveIsInTheCarInUseOrTheFirstCarForAnIdNoLonger
         Enter("FreeDrive");
         lumo::GameObject* car = lumo::GameObject::Find("PlayerCar");
         ASSERT_NE(car, nullptr);
-        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Rigidbody>()->Mass(), expected->mass);
-        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Vehicle>()->Settings().maxSpeedKmh, expected->topSpeedKmh);
-        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Vehicle>()->Settings().maxSteerAngle, expected->steerAngle);
+        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Rigidbody>()->Mass(), expected->model.mass);
+        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Vehicle>()->Settings().maxSpeedKmh, expected->model.topSpeedKmh);
+        EXPECT_FLOAT_EQ(car->GetComponent<lumo::Vehicle>()->Settings().maxSteerAngle, expected->model.steerAngle);
     }
 }
 
@@ -78,13 +78,16 @@ TEST_F(GarageScenesTest, TheFreeDriveRunsWithoutAClockAndItsPauseHoldsItAndLeads
     EXPECT_TRUE(Active("FreeDriveCanvas/pauseBtn"));
     EXPECT_FALSE(Active("FreeDriveCanvas/pauseDialogue"));
 
-    // The car moves on the gas, which also takes the drag off.
+    // The car moves on the gas, and the pedals set its drag as in a level.
     lumo::GameObject* car = lumo::GameObject::Find("PlayerCar");
+    lumo::Rigidbody* body = car->GetComponent<lumo::Rigidbody>();
     lumo::Vec3 start = car->transform()->Position();
     lumo::Input::Key(lumo::KeyCode::W, true);
     RunFor(2);
+    EXPECT_FLOAT_EQ(body->Drag(), GamePanel::kDriveDrag);
     lumo::Input::Key(lumo::KeyCode::W, false);
     Frames(1);
+    EXPECT_FLOAT_EQ(body->Drag(), GamePanel::kCoastDrag);
     EXPECT_GT((car->transform()->Position() - start).Length(), 3.0f);
 
     Click("FreeDriveCanvas/pauseBtn");

@@ -12,7 +12,11 @@ namespace {
 std::vector<uint8_t> Wav(int format, int channels, int rate, int bits, const std::vector<uint8_t>& samples,
                          bool extraChunk = false) {
     std::vector<uint8_t> w;
-    auto put = [&](const void* p, size_t n) { w.insert(w.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
+    auto put = [&](const void* p, size_t n) {
+        size_t at = w.size();
+        w.resize(at + n);
+        std::memcpy(w.data() + at, p, n);
+    };
     auto u32 = [&](uint32_t v) { put(&v, 4); };
     auto u16 = [&](uint16_t v) { put(&v, 2); };
     put("RIFF", 4); u32(0); put("WAVE", 4);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <jvmti.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "game/bridge/java_vm.h"
 #include "tests/game/bridge/bridge_fixture.h"
@@ -24,7 +26,8 @@ JniSettings TestSettings(std::string playerClass = JniSettings::kDefaultPlayerCl
     s.playerClass = std::move(playerClass);
     s.classPath = LUMO_TEST_CHANNEL_JAR;
     // A small quick VM; -Xcheck:jni makes the VM itself complain about JNI misuse.
-    s.vmOptions = {"-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-Xcheck:jni"};
+    s.vmOptions = {"-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-Xcheck:jni",
+                   "-Djava.library.path=" LUMO_TEST_APP_LIBRARY_DIR};
     return s;
 }
 
@@ -39,9 +42,9 @@ jclass ChannelClass() {
 }
 
 // A static String field as UTF-16 units, independent of the transport's conversions.
-std::optional<std::u16string> StaticText(const char* field) {
+std::optional<std::u16string> StaticText(const char* field, jclass of = nullptr) {
     JNIEnv* env = Env();
-    jclass c = ChannelClass();
+    jclass c = of ? static_cast<jclass>(env->NewLocalRef(of)) : ChannelClass();
     auto s = static_cast<jstring>(env->GetStaticObjectField(c, env->GetStaticFieldID(c, field, "Ljava/lang/String;")));
     std::optional<std::u16string> out;
     if (s) {
@@ -54,9 +57,9 @@ std::optional<std::u16string> StaticText(const char* field) {
     return out;
 }
 
-int StaticInt(const char* field) {
+int StaticInt(const char* field, jclass of = nullptr) {
     JNIEnv* env = Env();
-    jclass c = ChannelClass();
+    jclass c = of ? static_cast<jclass>(env->NewLocalRef(of)) : ChannelClass();
     int v = env->GetStaticIntField(c, env->GetStaticFieldID(c, field, "I"));
     env->DeleteLocalRef(c);
     return v;
@@ -81,8 +84,15 @@ jint JNICALL CountLocalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenc
     return 0;  // roots only: nothing behind them is visited
 }
 
-// Every JNI local reference the calling thread holds, counted by walking the VM's roots.
-int LocalReferenceCount() {
+jint JNICALL CountGlobalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong, jlong, jlong, jlong*,
+                             jlong*, jint, void* user) {
+    if (kind == JVMTI_HEAP_REFERENCE_JNI_GLOBAL) ++*static_cast<int*>(user);
+    return 0;
+}
+
+// The roots the callback counts as the VM's own root scan walks them; the calling thread
+// is tagged first so a callback can tell its references.
+int CountRoots(jvmtiHeapReferenceCallback count) {
     jvmtiEnv* jvmti = nullptr;
     EXPECT_EQ(JavaVmHost::Current()->GetEnv(reinterpret_cast<void**>(&jvmti), JVMTI_VERSION_1_2), JNI_OK);
     jvmtiCapabilities caps{};
@@ -93,11 +103,76 @@ int LocalReferenceCount() {
     jvmti->SetTag(self, kThisThreadTag);
     Env()->DeleteLocalRef(self);
     jvmtiHeapCallbacks callbacks{};
-    callbacks.heap_reference_callback = CountLocalRoot;
-    int count = 0;
-    EXPECT_EQ(jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &count), JVMTI_ERROR_NONE);
+    callbacks.heap_reference_callback = count;
+    int n = 0;
+    EXPECT_EQ(jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &n), JVMTI_ERROR_NONE);
+    jvmti->DisposeEnvironment();
+    return n;
+}
+
+// Every JNI local reference the calling thread holds.
+int LocalReferenceCount() { return CountRoots(CountLocalRoot); }
+// Every JNI global reference in the VM, the VM's own included.
+int GlobalReferenceCount() { return CountRoots(CountGlobalRoot); }
+
+// Every thread the VM knows, attached native threads included.
+int JvmThreadCount() {
+    jvmtiEnv* jvmti = nullptr;
+    EXPECT_EQ(JavaVmHost::Current()->GetEnv(reinterpret_cast<void**>(&jvmti), JVMTI_VERSION_1_2), JNI_OK);
+    jint count = 0;
+    jthread* threads = nullptr;
+    EXPECT_EQ(jvmti->GetAllThreads(&count, &threads), JVMTI_ERROR_NONE);
+    for (jint i = 0; i < count; ++i) Env()->DeleteLocalRef(threads[i]);
+    jvmti->Deallocate(reinterpret_cast<unsigned char*>(threads));
     jvmti->DisposeEnvironment();
     return count;
+}
+
+// ---- an app, as a phone starts one ----
+
+constexpr const char* kAppPlayer = "city.lumo.app.AppPlayer";
+
+struct App {
+    jclass player = nullptr;    // global reference; the app's own loader made it
+    jclass activity = nullptr;  // global reference to city.lumo.app.AppActivity
+    std::vector<std::string> loadLog;
+};
+
+// Loads the app's classes from their own jar through a class loader of their own; the
+// player class then loads the game's library with System.loadLibrary. Once per process, as
+// a library loads once.
+const App& StartApp() {
+    static const App app = [] {
+        App a;
+        JNIEnv* env = Env();
+        LogCapture log;
+        jclass loader = env->FindClass("city/lumo/test/AppLoader");
+        jmethodID start =
+            env->GetStaticMethodID(loader, "start", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Class;");
+        jstring jar = env->NewStringUTF(LUMO_TEST_APP_JAR);
+        jstring library = env->NewStringUTF("lumo_test_app");
+        auto player = static_cast<jclass>(env->CallStaticObjectMethod(loader, start, jar, library));
+        if (env->ExceptionCheck()) {
+            env->ExceptionDescribe();
+            env->ExceptionClear();
+        }
+        if (player) {
+            a.player = static_cast<jclass>(env->NewGlobalRef(player));
+            jobject activity = env->GetStaticObjectField(
+                player, env->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;"));
+            jclass activityClass = env->GetObjectClass(activity);
+            a.activity = static_cast<jclass>(env->NewGlobalRef(activityClass));
+            env->DeleteLocalRef(activityClass);
+            env->DeleteLocalRef(activity);
+            env->DeleteLocalRef(player);
+        }
+        env->DeleteLocalRef(library);
+        env->DeleteLocalRef(jar);
+        env->DeleteLocalRef(loader);
+        a.loadLog = log.Lines();
+        return a;
+    }();
+    return app;
 }
 
 // Keeps what the Java side echoes back to the object "Echo".
@@ -267,6 +342,101 @@ TEST_F(JniTransportTest, MissingPlayerClassActivityOrNativeMeansNoChannelLayer) 
     ClientIdeSystem::Control("onVibrateShort");
     EXPECT_TRUE(log.Contains("found no activity: city.lumo.test.IdlePlayer.currentActivity is null"));
     EXPECT_EQ(StaticInt("vibrations"), 0);
+}
+
+TEST_F(JniTransportTest, AppPlayerClassFromTheAppsOwnLoaderServesTheGameLoopAndNativeThreads) {
+    const App& app = StartApp();
+    ASSERT_NE(app.player, nullptr) << "the app did not start";
+    auto loaded = [&](const std::string& line) {
+        for (const std::string& l : app.loadLog)
+            if (l.find(line) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(loaded("bridge: JNI library loaded; player class city.lumo.app.AppPlayer resolved"))
+        << "JNI_OnLoad did not run as Java loaded the library";
+    EXPECT_EQ(JavaVmHost::Current(), [] {
+        JavaVM* vm = nullptr;
+        Env()->GetJavaVM(&vm);
+        return vm;
+    }());
+
+    // The game's thread has no Java caller: its FindClass sees the class path only.
+    jclass byName = Env()->FindClass("city/lumo/app/AppPlayer");
+    EXPECT_EQ(byName, nullptr);
+    EXPECT_TRUE(Env()->ExceptionCheck()) << "the app's class must not be on the class path";
+    Env()->ExceptionClear();
+
+    auto* echo = lumo::GameObject::Create("Echo")->AddComponent<EchoProbe>();
+    jni = JniTransport::Install(TestSettings(kAppPlayer));
+    ASSERT_NE(jni, nullptr);
+
+    // From the game loop, and Java's answer through the app's player class.
+    ClientIdeSystem::ClientCell("ADShowTost", "从游戏循环 🚗");
+    EXPECT_EQ(StaticText("lastToast", app.activity), u"从游戏循环 🚗");
+    // From a native thread of the game's own, which attaches for the call.
+    bool sent = false;
+    std::thread([&] { sent = jni->Send("ADShowTost", "from a native thread"); }).join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(StaticText("lastToast", app.activity), u"from a native thread");
+    Frames(1);
+    EXPECT_EQ(echo->texts, (std::vector<std::string>{"从游戏循环 🚗", "from a native thread"}));
+
+    // A new activity of another class: the methods are looked up on it, not reused.
+    JNIEnv* env = Env();
+    jclass channel = ChannelClass();
+    jobject other = env->NewObject(channel, env->GetMethodID(channel, "<init>", "()V"));
+    env->SetStaticObjectField(app.player,
+                              env->GetStaticFieldID(app.player, "currentActivity", "Landroid/app/Activity;"), other);
+    int appVibrations = StaticInt("vibrations", app.activity);
+    EXPECT_TRUE(jni->Send("onVibrateShort", ""));
+    EXPECT_EQ(StaticInt("vibrations"), 1);
+    EXPECT_EQ(StaticInt("vibrations", app.activity), appVibrations);
+    jclass appActivity = app.activity;
+    jobject back = env->NewObject(appActivity, env->GetMethodID(appActivity, "<init>", "()V"));
+    env->SetStaticObjectField(app.player,
+                              env->GetStaticFieldID(app.player, "currentActivity", "Landroid/app/Activity;"), back);
+    EXPECT_TRUE(jni->Send("onVibrateShort", ""));
+    EXPECT_EQ(StaticInt("vibrations", app.activity), appVibrations + 1);
+    EXPECT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(back);
+    env->DeleteLocalRef(other);
+    env->DeleteLocalRef(channel);
+}
+
+TEST_F(JniTransportTest, NativeThreadsThatSendAndEndLeaveNoThreadsOrGlobalReferencesBehind) {
+    const App& app = StartApp();
+    ASSERT_NE(app.player, nullptr) << "the app did not start";
+    jni = JniTransport::Install(TestSettings(kAppPlayer));
+    ASSERT_NE(jni, nullptr);
+    ASSERT_TRUE(jni->Send("onVibrateShort", ""));  // the caches fill here
+    const int vibrations = StaticInt("vibrations", app.activity);
+    const int threads = JvmThreadCount();
+    const int globals = GlobalReferenceCount();
+
+    std::atomic<int> sent{0};
+    std::vector<std::thread> natives;
+    for (int i = 0; i < 100; ++i)
+        natives.emplace_back([&] {
+            if (jni->Send("onVibrateShort", "")) ++sent;
+        });
+    for (std::thread& t : natives) t.join();
+    EXPECT_EQ(sent, 100);
+    EXPECT_EQ(StaticInt("vibrations", app.activity), vibrations + 100);
+    // A thread leaves the VM as it ends; nothing is left to wait for after the joins, but a
+    // Java thread of an earlier case may still be on its way out.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (JvmThreadCount() > threads && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_LE(JvmThreadCount(), threads);
+
+    // Channel layers made, used from another thread and dropped again hold nothing on.
+    for (int i = 0; i < 100; ++i) {
+        auto again = JniTransport::Create(TestSettings(kAppPlayer));
+        ASSERT_NE(again, nullptr);
+        std::thread([&] { EXPECT_TRUE(again->Send("onVibrateShort", "")); }).join();
+    }
+    EXPECT_EQ(GlobalReferenceCount(), globals);
+    EXPECT_LE(JvmThreadCount(), threads);
 }
 
 // Runs in a process of its own (ctest starts one per test), before any VM exists.

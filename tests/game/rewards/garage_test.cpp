@@ -195,6 +195,21 @@ TEST_F(GarageTest, PagingWrapsAndOpeningOrClosingShowsTheFirstCar) {
     EXPECT_EQ(shown(), "0#..");
 }
 
+TEST_F(GarageTest, WithoutCarsThereIsNothingToBuyOrUse) {
+    lumo::GameObject::Create("MenuScene")->AddComponent<MenuScene>();
+    Frames(1);
+    scene = lumo::FindObjectOfType<MenuScene>();
+    int coins = profile().Coins();
+    GaragePanel* g = Garage();
+    EXPECT_EQ(Looks(), "");
+    g->BuyBike();
+    g->UseBike();
+    g->PageNext();
+    EXPECT_EQ(g->pageIndex, 0);
+    EXPECT_EQ(profile().Coins(), coins);
+    EXPECT_EQ(lumo::Prefs::GetInt("CurrentBikeNum", -1), -1);
+}
+
 TEST_F(GarageTest, FromTheHubTheGarageTakesTheMenuAwayAndItsBackButtonBringsBothBack) {
     Stage();
     content::shell::RegisterShopLayouts();

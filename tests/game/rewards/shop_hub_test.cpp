@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(ShopHubTest, EveryButtonOpensItsShopOverTheHubWhichIsThereAgainWhenItCloses) {
+TEST_F(ShopHubTest, EveryButtonOpensItsShopAndTheHubIsThereAgainWhenItCloses) {
     ASSERT_NE(Hub(), nullptr);
     // A shop this build lacks (if any): one log line, and the hub stays as it was.
     for (const auto& [button, panel] : kHub) {
@@ -63,8 +63,12 @@ TEST_F(ShopHubTest, EveryButtonOpensItsShopOverTheHubWhichIsThereAgainWhenItClos
         Click(std::string("ShopHubPanel/") + button);
         Frames(2);
         EXPECT_TRUE(IsOpen(panel));
+        // The hub stays, its card out of the way, and is back as the shop starts to close.
         EXPECT_TRUE(IsOpen("ShopHubPanel"));
+        EXPECT_FALSE(Active(std::string("ShopHubPanel/") + button));
         ui().HidePanel(panel);
+        Frames(1);
+        EXPECT_TRUE(Active(std::string("ShopHubPanel/") + button));
         RunFor(1.2);
         EXPECT_FALSE(IsOpen(panel));
         EXPECT_TRUE(Active(std::string("ShopHubPanel/") + button));

@@ -62,5 +62,27 @@ case "$mode" in
     grep -q '^replay matched' "$tmp/b" || { tail -5 "$tmp/b"; exit 1; }
     diff <(grep '^hash ' "$tmp/a") <(grep '^hash ' "$tmp/b") || { echo "the printed hashes differ ($n frames)"; exit 1; }
     ;;
+  account)
+    # A level told as the bot plays it, and told the same from its recording: every stop
+    # announced and handed over, the win, and none of the game's log unless asked for.
+    "$lumo" --headless --autoplay --level 0 --seed 1 --account --record "$tmp/run.txt" >"$tmp/live" 2>"$tmp/err" \
+      || { echo "the bot did not win:"; cat "$tmp/live"; exit 1; }
+    [ ! -s "$tmp/err" ] || { echo "the game's log reached standard error:"; head -5 "$tmp/err"; exit 1; }
+    ! grep -q '^\[' "$tmp/live" || { echo "log lines in the account:"; grep -m5 '^\[' "$tmp/live"; exit 1; }
+    n=$(sed -n 's/^Level 0: \([0-9]*\) stops, [0-9]* s on the clock, 0 coins$/\1/p' "$tmp/live")
+    [ -n "$n" ] || { echo "no level line:"; cat "$tmp/live"; exit 1; }
+    for i in $(seq 1 "$n"); do
+      for what in "stop $i of $n announced: [A-Z]" "stop $i of $n handed over"; do
+        grep -q "^ *[0-9.]* s left  $what" "$tmp/live" || { echo "no line /$what/:"; cat "$tmp/live"; exit 1; }
+      done
+    done
+    grep -q '^Won level 0 with [0-9.]* s left; 325 coins (+325)$' "$tmp/live" || { echo "no win:"; cat "$tmp/live"; exit 1; }
+    "$lumo" --headless --replay "$tmp/run.txt" --account --log "$tmp/log" >"$tmp/replayed" 2>"$tmp/err" \
+      || { tail -5 "$tmp/replayed"; exit 1; }
+    told() { grep -E '^(Level |Won |Lost | +-?[0-9.]+ s left  )' "$1"; }
+    diff <(told "$tmp/live") <(told "$tmp/replayed") || { echo "the replay tells another account"; exit 1; }
+    [ ! -s "$tmp/err" ] || { echo "--log FILE left log lines on standard error:"; head -5 "$tmp/err"; exit 1; }
+    grep -q '^\[info\] level result: won$' "$tmp/log" || { echo "the log file lacks the game's lines"; exit 1; }
+    ;;
   *) echo "unknown mode $mode"; exit 2 ;;
 esac

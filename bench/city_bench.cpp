@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "bench/alloc_counter.h"
@@ -79,6 +80,9 @@ void DriveUpTheAvenue(Drive& drive, GameObject* car, float laneX) {
 }
 
 constexpr double kFloorGoal = 2.0;  // a frame at most this many times its floor
+// Frames timed, the same number every run: the city changes as it plays (cars crash and lie
+// about as bodies), so runs of different lengths would time different cities.
+constexpr benchmark::IterationCount kTimedFrames = 30000;
 
 // The timed frames, then as many again (up to 600) with the physics world's floor clock on
 // for the floor, so the clock's own reads stay out of the benchmark's figure; the floor and
@@ -93,9 +97,13 @@ void TimedFrames(benchmark::State& state) {
     for (int i = 0; i < floorFrames; ++i) Engine::Step(kFrame);
     double floor = Physics::FloorSeconds() / floorFrames;
     Physics::SetFloorClock(false);
+    double ratio = floor > 0 ? seconds / n / floor : 0;
     state.counters["floor_us"] = floor * 1e6;
-    state.counters["frame_to_floor"] = floor > 0 ? seconds / n / floor : 0;
+    state.counters["frame_to_floor"] = ratio;
     state.counters["goal_to_floor"] = kFloorGoal;
+    char label[96];
+    std::snprintf(label, sizeof label, "ratio to floor %.2fx (goal <= %.0fx)", ratio, kFloorGoal);
+    state.SetLabel(label);
 }
 
 void BuildScene(Drive& drive) {
@@ -142,7 +150,7 @@ void BM_CityFrame(benchmark::State& state) {
     state.counters["player_z"] = drive.car ? drive.car->Position().z : 0;
     Engine::Reset();
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 void BM_GameSceneFrame(benchmark::State& state) {
     Log::SetDefaultSinkEnabled(false);
@@ -193,7 +201,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     state.counters["player_z"] = drive.car->Position().z;
     Engine::Reset();
 }
-BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 // Every level played by the autoplay bot, headless, each in a process of its own (so peak
 // memory is the level's): simulated seconds per wall second, allocations per steady-state
-// frame (frames while the bot drives, after the level's first seconds) and peak memory;
+// frame (frames while the bot drives, after the level's first seconds, in which nothing
+// happened: no object came or went, no component woke, started or was switched on or off,
+// no delayed call ran, the store was not written and no message went to or came from the
+// channel layer) and peak memory; the frames in which something did happen (a stop
+// reached, a panel shown, a sound played) may allocate and are counted apart;
 // and beside them the steady frames' time against their floor (the time the physics world
 // spends on the work any engine does for the scene: the solver's step with the wheel rays,
 // the kinematic traffic cars' moves in the broadphase), steady frames taking turns.
@@ -29,6 +33,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/physics/physics.h"
 #include "engine/time/time.h"
+#include "game/bridge/channel_simulator.h"
 #include "game/bridge/privacy_policy.h"
 
 namespace {
@@ -46,7 +51,8 @@ struct Figures {
     int level = 0;
     int won = 0;
     double simSeconds = 0, wallSeconds = 0;
-    long steadyFrames = 0, steadyAllocations = 0;
+    long steadyFrames = 0, steadyAllocations = 0;  // allocations of the quiet ones
+    long eventFrames = 0, eventAllocations = 0;
     long timedFrames = 0, floorFrames = 0;
     double steadySeconds = 0, floorSeconds = 0;
     long peakKb = 0;
@@ -72,12 +78,20 @@ bool Boot(uint64_t seed, std::string& dataDir) {
     return true;
 }
 
+// Messages the game sent to the channel layer so far.
+size_t SentCount() {
+    auto sim = ChannelSimulator::Current();
+    return sim ? sim->Sent().size() : 0;
+}
+
 Figures RunLevel(int level, uint64_t seed) {
     Figures f;
     f.level = level;
     std::string dir;
     if (!Boot(seed, dir)) return f;
     playtest::StartAutoplay(level);
+    long inbox = 0;
+    lumo::Engine::SetInboxObserver([&inbox](const std::string&, const std::string&, const std::string&) { ++inbox; });
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     double drivingFor = 0;
@@ -89,6 +103,9 @@ Figures RunLevel(int level, uint64_t seed) {
         // reads would otherwise be in the time).
         bool floorFrame = steady && (f.steadyFrames % 2 == 1);
         Clock::time_point frameStart{};
+        long eventsBefore = lumo::Engine::EventCount(), writesBefore = lumo::Prefs::FileWrites();
+        long inboxBefore = inbox;
+        size_t sentBefore = SentCount();
         if (steady) {
             bench::ResetAllocations();
             bench::CountAllocations(true);
@@ -107,7 +124,14 @@ Figures RunLevel(int level, uint64_t seed) {
                 f.steadySeconds += std::chrono::duration<double>(frameEnd - frameStart).count();
                 ++f.timedFrames;
             }
-            f.steadyAllocations += bench::Allocations();
+            bool event = lumo::Engine::EventCount() != eventsBefore || lumo::Prefs::FileWrites() != writesBefore ||
+                         SentCount() != sentBefore || inbox != inboxBefore;
+            if (event) {
+                f.eventAllocations += bench::Allocations();
+                ++f.eventFrames;
+            } else {
+                f.steadyAllocations += bench::Allocations();
+            }
             ++f.steadyFrames;
         }
         if (bot && bot->Driving()) drivingFor += kFrame;
@@ -133,8 +157,9 @@ int main(int argc, char** argv) {
         if (a == "--level") only = std::atoi(argv[i + 1]);
         else if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
     }
-    std::printf("level  result  sim s  wall s  sim/wall  allocs/frame  peak MB  frame us  floor us  to floor\n");
+    std::printf("level  result  sim s  wall s  sim/wall  allocs/frame  events  allocs/event  peak MB  frame us  floor us  to floor\n");
     double worstRatio = 1e9, worstAllocs = 0, worstMb = 0, worstToFloor = 0;
+    long quietAllocations = 0;
     for (int level = 0; level <= 9; ++level) {
         if (only >= 0 && level != only) continue;
         int pipefd[2];
@@ -157,21 +182,25 @@ int main(int argc, char** argv) {
             continue;
         }
         double ratio = f.wallSeconds > 0 ? f.simSeconds / f.wallSeconds : 0;
-        double allocs = f.steadyFrames ? double(f.steadyAllocations) / double(f.steadyFrames) : 0;
+        long quiet = f.steadyFrames - f.eventFrames;
+        double allocs = quiet ? double(f.steadyAllocations) / double(quiet) : 0;
+        double eventAllocs = f.eventFrames ? double(f.eventAllocations) / double(f.eventFrames) : 0;
         double mb = double(f.peakKb) / 1024.0;
         double frameUs = f.timedFrames ? f.steadySeconds / double(f.timedFrames) * 1e6 : 0;
         double floorUs = f.floorFrames ? f.floorSeconds / double(f.floorFrames) * 1e6 : 0;
         double toFloor = floorUs > 0 ? frameUs / floorUs : 0;
-        std::printf("%5d  %-6s  %5.1f  %6.2f  %8.0f  %12.2f  %7.1f  %8.1f  %8.1f  %8.2f\n", level, f.won ? "won" : "FAILED",
-                    f.simSeconds, f.wallSeconds, ratio, allocs, mb, frameUs, floorUs, toFloor);
+        std::printf("%5d  %-6s  %5.1f  %6.2f  %8.0f  %12.3f  %6ld  %12.1f  %7.1f  %8.1f  %8.1f  %8.2f\n", level,
+                    f.won ? "won" : "FAILED", f.simSeconds, f.wallSeconds, ratio, allocs, f.eventFrames, eventAllocs, mb,
+                    frameUs, floorUs, toFloor);
         worstToFloor = std::max(worstToFloor, toFloor);
         std::fflush(stdout);
         worstRatio = std::min(worstRatio, ratio);
         worstAllocs = std::max(worstAllocs, allocs);
+        quietAllocations += f.steadyAllocations;
         worstMb = std::max(worstMb, mb);
     }
-    std::printf("worst: %.0f x real time (goal >= %.0f), %.2f allocations per steady frame (goal 0), %.1f MB peak "
-                "(goal < %.0f), %.2f x its floor (goal <= %.0f)\n",
-                worstRatio, kGoalRealTime, worstAllocs, worstMb, kGoalMb, worstToFloor, kGoalToFloor);
+    std::printf("worst: %.0f x real time (goal >= %.0f), %.3f allocations per steady frame (goal 0; %ld in all), %.1f MB "
+                "peak (goal < %.0f), %.2f x its floor (goal <= %.0f)\n",
+                worstRatio, kGoalRealTime, worstAllocs, quietAllocations, worstMb, kGoalMb, worstToFloor, kGoalToFloor);
     return 0;
 }

@@ -125,6 +125,7 @@ void StartAndUpdate() {
             continue;
         }
         EngineAccess::MarkStarted(c);
+        ++s.eventCount;
         Call("Start", [c] { c->Start(); });
     }
     s.scratchStart.clear();
@@ -233,6 +234,7 @@ void FreeQueued() {
                 s.objectIndex[s.objects[idx].get()] = idx;
             }
             s.objects.pop_back();
+            ++s.eventCount;
         }
     }
 }
@@ -345,6 +347,8 @@ void Engine::Guard(const char* what, const std::function<void()>& fn) { Call(wha
 void Engine::LogGuarded(const char* what, const char* error) { Log::Error(std::string(what) + ": " + error); }
 
 long Engine::FrameCount() { return State().frame; }
+long Engine::EventCount() { return State().eventCount; }
+void Engine::CountEvent() { ++State().eventCount; }
 bool Engine::InFrame() { return State().inFrame; }
 
 namespace {

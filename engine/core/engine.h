@@ -85,6 +85,11 @@ public:
     static void LogGuarded(const char* what, const char* error);
 
     static long FrameCount();
+    // Things that happened since the process began: objects made and freed, components
+    // woken, enabled, disabled or started, delayed calls run. A benchmark tells the frames
+    // in which something happened from the quiet ones.
+    static long EventCount();
+    static void CountEvent();
     static bool InFrame();
 
     // Drawing a frame: what is drawn may stand where the simulation does not (a body drawn

@@ -42,6 +42,9 @@ struct EngineState {
     std::array<std::function<void()>, size_t(Phase::Count)> phases;
     std::vector<std::function<void()>> resetHooks;
     long frame = 0;
+    // Objects made and freed, components woken, enabled, disabled and started, delayed
+    // calls run, so far (Engine::EventCount).
+    long eventCount = 0;
     bool inFrame = false;
     double fixedAccumulator = 0;
 };

@@ -1,8 +1,15 @@
 #include "engine/core/log.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#define LUMO_LOG_CRASH_FLUSH 1
+#endif
 
 namespace lumo {
 namespace {
@@ -28,6 +35,53 @@ void FlushPendingLocked() {
 }
 
 void FlushAtExit() { Log::Flush(); }
+
+#ifdef LUMO_LOG_CRASH_FLUSH
+// A process that aborts or faults writes the lines it gathered (the ones that led up to
+// it) before the signal's own handling goes on: the one that was installed before, a
+// sanitizer's report for one, or the default, which ends the process. Only a SIGKILL
+// takes the lines with it; those are at most the current frame's, as the buffer goes out
+// at the end of every frame and with every error line.
+constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction g_before[std::size(kCrashSignals)];
+
+void OnCrash(int sig, siginfo_t* info, void* context) {
+    size_t k = 0;
+    while (k < std::size(kCrashSignals) && kCrashSignals[k] != sig) ++k;
+    if (k == std::size(kCrashSignals)) return;
+    // Put back what was there first, so a fault in here or a raise below goes to it.
+    sigaction(sig, &g_before[k], nullptr);
+    // No lock: the crashing thread may hold it. Best effort, with write(2) only.
+    const char* data = g_pending.data();
+    size_t left = g_pending.size();
+    while (left > 0) {
+        ssize_t w = ::write(2, data, left);
+        if (w <= 0) break;
+        data += w;
+        left -= size_t(w);
+    }
+    const struct sigaction& old = g_before[k];
+    if (old.sa_flags & SA_SIGINFO) {
+        if (old.sa_sigaction) old.sa_sigaction(sig, info, context);
+    } else if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+        old.sa_handler(sig);
+    } else {
+        raise(sig);
+    }
+}
+
+void InstallCrashFlush() {
+    for (size_t k = 0; k < std::size(kCrashSignals); ++k) {
+        struct sigaction sa {};
+        sa.sa_sigaction = OnCrash;
+        sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&sa.sa_mask);
+        sigaction(kCrashSignals[k], &sa, &g_before[k]);
+    }
+}
+#else
+void InstallCrashFlush() {}
+#endif
 }  // namespace
 
 void Log::Info(std::string_view t) { Write(LogLevel::Info, t); }
@@ -47,6 +101,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         if (!g_flushAtExit) {
             g_flushAtExit = true;
             std::atexit(FlushAtExit);
+            InstallCrashFlush();
         }
         g_pending += '[';
         g_pending += LevelName(level);

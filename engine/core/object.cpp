@@ -49,12 +49,14 @@ void UpdateLive(Component* c) {
     if (s.buildDepth > 0 && !c->awoken_) return;  // woken when the build scope ends
     bool active = go->ActiveInHierarchy() && !c->destroying_;
     if (active && !c->awoken_) {
+        ++s.eventCount;
         c->awoken_ = true;
         Engine::Guard("Awake", [&] { c->Awake(); });
         active = go->ActiveInHierarchy() && !c->destroying_;
     }
     bool want = active && c->enabled_;
     if (want && !c->live_) {
+        ++s.eventCount;
         c->live_ = true;
         Engine::Guard("OnEnable", [&] { c->OnEnable(); });
         if (!c->started_ && !c->startQueued_ && c->WantsUpdate()) {
@@ -62,6 +64,7 @@ void UpdateLive(Component* c) {
             s.startQueue.push_back(c);
         }
     } else if (!want && c->live_) {
+        ++s.eventCount;
         c->live_ = false;
         Engine::Guard("OnDisable", [&] { c->OnDisable(); });
         StopRoutines(c);
@@ -88,8 +91,20 @@ uint64_t Transform::changeClock_ = 0;
 bool Transform::watchedChanged_ = false;
 
 Mat4 Transform::LocalToWorldMatrix() const {
+    if (hasMatrix_ && !ChangedSince(matrixAt_)) return matrix_;
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    matrix_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    matrixAt_ = changeClock_;
+    hasMatrix_ = true;
+    return matrix_;
+}
+
+Mat4 Transform::WorldToLocalMatrix() const {
+    if (hasInverse_ && !ChangedSince(inverseAt_)) return inverse_;
+    inverse_ = LocalToWorldMatrix().Inverse();
+    inverseAt_ = changeClock_;
+    hasInverse_ = true;
+    return inverse_;
 }
 
 Vec3 Transform::Position() const {
@@ -102,7 +117,12 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    if (!parent_) return localRotation_;
+    if (hasRotation_ && !ChangedSince(rotationAt_)) return rotation_;
+    rotation_ = (parent_->Rotation() * localRotation_).Normalized();
+    rotationAt_ = changeClock_;
+    hasRotation_ = true;
+    return rotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -234,6 +254,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        hasMatrix_ = hasInverse_ = false;  // written after the last stamp
     }
     OnParentChanged();
     gameObject_->RefreshActive(parent ? parent->gameObject_->ActiveInHierarchy() : true);
@@ -248,6 +269,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 GameObject* GameObject::Create(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
     EngineState& s = State();
     auto obj = std::unique_ptr<GameObject>(new GameObject());
+    ++s.eventCount;
     GameObject* raw = obj.get();
     raw->name_ = std::move(name);
     raw->transform_ = std::move(transform);

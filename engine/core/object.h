@@ -99,6 +99,8 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Queued for destruction (GetComponent no longer finds it).
+    bool IsDestroying() const { return destroying_; }
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
@@ -193,7 +195,12 @@ public:
     }
     // Watched transforms raise one shared flag when they change: the physics world skips
     // its scan of the static geometry while none of its colliders' own transforms changed.
-    void Watch() { watched_ = true; }
+    // Counted: each watcher that stops watching (a collider that became part of a body, or
+    // went) says so, and a transform nothing watches any more raises nothing.
+    void Watch() { ++watchers_; }
+    void Unwatch() {
+        if (watchers_ > 0) --watchers_;
+    }
     // True when a watched transform changed since the last call.
     static bool TakeWatchedChange() {
         bool changed = watchedChanged_;
@@ -214,7 +221,7 @@ public:
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
     Mat4 LocalToWorldMatrix() const;
-    Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Mat4 WorldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -251,7 +258,7 @@ private:
     friend class SceneManager;
     void Touch() {
         changedAt_ = ++changeClock_;
-        if (watched_) watchedChanged_ = true;
+        if (watchers_) watchedChanged_ = true;
     }
     static uint64_t changeClock_;
     static bool watchedChanged_;
@@ -259,11 +266,18 @@ private:
     Transform* parent_ = nullptr;
     uint64_t changedAt_ = 0;
     bool isRect_ = false;
-    bool watched_ = false;
+    uint32_t watchers_ = 0;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    // World values as last worked out, kept while neither this transform nor an ancestor
+    // changed since (cars under a still parent write and read their world pose every step).
+    // A hit returns the very value the sum would give again, bit for bit.
+    mutable uint64_t matrixAt_ = 0, inverseAt_ = 0, rotationAt_ = 0;
+    mutable bool hasMatrix_ = false, hasInverse_ = false, hasRotation_ = false;
+    mutable Quat rotation_{};
+    mutable Mat4 matrix_, inverse_;
 };
 
 class GameObject : public Object {

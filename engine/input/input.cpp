@@ -77,6 +77,14 @@ struct RawPad {
 };
 
 struct InputState {
+    // Room for two hands' fingers: a touch going down allocates nothing.
+    InputState() {
+        fingers.reserve(kFingerRoom);
+        keptFingers.reserve(kFingerRoom);
+        touches.reserve(kFingerRoom);
+        taps.reserve(kFingerRoom);
+    }
+    static constexpr size_t kFingerRoom = 20;
     std::vector<RawFinger> fingers;   // arrival order
     std::vector<RawFinger> keptFingers;  // the next frame's, built in place of the last
     std::vector<Touch> touches;       // this frame's snapshot

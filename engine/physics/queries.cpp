@@ -179,6 +179,45 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Bullet's ray walk over the broadphase, for a ray whose box is thin (along an axis, as the
+// cars' feelers along the streets are): the leaves whose boxes meet the ray's box, in the
+// order of Bullet's walk (both go down the same trees the same way), each offered to cb as
+// Bullet offers it. The walk tests every node against the ray, which costs more than the
+// box test; the leaves this takes in besides lie off the ray by more than the contact
+// margin every box carries, so they hit nothing and the hits are Bullet's, in its order.
+struct ThinRayWalk : btDbvt::ICollide {
+    btCollisionWorld::RayResultCallback* cb;
+    btTransform from, to;
+    void Process(const btDbvtNode* leaf) override {
+        if (cb->m_closestHitFraction == 0) return;
+        auto* obj = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (cb->needsCollision(obj->getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), *cb);
+    }
+};
+
+// How far a ray's box may reach across its longest side for the walk above.
+constexpr float kThinRay = 2.0f;
+
+void RayTest(World& w, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+    btVector3 mn = from, mx = from;
+    mn.setMin(to);
+    mx.setMax(to);
+    btVector3 size = mx - mn;
+    float a = size.x(), b = size.y(), c = size.z();
+    float middle = std::max(std::min(a, b), std::min(std::max(a, b), c));  // second largest
+    if (!(middle <= kThinRay)) {
+        w.world.rayTest(from, to, cb);
+        return;
+    }
+    ThinRayWalk walk;
+    walk.cb = &cb;
+    walk.from = btTransform(btMatrix3x3::getIdentity(), from);
+    walk.to = btTransform(btMatrix3x3::getIdentity(), to);
+    btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+    for (btDbvt& tree : w.broadphase.m_sets) tree.collideTV(tree.m_root, box, walk);
+}
+
 // Casts ray into cb: every hit when all, else the nearest. False when there is no world,
 // direction or length to cast along; dir and len come back for ToHit.
 bool CastRay(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction q, bool all, RayCallback& cb,
@@ -196,7 +235,7 @@ bool CastRay(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInter
     cb.origin = ray.origin;
     cb.from = ToBt(ray.origin);
     cb.to = ToBt(ray.origin + dir * len);
-    w->world.rayTest(cb.from, cb.to, cb);
+    RayTest(*w, cb.from, cb.to, cb);
     return true;
 }
 

@@ -146,9 +146,10 @@ void World::SyncFromTransforms() {
     // Own objects: static geometry, triggers and characters follow their Transforms. The
     // full scan runs only when one of them may have moved: a watched Transform changed,
     // an own object came or went, or a nested one's parents moved.
+    // A nested one's own transform is watched; what is left to see is an ancestor's move,
+    // asked once for each parent they hang from (the city's buildings share a few).
     bool scan = Transform::TakeWatchedChange() || ownChanged;
-    for (size_t i = 0; !scan && i < nestedOwn.size(); ++i)
-        scan = nestedOwn[i]->transform->ChangedSince(nestedOwn[i]->syncedAt);
+    for (size_t i = 0; !scan && i < nestedParents.size(); ++i) scan = nestedParents[i]->ChangedSince(scannedAt);
     ownChanged = false;
     for (size_t i = 0; scan && i < colliders.size(); ++i) {
         ColliderState* s = colliders[i];
@@ -160,16 +161,37 @@ void World::SyncFromTransforms() {
         else PlaceOwnObject(s, p);
     }
     if (scan) {
-        nestedOwn.clear();
+        nestedParents.clear();
         ridingOwn.clear();
         ownTriggers.clear();
         for (ColliderState* s : colliders) {
             if (!s->object) continue;
-            if (s->transform->Parent()) nestedOwn.push_back(s);
+            if (Transform* parent = s->transform->Parent())
+                if (std::find(nestedParents.begin(), nestedParents.end(), parent) == nestedParents.end())
+                    nestedParents.push_back(parent);
             if (s->body) ridingOwn.push_back(s);
             if (s->tag.kind == ObjKind::Trigger) ownTriggers.push_back(s);
         }
+        scannedAt = Transform::LatestChangeStamp();
     }
+    // Boxes are refreshed in the broadphase in body order, in runs after the loop reads
+    // the poses (a rebuild first takes those waiting): the floor clock reads the time
+    // once a run of kinematic moves instead of once a car.
+    pendingAabbs.clear();
+    auto flushAabbs = [this] {
+        for (size_t i = 0; i < pendingAabbs.size();) {
+            bool floor = pendingAabbs[i].second;
+            size_t end = i;
+            while (end < pendingAabbs.size() && pendingAabbs[end].second == floor) ++end;
+            auto run = [&] {
+                for (size_t k = i; k < end; ++k) world.updateSingleAabb(pendingAabbs[k].first);
+            };
+            if (floor) OnFloor(run);
+            else run();
+            i = end;
+        }
+        pendingAabbs.clear();
+    };
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyState* b = bodies[i];
         if (!b->inWorld) continue;
@@ -202,6 +224,7 @@ void World::SyncFromTransforms() {
             }
         }
         if (rebuild) {
+            flushAabbs();
             Vec3 v = FromBt(b->body->getLinearVelocity()), w = FromBt(b->body->getAngularVelocity());
             RebuildBody(b);
             if (!rb->IsKinematic()) {
@@ -220,7 +243,7 @@ void World::SyncFromTransforms() {
                 body->setWorldTransform(t);
                 // A Transform jump is a teleport: no velocity; MovePosition sweeps and pushes.
                 if (teleport && !b->hasMovePosition && !b->hasMoveRotation) body->setInterpolationWorldTransform(t);
-                OnFloor([&] { world.updateSingleAabb(body); });
+                pendingAabbs.push_back({body, true});
             }
             b->written = p;
         } else {
@@ -233,7 +256,7 @@ void World::SyncFromTransforms() {
                 body->setCenterOfMassTransform(t);
                 body->setInterpolationWorldTransform(t);
                 body->activate(true);
-                world.updateSingleAabb(body);
+                pendingAabbs.push_back({body, false});
                 if (b->hasMovePosition || b->hasMoveRotation) {
                     Transform* tr = rb->transform();
                     tr->SetPosition(target.p);
@@ -246,6 +269,7 @@ void World::SyncFromTransforms() {
         }
         b->syncedAt = Transform::LatestChangeStamp();
     }
+    flushAabbs();
 }
 
 void World::Step(float dt) {

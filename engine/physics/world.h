@@ -4,9 +4,9 @@
 //
 // One concept a file: world.cpp the world itself and its step (poses in, the step, poses
 // out, events found then delivered); world_colliders.cpp shapes and colliders;
-// world_bodies.cpp rigid bodies and their compounds; world_vehicles.cpp the cars' raycast
-// vehicles; world_triggers.cpp trigger pairs; world_contacts.cpp contact begins;
-// queries.cpp ray casts, sweeps and overlaps.
+// world_bodies.cpp rigid bodies and their compounds; world_broadphase.cpp the search for
+// new pairs; world_vehicles.cpp the cars' raycast vehicles; world_triggers.cpp trigger
+// pairs; world_contacts.cpp contact begins; queries.cpp ray casts, sweeps and overlaps.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -100,11 +100,18 @@ struct BodyState {
     Vec3 stepAngularVelocity{};
 };
 
-// Ray caster of the vehicle wheels: solid geometry only, never the car itself.
+// Ray caster of the vehicle wheels: solid geometry only, never the car itself. The
+// broadphase leaves under all of the car's wheels are found at its first ray (the wheels'
+// rays are all known by then) and kept while the broadphase stays as it was; each ray takes
+// those its own box meets, in the broadphase's order, as a search of its own would.
 struct WheelRaycaster : btVehicleRaycaster {
     World* world = nullptr;
     const btCollisionObject* self = nullptr;
+    const btRaycastVehicle* vehicle = nullptr;
     int layer = 0;
+    std::vector<btDbvtProxy*> under;
+    btDbvtVolume underBox;
+    uint64_t underVersion = 0;  // of the broadphase; 0: none found yet
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 };
 
@@ -192,13 +199,38 @@ struct OverlapFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's broadphase with a cheaper search for the pairs of things that are not dynamic
+// bodies (kinematic traffic cars, triggers riding on them, moved static geometry): the
+// filter drops every pair of theirs but those with a dynamic body, and the trees, the pair
+// cache and its clean-up count stay exactly as Bullet keeps them, so the step is the same.
+struct Broadphase : btDbvtBroadphase {
+    std::vector<btDbvtProxy*> dynamicProxies;  // of dynamic bodies, as their proxies were made
+    // Of what can move into a trigger that stands still: bodies, characters, triggers
+    // riding on bodies.
+    std::vector<btDbvtProxy*> movers;
+    uint64_t version = 1;  // changes with every change of the trees
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int group, int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+private:
+    void FindPairsOfMoved(btDbvtProxy* proxy, const ObjTag* tag);
+    // Leaves under root overlapping volume, other than self and skip, counted up to limit.
+    int CountOverlaps(const btDbvtNode* root, const btDbvtVolume& volume, const btDbvtNode* self,
+                      const btDbvtNode* skip, int limit);
+    std::vector<const btDbvtNode*> stack;
+};
+
 struct World {
     World();
     ~World();
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
@@ -217,14 +249,28 @@ struct World {
     std::vector<const btCollisionObject*> scratchRayObjects;  // wheel rays, during the step
     std::vector<int> scratchChildren;
     std::vector<TriggerEvent> triggerEvents;
+    // Triggers that ride on no body, with their boxes, in a tree of their own that the
+    // movers are looked up in (built again only when one of them moved, came or went).
+    struct StillTrigger {
+        ColliderState* trigger;
+        btDbvtVolume box;
+    };
+    std::vector<StillTrigger> stillTriggers, treeTriggers;
+    std::vector<btDbvtNode*> treeLeaves;  // of treeTriggers
+    btDbvt stillTree;
+    std::vector<ColliderState*> scratchTriggers;
+    std::vector<std::pair<btCollisionObject*, bool>> pendingAabbs;  // and whether a kinematic move
     std::vector<ContactEvent> contactEvents;
     // Components of the object being called, as a stack: a handler that disables a
     // collider hears nested exit calls, which push above the running call's entries.
     std::vector<Component*> receivers;
     int batchDepth = 0;  // while > 0, body rebuilds wait (several colliders at once)
-    // Own objects whose Transforms have a parent, as of the last full scan: while no own
-    // object came or went and no watched Transform changed, only these can have moved.
-    std::vector<ColliderState*> nestedOwn;
+    // The parents of own objects, as of the last full scan (at scannedAt): while no own
+    // object came or went and no watched Transform changed, only a move of one of these
+    // (or of their ancestors) can have moved an own object. Every own object was read at
+    // that scan or after, so a move since scannedAt is the only kind left.
+    std::vector<Transform*> nestedParents;
+    uint64_t scannedAt = 0;
     // Own objects riding on bodies, and triggers, by id, as of the last full scan (the step
     // after it reads these instead of every collider while ownChanged stays false).
     std::vector<ColliderState*> ridingOwn, ownTriggers;
@@ -276,6 +322,7 @@ private:
     void UnbindVehicle(VehicleState* v);
     void WriteBack();
     void FindTriggerEvents();
+    void TestTriggerPair(ColliderState* t, const btCollisionObject* obj);
     void FindContactEvents();
     void DeliverTriggerEvents();
     void DeliverContactEvents();

@@ -98,9 +98,15 @@ std::unique_ptr<btCollisionShape> World::BuildShape(ColliderState* s, Vec3 scale
 }
 
 BodyState* World::FindBody(const Collider* c) const {
-    for (Transform* t = c->transform(); t; t = t->Parent())
-        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>())
-            if (rb->state_) return rb->state_;
+    // The nearest object up the tree whose first Rigidbody is in the world. The few bodies
+    // are looked through for each object, not the object's components (a city's root holds
+    // hundreds, each a cast to test).
+    for (Transform* t = c->transform(); t; t = t->Parent()) {
+        GameObject* go = t->gameObject();
+        for (BodyState* b : bodies)
+            if (b->owner->gameObject() == go && b->owner->state_ == b && go->GetComponent<Rigidbody>() == b->owner)
+                return b;
+    }
     return nullptr;
 }
 
@@ -181,6 +187,7 @@ void World::Attach(ColliderState* s) {
 void World::Detach(ColliderState* s) {
     if (s->object) {
         ownChanged = true;
+        s->transform->Unwatch();
         world.removeCollisionObject(s->object.get());
         s->object.reset();
     }

@@ -28,48 +28,92 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+void World::TestTriggerPair(ColliderState* t, const btCollisionObject* obj) {
+    btCollisionObject* tobj = t->object.get();
+    if (obj == tobj) return;
+    auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
+    if (!tag) return;
+    const Settings& cfg = GlobalSettings();
+    int tlayer = t->owner->gameObject()->layer();
+    std::vector<TriggerPair>& cur = scratchPairs;
+    if (tag->kind == ObjKind::Body) {
+        BodyState* b = tag->body;
+        if (b == t->body || b->children.empty()) return;
+        scratchChildren.clear();
+        OverlapCallback cb(obj);
+        cb.childIndices = &scratchChildren;
+        world.contactPairTest(tobj, const_cast<btCollisionObject*>(obj), cb);
+        for (int idx : scratchChildren) {
+            if (idx < 0 || idx >= int(b->children.size())) idx = 0;
+            ColliderState* o = b->children[size_t(idx)];
+            if (cfg.Ignored(tlayer, o->owner->gameObject()->layer())) continue;
+            cur.push_back({t->id, o->id, t, o});
+        }
+        return;
+    }
+    ColliderState* o = tag->collider;
+    if (tag->kind == ObjKind::Trigger && o->id < t->id) return;  // found from o's side
+    bool moving = t->body || o->body || tag->kind == ObjKind::Character;
+    if (!moving) return;
+    if (t->body && t->body == o->body) return;
+    if (cfg.Ignored(tlayer, o->owner->gameObject()->layer())) return;
+    OverlapCallback cb(obj);
+    world.contactPairTest(tobj, const_cast<btCollisionObject*>(obj), cb);
+    if (cb.any) cur.push_back({t->id, o->id, t, o});
+}
+
+namespace {
+struct LeafCollector : btDbvt::ICollide {
+    std::vector<ColliderState*>* out;
+    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<ColliderState*>(leaf->data)); }
+};
+bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) { return a.Mins() == b.Mins() && a.Maxs() == b.Maxs(); }
+}  // namespace
+
 void World::FindTriggerEvents() {
     std::vector<TriggerPair>& cur = scratchPairs;
     cur.clear();
-    const Settings& cfg = GlobalSettings();
+    // A pair counts when a trigger's box meets the box the broadphase keeps for the other
+    // and their shapes touch. A trigger on a body looks for everything its box meets; one
+    // that stands still can only meet what moves, so the movers look for those instead.
+    stillTriggers.clear();
     for (ColliderState* t : ownChanged ? colliders : ownTriggers) {
         if (!t->object || t->tag.kind != ObjKind::Trigger) continue;
         btCollisionObject* tobj = t->object.get();
-        int tlayer = t->owner->gameObject()->layer();
         btVector3 mn, mx;
         tobj->getCollisionShape()->getAabb(tobj->getWorldTransform(), mn, mx);
+        if (!t->body) {
+            stillTriggers.push_back({t, btDbvtVolume::FromMM(mn, mx)});
+            continue;
+        }
         AabbCollector collect(&scratchObjects);
         broadphase.aabbTest(mn, mx, collect);
-        for (const btCollisionObject* obj : scratchObjects) {
-            if (obj == tobj) continue;
-            auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
-            if (!tag) continue;
-            if (tag->kind == ObjKind::Body) {
-                BodyState* b = tag->body;
-                if (b == t->body || b->children.empty()) continue;
-                scratchChildren.clear();
-                OverlapCallback cb(obj);
-                cb.childIndices = &scratchChildren;
-                world.contactPairTest(tobj, const_cast<btCollisionObject*>(obj), cb);
-                for (int idx : scratchChildren) {
-                    if (idx < 0 || idx >= int(b->children.size())) idx = 0;
-                    ColliderState* o = b->children[size_t(idx)];
-                    if (cfg.Ignored(tlayer, o->owner->gameObject()->layer())) continue;
-                    cur.push_back({t->id, o->id, t, o});
-                }
-                continue;
-            }
-            ColliderState* o = tag->collider;
-            if (tag->kind == ObjKind::Trigger && o->id < t->id) continue;  // found from o's side
-            bool moving = t->body || o->body || tag->kind == ObjKind::Character;
-            if (!moving) continue;
-            if (t->body && t->body == o->body) continue;
-            if (cfg.Ignored(tlayer, o->owner->gameObject()->layer())) continue;
-            OverlapCallback cb(obj);
-            world.contactPairTest(tobj, const_cast<btCollisionObject*>(obj), cb);
-            if (cb.any) cur.push_back({t->id, o->id, t, o});
-        }
+        for (const btCollisionObject* obj : scratchObjects) TestTriggerPair(t, obj);
     }
+    // The same triggers: the moved ones' leaves are moved (no allocation); others: anew.
+    bool same = stillTriggers.size() == treeTriggers.size();
+    for (size_t i = 0; same && i < stillTriggers.size(); ++i) same = stillTriggers[i].trigger == treeTriggers[i].trigger;
+    if (same) {
+        for (size_t i = 0; i < stillTriggers.size(); ++i)
+            if (!SameBox(stillTriggers[i].box, treeTriggers[i].box)) {
+                treeTriggers[i].box = stillTriggers[i].box;
+                stillTree.update(treeLeaves[i], treeTriggers[i].box);
+            }
+    } else {
+        stillTree.clear();
+        treeLeaves.clear();
+        for (const StillTrigger& st : stillTriggers) treeLeaves.push_back(stillTree.insert(st.box, st.trigger));
+        treeTriggers = stillTriggers;
+    }
+    if (!stillTree.empty())
+        for (btDbvtProxy* m : broadphase.movers) {
+            LeafCollector collect;
+            collect.out = &scratchTriggers;
+            scratchTriggers.clear();
+            stillTree.collideTV(stillTree.m_root, m->leaf->volume, collect);
+            for (ColliderState* t : scratchTriggers)
+                TestTriggerPair(t, static_cast<const btCollisionObject*>(m->m_clientObject));
+        }
     std::sort(cur.begin(), cur.end());
     cur.erase(std::unique(cur.begin(), cur.end()), cur.end());
 

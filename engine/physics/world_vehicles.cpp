@@ -60,6 +60,9 @@ void World::BindVehicles() {
         v->raycaster.self = b->body.get();
         v->raycaster.layer = car->gameObject()->layer();
         v->vehicle = std::make_unique<btRaycastVehicle>(v->tuning, b->body.get(), &v->raycaster);
+        v->raycaster.vehicle = v->vehicle.get();
+        v->raycaster.underVersion = 0;
+        v->raycaster.under.reserve(64);  // a street's worth, so driving on allocates nothing
         // Our axes: x right, y up, z forward.
         v->vehicle->setCoordinateSystem(0, 1, 2);
         Vec3 scale = ReadPose(car->transform()).s;
@@ -83,13 +86,36 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     btVector3 mn = from, mx = from;
     mn.setMin(to);
     mx.setMax(to);
-    AabbCollector collect(&world->scratchRayObjects);
-    world->broadphase.aabbTest(mn, mx, collect);
+    btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+    Broadphase& bp = world->broadphase;
+    if (underVersion != bp.version || !underBox.Contain(box)) {
+        btVector3 umn = mn, umx = mx;
+        if (vehicle)
+            for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+                const btWheelInfo& w = vehicle->getWheelInfo(i);
+                btVector3 a = w.m_raycastInfo.m_hardPointWS;
+                btVector3 b = a + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+                umn.setMin(a), umn.setMin(b), umx.setMax(a), umx.setMax(b);
+            }
+        underBox = btDbvtVolume::FromMM(umn, umx);
+        struct Collect : btDbvt::ICollide {
+            std::vector<btDbvtProxy*>* out;
+            void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<btDbvtProxy*>(leaf->data)); }
+        } collect;
+        collect.out = &under;
+        under.clear();
+        for (btDbvt& tree : bp.m_sets) tree.collideTV(tree.m_root, underBox, collect);
+        underVersion = bp.version;
+    }
+    std::vector<const btCollisionObject*>& objects = world->scratchRayObjects;
+    objects.clear();
+    for (btDbvtProxy* p : under)
+        if (Intersect(p->leaf->volume, box)) objects.push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
     const btCollisionObject* best = nullptr;
     btScalar bestFraction = 1;
     btVector3 bestNormal(0, 1, 0);
     btTransform rayFrom(btMatrix3x3::getIdentity(), from), rayTo(btMatrix3x3::getIdentity(), to);
-    for (const btCollisionObject* obj : world->scratchRayObjects) {
+    for (const btCollisionObject* obj : objects) {
         if (obj == self) continue;
         auto* tag = static_cast<const ObjTag*>(obj->getUserPointer());
         if (!tag || tag->kind == ObjKind::Trigger || tag->kind == ObjKind::Character) continue;

@@ -288,6 +288,7 @@ void ResumeRoutines() {
         if (now + 1e-9 < c.until) continue;
         c.done = true;
         auto fn = std::move(c.fn);  // c may move when fn schedules more calls
+        Engine::CountEvent();
         Engine::Guard("Invoke", fn);
     }
     g_calls.erase(std::remove_if(g_calls.begin(), g_calls.end(), [](auto& c) { return c.done; }), g_calls.end());

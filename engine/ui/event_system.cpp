@@ -57,6 +57,10 @@ void GraphicRaycaster::RaycastAll(Vec2 screen, std::vector<RaycastHit2D>& out) {
     // Main loop only, and nothing a ray-cast runs casts again: the lists can be shared.
     static std::vector<Canvas*> canvases;
     static std::vector<RaycastHit2D> hits;
+    if (hits.capacity() == 0) {
+        canvases.reserve(16);
+        hits.reserve(64);
+    }
     RectTransform::SizeMemo memo;  // nothing a rect's size depends on changes while casting
     out.clear();
     Canvas::AllCanvases(canvases);
@@ -181,6 +185,20 @@ EventSystem* EventSystem::Current() {
 
 void EventSystem::Awake() {
     InstallUi();
+    // Room for what a pointer passes over (hits and the hover chains are a few dozen at
+    // most), so moving a finger over the interface allocates nothing.
+    hits_.reserve(64);
+    oldChain_.reserve(32);
+    newChain_.reserve(32);
+    // States for a hand's fingers made up front: the first touches of a run take them as
+    // later ones take those of lifted fingers.
+    pointers_.reserve(16);
+    spare_.reserve(16);
+    gone_.reserve(16);
+    while (spare_.size() < 5) {
+        spare_.push_back(std::make_shared<PointerState>());
+        spare_.back()->hovered.reserve(32);
+    }
     UiState& s = Ui();
     s.eventSystems.push_back(this);
     if (!s.current) s.current = this;
@@ -235,6 +253,7 @@ EventSystem::PointerState& EventSystem::StateFor(int id) {
         p->hovered = std::move(hovered);
     } else {
         p = std::make_shared<PointerState>();
+        p->hovered.reserve(32);
     }
     p->id = id;
     pointers_.push_back(p);

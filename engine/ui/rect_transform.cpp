@@ -142,6 +142,25 @@ void RectTransform::GetLocalCorners(Vec3 out[4]) const {
 }
 
 Mat4 RectTransform::CanvasMatrix() const {
+    if (g_memoDepth == 0) return ChainMatrix();
+    if (matrixRound_ == g_memoRound) return matrixMemo_;
+    // The parent's matrix times this rect's own, multiplied in the order the chain is, so
+    // the kept matrix is the same to the bit.
+    const RectTransform* parent = ParentRect(this);
+    Mat4 m;
+    if (parent && !OwnRootCanvas(this)) {
+        m = parent->CanvasMatrix();
+        UpdateLayout();
+        m = m * Mat4::TRS(LocalPosition(), LocalRotation(), LocalScale());
+    } else {
+        m = ChainMatrix();
+    }
+    matrixMemo_ = m;
+    matrixRound_ = g_memoRound;
+    return m;
+}
+
+Mat4 RectTransform::ChainMatrix() const {
     // Chain from this rect up to the root canvas (or the top of the hierarchy); read
     // every frame by hit tests and drawing, so no allocation for ordinary depths.
     constexpr int kInline = 32;

@@ -56,9 +56,11 @@ public:
     // rect is degenerate (scale 0).
     bool ScreenToLocal(Vec2 screen, Vec2& local) const;
 
-    // While one lives, each rect's size is worked out once and kept: for a hit test, which
-    // reads every graphic's rect and, through layout, every ancestor's again, and changes
-    // nothing a size depends on (anchors, size deltas, pivots, canvases, the screen).
+    // While one lives, each rect's size and canvas matrix are worked out once and kept (a
+    // rect's matrix from its parent's kept one): for a hit test, which reads every
+    // graphic's rect and, through layout, every ancestor's again, and changes nothing a
+    // size or a pose depends on (anchors, size deltas, pivots, local poses, canvases, the
+    // screen).
     class SizeMemo {
     public:
         SizeMemo();
@@ -77,7 +79,10 @@ private:
     mutable Vec2 written_{};        // the local x, y last written by layout
     mutable uint64_t memoRound_ = 0;  // the size memo's round memo_ was kept in
     mutable Rect memo_{};
+    mutable uint64_t matrixRound_ = 0;  // the size memo's round matrixMemo_ was kept in
+    mutable Mat4 matrixMemo_{};
     Rect ComputeRect() const;
+    Mat4 ChainMatrix() const;
 };
 
 // Creates an object with a RectTransform under parent (its local layout kept).

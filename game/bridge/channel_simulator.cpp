@@ -42,25 +42,37 @@ std::string Short(const std::string& text) {
     return text.size() <= kMax ? text : text.substr(0, kMax) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-// The channel file, read fresh for every answer so an edited file takes effect at once.
-std::optional<json> LoadChannelFile(const std::string& channel) {
+// The channel file, read fresh for every answer so an edited file takes effect at once;
+// it is parsed again only when its text changed (the parse was most of an answer's cost).
+// Main thread only, as every answer is.
+const json* LoadChannelFile(const std::string& channel) {
+    struct Parsed {
+        std::string channel, text;
+        json file;
+    };
+    static Parsed cache;
+    static std::string text;
     std::string path = std::string(kChannelDir) + channel + ".json";
-    std::string text;
     if (!lumo::ReadResourceFile(path, text)) {
         Log::Error("channel simulator: cannot read " + path + "; not answered");
-        return std::nullopt;
+        return nullptr;
     }
+    if (!cache.channel.empty() && cache.channel == channel && cache.text == text) return &cache.file;
+    cache.channel.clear();
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("channel simulator: " + path + " is not a JSON object; not answered");
-        return std::nullopt;
+        return nullptr;
     }
     auto cfg = j.find("config");
     if (cfg == j.end() || !cfg->is_object()) {
         Log::Error("channel simulator: " + path + " has no \"config\" object; not answered");
-        return std::nullopt;
+        return nullptr;
     }
-    return j;
+    cache.file = std::move(j);
+    cache.text = text;
+    cache.channel = channel;
+    return &cache.file;
 }
 
 const json* Section(const json& file, const char* key, bool (json::*is)() const noexcept) {
@@ -119,7 +131,7 @@ void ChannelSimulator::OnEngineReset() {
 std::optional<std::string> ChannelSimulator::ConfigurationText() const {
     auto file = LoadChannelFile(channel_);
     if (!file) return std::nullopt;
-    return bridge_json::Dump((*file)["config"]);
+    return bridge_json::Dump(file->at("config"));
 }
 
 void ChannelSimulator::Answer(const std::string& method, const std::string& arg) const {

@@ -19,6 +19,8 @@ using TouchButtonEvent = lumo::Event<lumo::Vec2>;
 template <class T>
 class FingerMap {
 public:
+    // Room for a hand's fingers up front: a finger put down allocates nothing.
+    FingerMap() { entries_.reserve(10); }
     T* Find(int id) {
         for (auto& e : entries_)
             if (e.first == id) return &e.second;

@@ -115,7 +115,10 @@ void MapCanvasController::checkIn(MapMarker* marker) {
     float radius = along * (innerMapRadius - marker->markerSize / 2);
     marker->setLocalPos(direction * radius);
     marker->setOpacity(opacity);
-    if (along >= 0.999f) rim_.push_back({marker, std::atan2(direction.y, direction.x), radius, marker->markerSize});
+    if (along >= 0.999f) {
+        if (rim_.capacity() == 0) rim_.reserve(32);  // a level's places: no allocation per frame
+        rim_.push_back({marker, std::atan2(direction.y, direction.x), radius, marker->markerSize});
+    }
 }
 
 float MapCanvasController::UnitsPerWorldUnit(float markerSize) const {

@@ -82,6 +82,9 @@ std::string Fmt(const char* f, double a, double b) {
 Autoplay::Autoplay(int level) : level_(level) {
     phase_ = level >= 0 ? Phase::Menu : Phase::Wait;
     spent_.reserve(24);
+    // Routes over the city run to a few dozen waypoints.
+    for (auto* v : {&route_, &planRoute_, &planBest_}) v->reserve(256);
+    for (auto* v : {&routeNodes_, &planNodes_, &planBestNodes_}) v->reserve(256);
 }
 
 std::string Autoplay::TimeSpent() const {
@@ -300,6 +303,19 @@ void Autoplay::BeforeFrame() {
     Drive(*gp, *hud);
 }
 
+namespace {
+// The first trigger box of o and its descendants, depth-first, inactive ones included; a
+// walk of its own, as a list of every box would be made each time the goal changes.
+lumo::BoxCollider* FirstTriggerBox(lumo::GameObject* o) {
+    for (auto& c : o->Components())
+        if (auto* box = dynamic_cast<lumo::BoxCollider*>(c.get()); box && !c->IsDestroying() && box->IsTrigger())
+            return box;
+    for (lumo::Transform* child : o->transform()->Children())
+        if (lumo::BoxCollider* box = FirstTriggerBox(child->gameObject())) return box;
+    return nullptr;
+}
+}  // namespace
+
 bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
     goalIsStop_ = false;
     hasApproach_ = false;
@@ -346,12 +362,7 @@ bool Autoplay::FindGoal(Lumo_Gameplay& gp, Vec2& goal, std::string& name) {
     goalIsStop_ = true;
     if (goalZone_.Get() != stop) {
         goalZone_ = stop;
-        goalBox_ = nullptr;
-        for (lumo::BoxCollider* box : stop->GetComponentsInChildren<lumo::BoxCollider>(true))
-            if (box->IsTrigger()) {
-                goalBox_ = box;
-                break;
-            }
+        goalBox_ = FirstTriggerBox(stop);
     }
     goal = Flat(stop->transform()->Position());
     goalForward_ = Unit(Flat(stop->transform()->Forward()));
@@ -615,7 +626,8 @@ bool Autoplay::TrackGoal(Lumo_Gameplay& gp, GamePanel& hud, float dt) {
         return false;
     }
     if (!hasGoal_ || name != goalName_ || Dist(goal, goal_) > 1.5f) {
-        if (hasGoal_ && name != goalName_) lumo::Log::Info("autoplay: heading for " + name);
+        // The bot's lines are put together only when someone reads the log.
+        if (hasGoal_ && name != goalName_ && lumo::Log::Listening()) lumo::Log::Info("autoplay: heading for " + name);
         goal_ = goal;
         goalName_ = name;
         hasGoal_ = true;
@@ -858,7 +870,8 @@ void Autoplay::GoRound(Sight& s) {
     if (avoidFor_ <= 0 && s.rays < 9 && s.rays < s.cars - 1 && !s.rayOnCar && s.light > 1e8f && Dist(carPos_, goal_) > 15 && seen &&
         seen->GetComponentInParent<lumo::Rigidbody>()) {
         avoidFor_ = kSideStepLength;
-        lumo::Log::Info("autoplay: going round " + std::string(seen_ ? seen_->name() : "something") + " ahead");
+        if (lumo::Log::Listening())
+            lumo::Log::Info("autoplay: going round " + std::string(seen_ ? seen_->name() : "something") + " ahead");
     }
     if (s.cars < 10 && s.cars <= s.clear + 0.01f) doing_ = "behind a car";
 }
@@ -895,8 +908,9 @@ void Autoplay::BackOutWhenStuck(Lumo_Gameplay& gp, const Sight& s, float want, f
         reverseFor_ = 0;
         reverseSteerRight_ = err < 0;
         blocker_ = forCar ? (s.rayOnCar ? SeenTrafficCar() : aheadCar_) : -1;
-        lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", carPos_.x, carPos_.y) +
-                        Fmt(" with %.1f s left; backing out%s", gp.currentLevelTime, ""));
+        if (lumo::Log::Listening())
+            lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", carPos_.x, carPos_.y) +
+                            Fmt(" with %.1f s left; backing out%s", gp.currentLevelTime, ""));
         stuckFor_ = 0;
     }
 }
@@ -964,15 +978,17 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
         for (size_t i = 1; i < r.size(); ++i) l += Dist(r[i - 1], r[i]);
         return l;
     };
-    std::vector<int> nodes;
+    std::vector<int>& nodes = planNodes_;
     traffic::RoadGraph::RoadPoint there = graph_->Nearest(goal_);
     if (there.distance > there.halfWidth + 0.5f) {
         // Off the roads: the ways in, straight from a road.
         Vec2 ways[4] = {{-goalForward_.x, -goalForward_.y}, {goalForward_.y, -goalForward_.x}, {-goalForward_.y, goalForward_.x}, goalForward_};
         int count = hasApproach_ ? 1 : 4;
         float bestCost = 1e9f;
-        std::vector<Vec2> best;
-        std::vector<int> bestNodes;
+        std::vector<Vec2>& best = planBest_;
+        std::vector<int>& bestNodes = planBestNodes_;
+        best.clear();
+        bestNodes.clear();
         for (int w = 0; w < count; ++w) {
             Vec2 road;
             float metres;
@@ -988,7 +1004,8 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
                 bool rightTurn = r.x * in.x + r.y * in.y >= 0;
                 float lane = std::max(1.75f, rp.halfWidth - 1.75f);
                 Vec2 turnAt{road.x + r.x * lane - h.x * 3, road.y + r.y * lane - h.y * 3};
-                std::vector<Vec2> route = graph_->Route(from, heading, turnAt, &nodes, h);
+                std::vector<Vec2>& route = planRoute_;
+                graph_->Route(from, heading, turnAt, route, &nodes, h);
                 if (route.empty()) continue;
                 float cost = length(route) + (rightTurn ? 0 : 15);
                 if (cost < bestCost) {
@@ -1009,7 +1026,7 @@ void Autoplay::PlanRoute(Vec2 p, Vec2 f) {
         Vec2 h = there.dir;
         if (h.y * rel.x - h.x * rel.y < 0) h = {-h.x, -h.y};  // right of h is (h.y, -h.x)
         if (std::hypot(rel.x, rel.y) < 0.5f) h = {0, 0};
-        route_ = graph_->Route(from, heading, goal_, &routeNodes_, h);
+        graph_->Route(from, heading, goal_, route_, &routeNodes_, h);
     }
     if (route_.empty()) {
         route_ = {p};

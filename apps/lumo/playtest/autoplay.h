@@ -139,6 +139,10 @@ private:
     bool hasGoal_ = false;
     std::vector<lumo::Vec2> route_;
     std::vector<int> routeNodes_;     // per waypoint: its crossing, or -1
+    // The route search's candidates, kept for their room (reserved up front, as route_ and
+    // routeNodes_): planning again allocates nothing.
+    std::vector<lumo::Vec2> planRoute_, planBest_;
+    std::vector<int> planNodes_, planBestNodes_;
     lumo::Ref<traffic::TrafficSystem> traffic_;
     long trafficSearchAt_ = 0;
     size_t routeIndex_ = 0;

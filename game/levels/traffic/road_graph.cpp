@@ -61,6 +61,17 @@ void RoadGraph::Build(const RoadNetwork& net) {
         }
     }
     BuildLanes(net);
+    // The route search's lists at their full size (a state per road and way; the heap holds
+    // each state once per crossing road that reached it, and a road has two ends), so no
+    // search allocates.
+    size_t states = roads_.size() * 2;
+    scratch_.cost.reserve(states);
+    scratch_.prev.reserve(states);
+    scratch_.chain.reserve(states);
+    scratch_.open.reserve(states * 4 + 8);
+    scratch_.line.points.reserve(states + 2);
+    scratch_.line.nodes.reserve(states + 2);
+    scratch_.line.lane.reserve(states + 2);
 }
 
 void RoadGraph::BuildLanes(const RoadNetwork& net) {
@@ -275,17 +286,25 @@ bool RoadGraph::ShortestWay(const RoadPoint& start, Vec2 from, Vec2 heading, con
     };
     size_t states = roads_.size() * 2;
     const float kNone = std::numeric_limits<float>::max();
-    std::vector<float> cost(states, kNone);
-    std::vector<int> prev(states, -1);
+    std::vector<float>& cost = scratch_.cost;
+    std::vector<int>& prev = scratch_.prev;
+    cost.assign(states, kNone);
+    prev.assign(states, -1);
+    // A binary heap on a kept list, smallest first (as a priority queue with greater<>).
     using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    std::vector<Item>& open = scratch_.open;
+    open.clear();
+    auto push = [&open](Item item) {
+        open.push_back(item);
+        std::push_heap(open.begin(), open.end(), std::greater<Item>());
+    };
     float bestDirect = kNone;
     for (int dir = 0; dir < 2; ++dir) {
         int st = start.road * 2 + dir;
         Vec2 end = nodes_[size_t(arrive(st))];
         float c = Dist(start.point, end) + (behind(end) ? kTurnBackCost : 0);
         cost[size_t(st)] = c;
-        open.push({c, st});
+        push({c, st});
         // The goal on the start's own road, on the way in this direction (and, with a way
         // to arrive, that way and with room to settle into the goal's lane).
         if (start.road == goal.road) {
@@ -296,8 +315,9 @@ bool RoadGraph::ShortestWay(const RoadPoint& start, Vec2 from, Vec2 heading, con
         }
     }
     while (!open.empty()) {
-        auto [c, st] = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), std::greater<Item>());
+        auto [c, st] = open.back();
+        open.pop_back();
         if (c > cost[size_t(st)]) continue;
         int node = arrive(st);
         bool deadEnd = adjacent_[size_t(node)].size() <= 1;
@@ -308,7 +328,7 @@ bool RoadGraph::ShortestWay(const RoadPoint& start, Vec2 from, Vec2 heading, con
             if (nc < cost[size_t(next)]) {
                 cost[size_t(next)] = nc;
                 prev[size_t(next)] = st;
-                open.push({nc, next});
+                push({nc, next});
             }
         }
     }
@@ -325,11 +345,15 @@ bool RoadGraph::ShortestWay(const RoadPoint& start, Vec2 from, Vec2 heading, con
         if (c < best) best = c, lastState = int(st);
     }
     if (best == kNone) return false;
+    line.points.clear();
+    line.nodes.clear();
+    line.lane.clear();
     line.points.push_back(start.point);
     line.nodes.push_back(-1);
     line.lane.push_back(roads_[size_t(start.road)].laneWidth * 0.5f);
     if (lastState >= 0) {
-        std::vector<int> chain;
+        std::vector<int>& chain = scratch_.chain;
+        chain.clear();
         for (int st = lastState; st >= 0; st = prev[size_t(st)]) chain.push_back(st);
         std::reverse(chain.begin(), chain.end());
         for (int st : chain) {
@@ -393,11 +417,17 @@ void RoadGraph::KeepRight(const CentreLine& line, bool directed, std::vector<Vec
 
 std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector<int>* nodeIds, Vec2 way) const {
     std::vector<Vec2> out;
+    Route(from, heading, to, out, nodeIds, way);
+    return out;
+}
+
+void RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector<Vec2>& out, std::vector<int>* nodeIds, Vec2 way) const {
+    out.clear();
     if (nodeIds) nodeIds->clear();
-    if (roads_.empty()) return out;
+    if (roads_.empty()) return;
     RoadPoint start = Nearest(from), goal = Nearest(to);
-    CentreLine line;
-    if (!ShortestWay(start, from, heading, goal, way, line)) return out;
+    CentreLine& line = scratch_.line;
+    if (!ShortestWay(start, from, heading, goal, way, line)) return;
     bool directed = way.x != 0 || way.y != 0;
     AddWaypoint(out, nodeIds, from, -1);
     KeepRight(line, directed, out, nodeIds);
@@ -414,7 +444,6 @@ std::vector<Vec2> RoadGraph::Route(Vec2 from, Vec2 heading, Vec2 to, std::vector
         if (back > 0.5f && Dist(p, out.back()) > 0.5f) AddWaypoint(out, nodeIds, p, -1);
     }
     if (Dist(to, out.back()) > 0.3f) AddWaypoint(out, nodeIds, to, -1);
-    return out;
 }
 
 }  // namespace traffic

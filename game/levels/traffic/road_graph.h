@@ -81,6 +81,10 @@ public:
     // per waypoint, the crossing it stands for or -1.
     std::vector<lumo::Vec2> Route(lumo::Vec2 from, lumo::Vec2 heading, lumo::Vec2 to, std::vector<int>* nodes = nullptr,
                                   lumo::Vec2 arrive = {0, 0}) const;
+    // The same into out (cleared first), reusing its room and the graph's own search lists:
+    // a route planned again while driving allocates nothing. Main thread only.
+    void Route(lumo::Vec2 from, lumo::Vec2 heading, lumo::Vec2 to, std::vector<lumo::Vec2>& out,
+               std::vector<int>* nodes, lumo::Vec2 arrive = {0, 0}) const;
 
     // Lanes and connectors.
 
@@ -120,6 +124,14 @@ private:
     std::vector<float> crossingHalf_;         // per crossing
     float crossingMargin_ = 3;
     std::vector<Segment> segments_;
+    // The route search's lists, kept between searches for their room.
+    struct RouteScratch {
+        std::vector<float> cost;
+        std::vector<int> prev, chain;
+        std::vector<std::pair<float, int>> open;
+        CentreLine line;
+    };
+    mutable RouteScratch scratch_;
 };
 
 }  // namespace traffic

@@ -24,8 +24,16 @@ void TrafficSim::Setup(const RoadNetwork& net, const TrafficSettings& settings, 
             lights_.emplace_back(int(n), net.nodes[n].signalOffset, settings.timing);
         }
     laneSegments_.clear();
-    for (int i = 0; i < graph_.Count(); ++i)
-        if (graph_.At(i).kind == SegmentKind::Lane && !graph_.At(i).next.empty()) laneSegments_.push_back(i);
+    connectorOf_.assign(size_t(graph_.Count()), {});
+    for (int i = 0; i < graph_.Count(); ++i) {
+        const Segment& seg = graph_.At(i);
+        if (seg.kind == SegmentKind::Lane && !seg.next.empty()) laneSegments_.push_back(i);
+        connectorOf_[size_t(i)] = {seg.kind == SegmentKind::Connector, seg.from};
+    }
+    // InFront's corridor lies within this of the car along both axes (its direction is
+    // unit to a float's rounding; the hundredth is to spare). A connector never comes from
+    // kNotAConnector.
+    inFrontReach_ = (settings.carLength + 4.0f + settings.carWidth * 1.1f) * 1.01f;
     cars_.clear();
     // splitmix64 needs a state that is not all zero bits to start well; any seed works.
     rng_ = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
@@ -150,11 +158,14 @@ bool TrafficSim::OncomingTraffic(const TrafficCar& me) const {
     const Segment& lane = graph_.At(me.route[0]);
     for (const TrafficCar& o : cars_) {
         if (!o.driving || &o == &me) continue;
-        const Segment& os = graph_.At(o.route[0]);
+        // A lane counts by itself, a turn by the lane it comes out of.
+        const ConnectorOf& oc = connectorOf_[size_t(o.route[0])];
+        int comesFrom = oc.connector ? oc.from : o.route[0];
         bool fromOncoming = false;
         for (int k : lane.oncoming)
-            if (os.kind == SegmentKind::Lane ? o.route[0] == k : os.from == k) fromOncoming = true;
+            if (comesFrom == k) fromOncoming = true;
         if (!fromOncoming) continue;
+        const Segment& os = graph_.At(o.route[0]);
         if (os.kind == SegmentKind::Connector) {
             if (os.turn != Turn::Left) return true;  // crossing our way right now
             continue;
@@ -172,6 +183,9 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
     SetClock(clock_ + dt);
     const TrafficSettings& k = settings_;
     const float halfLen = k.carLength * 0.5f;
+    probes_.Resize(cars_.size());
+    for (size_t j = 0; j < cars_.size(); ++j) Probe(j);
+    candidates_.reserve(cars_.size());
     for (size_t i = 0; i < cars_.size(); ++i) {
         TrafficCar& me = cars_[i];
         if (!me.driving) continue;
@@ -185,23 +199,48 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
         auto consider = [&](float g, float v) {
             if (g < gap) { gap = g; leadSpeed = std::max(0.0f, v); }
         };
-        for (size_t j = 0; j < cars_.size(); ++j) {
-            if (j == i || !cars_[j].driving) continue;
+        const int r0 = me.route[0], r1 = me.route[1], r2 = me.route[2];
+        const bool onConnector = seg0.kind == SegmentKind::Connector;
+        // The cars that can be ahead of this one: on its route or a turn out of its lane, or
+        // near enough to be in front of its bonnet; the rest would change nothing below.
+        // Taken in index order, as the choice among equal gaps depends on it.
+        {
+            const size_t n = cars_.size();
+            const float mx = me.pos.x, my = me.pos.y, reach = inFrontReach_;
+            const int sameTurnFrom = onConnector ? seg0.from : kNotAConnector + 1;  // none of the froms
+            const float* px = probes_.x.data();
+            const float* py = probes_.y.data();
+            const int* seg = probes_.segment.data();
+            const int* cf = probes_.connectorFrom.data();
+            const uint32_t* drives = probes_.driving.data();
+            uint32_t* pick = probes_.pick.data();
+            for (size_t j = 0; j < n; ++j) {
+                uint32_t onRoute = uint32_t(seg[j] == r0) | uint32_t(seg[j] == r1) | uint32_t(seg[j] == r2) |
+                                   uint32_t(cf[j] == r0) | uint32_t(cf[j] == sameTurnFrom);
+                uint32_t near = uint32_t(std::fabs(px[j] - mx) <= reach) & uint32_t(std::fabs(py[j] - my) <= reach);
+                pick[j] = drives[j] & (onRoute | near);
+            }
+            pick[i] = 0;
+            candidates_.clear();
+            for (size_t j = 0; j < n; ++j)
+                if (pick[j]) candidates_.push_back(j);
+        }
+        for (size_t j : candidates_) {
             const TrafficCar& o = cars_[j];
             int os = o.route[0];
             float along = kNoGap;
-            if (os == me.route[0]) {
+            if (os == r0) {
                 if (o.s > me.s) along = o.s - me.s;
-            } else if (os == me.route[1]) {
+            } else if (os == r1) {
                 along = toEnd + o.s;
-            } else if (os == me.route[2]) {
+            } else if (os == r2) {
                 along = toEnd + len1 + o.s;
             } else {
-                const Segment& oseg = graph_.At(os);
+                const ConnectorOf& oc = connectorOf_[size_t(os)];
                 // A car on another turn out of the same lane shares the road with us at first.
-                if (oseg.kind == SegmentKind::Connector) {
-                    if (oseg.from == me.route[0]) along = toEnd + o.s;
-                    else if (seg0.kind == SegmentKind::Connector && oseg.from == seg0.from && o.s > me.s) along = o.s - me.s;
+                if (oc.connector) {
+                    if (oc.from == r0) along = toEnd + o.s;
+                    else if (onConnector && oc.from == seg0.from && o.s > me.s) along = o.s - me.s;
                 }
             }
             if (along < kNoGap) {
@@ -277,7 +316,18 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
             me.route[2] = PickNext(me.route[1]);
         }
         UpdatePose(me);
+        Probe(i);
     }
+}
+
+void TrafficSim::Probe(size_t car) {
+    const TrafficCar& c = cars_[car];
+    const ConnectorOf& con = connectorOf_[size_t(c.route[0])];
+    probes_.x[car] = c.pos.x;
+    probes_.y[car] = c.pos.y;
+    probes_.segment[car] = c.route[0];
+    probes_.connectorFrom[car] = con.connector ? con.from : kNotAConnector;
+    probes_.driving[car] = c.driving ? 1u : 0u;
 }
 
 }  // namespace traffic

@@ -10,6 +10,7 @@
 // A car about to turn left waits at the stop line while oncoming traffic is near or
 // still crossing; two cars turning left from opposite sides pass each other.
 // Cars are stepped in index order with one seeded generator, so a seed gives one run.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -96,6 +97,30 @@ private:
     std::vector<int> lightOfNode_;
     std::vector<int> changed_;
     std::vector<int> laneSegments_;
+    // Per segment, what the step's search for the car ahead reads of it (the segments
+    // themselves are large and scattered).
+    struct ConnectorOf {
+        bool connector = false;
+        int from = -1;
+    };
+    std::vector<ConnectorOf> connectorOf_;
+    float inFrontReach_ = 0;
+    // What the search for the car ahead tests first of every car, as it stands right now
+    // in the step (cars earlier in the order have moved already).
+    // Kept column by column so the test runs over all cars at once.
+    static constexpr int kNotAConnector = INT32_MIN;
+    struct CarProbes {
+        std::vector<float> x, y;
+        std::vector<int> segment;
+        std::vector<int> connectorFrom;  // of its segment when that is a connector
+        std::vector<uint32_t> driving, pick;
+        void Resize(size_t n) {
+            x.resize(n), y.resize(n), segment.resize(n), connectorFrom.resize(n), driving.resize(n), pick.resize(n);
+        }
+    };
+    void Probe(size_t car);
+    CarProbes probes_;
+    std::vector<size_t> candidates_;
     std::vector<TrafficCar> cars_;
     double clock_ = 0;
     uint64_t rng_ = 0;

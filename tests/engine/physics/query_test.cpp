@@ -216,6 +216,28 @@ TEST(HugeBoxTest, RaysFindTheTopOfAVeryLargeFloorFarFromItsMiddle) {
     Engine::Reset();
 }
 
+TEST_F(QueryTest, RaysAlongAnAxisAndAslantAgreeOnWhichOfCoincidingWallsTheyHit) {
+    // Eight walls in one place, among crates: every ray meets all eight at the same
+    // fraction, so the first wall the broadphase offers wins. A ray straight along z and
+    // slanting ones (which the broadphase walks differently) must find the same wall.
+    for (int i = 0; i < 8; ++i) {
+        Box("wall" + std::to_string(i), {100, 1, 0.5f}, {4, 2, 1});
+        Box("crate" + std::to_string(i), {96 + float(i), 0.5f, 6 + float(i % 3)}, {1, 1, 1});
+    }
+    Body("barrel", {94, 3, 4})->SetUseGravity(false);
+    Steps(1);
+    Vec3 spot{100.5f, 1, 0};
+    RaycastHit straight;
+    ASSERT_TRUE(Physics::Raycast(Ray{spot - Vec3{0, 0, 10}, {0, 0, 1}}, &straight));
+    for (Vec3 dir : {Vec3{0.15f, 0, 1}, Vec3{1, 0, 1}, Vec3{-1, 0.2f, 1}, Vec3{0.5f, -0.4f, 1}}) {
+        Vec3 d = dir.Normalized();
+        RaycastHit slant;
+        ASSERT_TRUE(Physics::Raycast(Ray{spot - d * 10, d}, &slant));
+        EXPECT_EQ(slant.collider->gameObject()->name(), straight.collider->gameObject()->name()) << dir.x << "," << dir.y;
+        EXPECT_NEAR(slant.distance, 10, 1e-3f);
+    }
+}
+
 TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast(Ray{{0, 1, 0}, {1, 0, 0}}, 0.5f, &hit));

@@ -86,6 +86,25 @@ TEST_F(PhysicsTest, KinematicMovePositionPushesDynamicBodiesAndTransformJumpsTel
     EXPECT_NEAR(crate->transform()->Position().x, -20.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, KinematicPusherMeetingSeveralRestingBodiesAtOnceShovesEach) {
+    // A wide kinematic blade that stood still long enough to count as fixed, then sweeps
+    // into three crates asleep side by side (and a fourth out of its way).
+    Ground();
+    Rigidbody* blade = Body("blade", {0, 0.5f, 0}, {7, 1, 0.5f});
+    blade->SetIsKinematic(true);
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 3; ++i) crates.push_back(Body("crate" + std::to_string(i), {-2.2f + 2.2f * float(i), 0.5f, 1.5f}));
+    Rigidbody* aside = Body("aside", {10, 0.5f, 1.5f});
+    Steps(200);
+    for (Rigidbody* c : crates) ASSERT_TRUE(c->IsSleeping());
+    for (int i = 0; i < 50; ++i) {
+        blade->MovePosition(blade->Position() + Vec3{0, 0, 0.05f});
+        Steps(1);
+    }
+    for (Rigidbody* c : crates) EXPECT_GT(c->transform()->Position().z, 2.5f + 0.75f - 0.05f) << c->gameObject()->name();
+    EXPECT_NEAR(aside->transform()->Position().z, 1.5f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, ForceModesScaleWithMassAsExpected) {
     struct Case {
         ForceMode mode;
@@ -145,6 +164,11 @@ TEST_F(PhysicsTest, AddingOrRemovingARigidbodyTurnsItsCollidersDynamicOrStatic) 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Ray{{0, 10, 0}, {0, -1, 0}}, &hit));
     EXPECT_EQ(hit.collider, box);
+    // Static again, it follows its Transform again.
+    box->transform()->SetPosition({3, 2, 0});
+    ASSERT_TRUE(Physics::Raycast(Ray{{3, 10, 0}, {0, -1, 0}}, &hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
 }
 
 }  // namespace

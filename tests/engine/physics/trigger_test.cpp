@@ -196,6 +196,22 @@ TEST_F(TriggerTest, StaticPairsAndIgnoredLayersNeverTrigger) {
     EXPECT_EQ(log.Joined(), "zone.Enter(ghost)@4");
 }
 
+TEST_F(TriggerTest, AZoneMovedOntoAStandingCarOrAnotherAddedThereIsEntered) {
+    // The zone jumps over the parked car and back off it; a second zone then opens on it.
+    MakeZoneAndCar();
+    Run(2);
+    zone->transform()->SetPosition({-3, 0, 0});
+    Run(2);
+    zone->transform()->SetPosition({10, 0, 0});
+    Run(1);
+    BoxCollider* second = Trigger("second", {-3, 0, 0}, {2, 2, 2});
+    second->gameObject()->AddComponent<TriggerSpy>(&log, &step);
+    Run(1);
+    EXPECT_EQ(log.Joined(),
+              "zone.Enter(car)@3,car.Enter(zone)@3,zone.Stay(car)@4,car.Stay(zone)@4,zone.Exit(car)@5,car.Exit(zone)@5,"
+              "second.Enter(car)@6,car.Enter(second)@6");
+}
+
 TEST_F(TriggerTest, CharacterControllerEntersTriggers) {
     zone = Trigger("zone", {0, 1, 0}, {2, 2, 2});
     zone->gameObject()->AddComponent<TriggerSpy>(&log, &step);

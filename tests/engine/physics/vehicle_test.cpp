@@ -172,6 +172,25 @@ TEST_F(VehicleTest, KinematicPauseHoldsTheCarAndResumeStartsFromRest) {
     EXPECT_LT(car->SpeedKmh(), 3);
 }
 
+TEST_F(VehicleTest, AStepSlidUnderOneSideOfAStandingCarLiftsThatSide) {
+    // The wheels' ground is looked up afresh once the world changed: a kerb pushed under
+    // the car's left wheels between two steps, then taken away again.
+    Ground(1000);
+    MakeCar();
+    BoxCollider* kerb = Box("kerb", {-30, 0.1f, 0}, {1, 0.2f, 8});
+    Drive(2);
+    float level = Pos().y;
+    kerb->transform()->SetPosition({-0.9f, 0.1f, 0});
+    Drive(1);
+    Vec3 right = car->transform()->Right();
+    EXPECT_LT(right.y, -0.02f);  // the left side stands higher
+    EXPECT_GT(Pos().y, level + 0.05f);
+    kerb->transform()->SetPosition({-30, 0.1f, 0});
+    Drive(5);
+    EXPECT_NEAR(car->transform()->Right().y, 0.0f, 0.01f);
+    EXPECT_NEAR(Pos().y, level, 0.02f);
+}
+
 TEST_F(VehicleTest, DeactivatedMovedAndReactivatedCarRestsAtItsNewPlaceAndDrivesOn) {
     Ground(1000);
     MakeCar();

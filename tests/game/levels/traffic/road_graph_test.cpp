@@ -94,6 +94,39 @@ TEST(RoadGraphRoute, BetweenTwoRightTurnsTheCarKeepsToItsLane) {
     EXPECT_EQ(inLane, 2);  // where the first turn's swing ends and the second's begins
 }
 
+// The bot plans again and again into the same lists, on one graph that keeps its search
+// lists: nothing of one search may leak into the next.
+TEST(RoadGraphRoute, RoutesPlannedIntoKeptListsMatchFreshOnes) {
+    struct Case {
+        Vec2 from, heading, to, arrive;
+    };
+    const Case cases[] = {
+        {{0, -80}, {0, 1}, {78, 52}, {0, 0}},            // the long way across
+        {{0, -80}, {0, 1}, {0, -100}, {0, 0}},           // round a block
+        {{26, 1.75f}, {-1, 0}, {40, -1.75f}, {1, 0}},    // into a lane the way it is driven
+        {{1.75f, 20}, {0, 1}, {53.75f, 20}, {0, -1}},    // two right turns
+        {{-100, -100}, {1, 0}, {-90, -104}, {0, 0}},     // a few metres along the start's road
+    };
+    RoadGraph kept = Grid();
+    std::vector<Vec2> route;
+    std::vector<int> nodes;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[pass == 0 ? i : std::size(cases) - 1 - i];
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " case " << i);
+            std::vector<int> freshNodes;
+            std::vector<Vec2> fresh = Grid().Route(c.from, c.heading, c.to, &freshNodes, c.arrive);
+            kept.Route(c.from, c.heading, c.to, route, &nodes, c.arrive);
+            ASSERT_FALSE(fresh.empty());
+            ASSERT_EQ(route.size(), fresh.size());
+            for (size_t k = 0; k < fresh.size(); ++k) {
+                EXPECT_EQ(route[k].x, fresh[k].x) << k;
+                EXPECT_EQ(route[k].y, fresh[k].y) << k;
+            }
+            EXPECT_EQ(nodes, freshNodes);
+        }
+}
+
 TEST(RoadGraphRoute, NoRoadsNoRoute) {
     RoadGraph r;
     EXPECT_TRUE(r.Route({0, 0}, {0, 1}, {10, 10}).empty());

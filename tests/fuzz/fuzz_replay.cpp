@@ -17,11 +17,7 @@
 namespace {
 
 const std::string& File() {
-    static const std::string path = [] {
-        namespace fs = std::filesystem;
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return (base / ("lumo-fuzz-replay-" + std::to_string(::getpid()) + ".lumorec")).string();
-    }();
+    static const std::string path = fuzz::ScratchPath("replay", ".lumorec");
     return path;
 }
 
@@ -29,7 +25,6 @@ const std::string& File() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLog();
-    std::atexit([] { std::remove(File().c_str()); });
     return 0;
 }
 

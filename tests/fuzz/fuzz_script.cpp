@@ -29,8 +29,7 @@ namespace fs = std::filesystem;
 
 const fs::path& Folder() {
     static const fs::path dir = [] {
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("lumo-fuzz-script-" + std::to_string(::getpid()));
+        fs::path d = fuzz::ScratchPath("script");
         fs::create_directories(d);
         return d;
     }();

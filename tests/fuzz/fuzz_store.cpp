@@ -15,13 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this process's own; in memory where the machine has one, as a save's
-// fsync would otherwise set the pace.
 const std::string& Folder() {
-    static const std::string dir = [] {
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return (base / ("lumo-fuzz-store-" + std::to_string(::getpid()))).string();
-    }();
+    static const std::string dir = fuzz::ScratchPath("store");
     return dir;
 }
 

@@ -21,6 +21,12 @@ inline void QuietLog() {
     (void)sink;
 }
 
+// A scratch path of this process's own, "<dir>/lumo-fuzz-KIND-PID" plus ending, in memory
+// where the machine has /dev/shm (saves' fsyncs would otherwise set the pace). libFuzzer
+// ends a process without its exit handlers, so the paths of processes that are gone are
+// removed here first.
+std::string ScratchPath(const std::string& kind, const std::string& ending = "");
+
 // A broken promise of the code under test: libFuzzer keeps the input that caused it.
 [[noreturn]] void Fail(const char* what, const std::string& detail = "");
 

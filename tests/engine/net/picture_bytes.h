@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,19 @@ inline std::vector<uint8_t> JpegWithOverfullHuffmanTable() {
     for (size_t i = 0; i + 21 < b.size(); ++i)
         if (b[i] == 0xFF && b[i + 1] == 0xC4) {
             for (size_t k = 0; k < 16; ++k) b[i + 5 + k] = 255;  // after the length and the table's class
+            break;
+        }
+    return b;
+}
+
+// A PNG with an empty image data chunk before its real one: a decoder that copies each
+// chunk's data after the previous ones copies nothing to nowhere there.
+inline std::vector<uint8_t> PngWithEmptyFirstDataChunk() {
+    std::vector<uint8_t> b = Png(6, 3);
+    for (size_t i = 8; i + 8 <= b.size(); ++i)
+        if (b[i + 4] == 'I' && b[i + 5] == 'D' && b[i + 6] == 'A' && b[i + 7] == 'T') {
+            const uint8_t empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0, 0, 0, 0};  // length, type, CRC
+            b.insert(b.begin() + std::ptrdiff_t(i), std::begin(empty), std::end(empty));
             break;
         }
     return b;

@@ -48,6 +48,19 @@ bool JpegHuffmanTablesFit(const uint8_t* data, size_t size) {
     return true;
 }
 
+// Debian's stb_image copies each PNG image data chunk after the ones before into a buffer
+// it allocates at the first non-empty one: an empty first chunk is copied, as nothing, from
+// a null buffer, which is undefined. No encoder writes one; such a file is refused.
+bool PngFirstDataChunkEmpty(const uint8_t* data, size_t size) {
+    for (size_t at = 8; at + 8 <= size;) {
+        size_t length = (size_t(data[at]) << 24) | (size_t(data[at + 1]) << 16) | (size_t(data[at + 2]) << 8) | data[at + 3];
+        if (std::equal(data + at + 4, data + at + 8, "IDAT")) return length == 0;
+        if (length > size) return false;
+        at += 12 + length;  // length, type, data, CRC
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ReadPictureHeader(const uint8_t* data, size_t size, const PictureLimits& limits, int& width, int& height,
@@ -66,6 +79,10 @@ bool ReadPictureHeader(const uint8_t* data, size_t size, const PictureLimits& li
     }
     if (size > size_t(INT_MAX)) {
         error = "the picture file is too long";
+        return false;
+    }
+    if (startsWith(kPng) && PngFirstDataChunkEmpty(data, size)) {
+        error = "the picture cannot be decoded: its first image data chunk is empty";
         return false;
     }
     if (startsWith(kJpeg) && !JpegHuffmanTablesFit(data, size)) {

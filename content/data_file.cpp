@@ -52,6 +52,13 @@ std::optional<json> ParseJsonObject(const std::string& text, std::string& why) {
         size_t at = what.find("line ");
         why = "not valid JSON: " + (at == std::string::npos ? what : what.substr(at));
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // A number beyond a double ("[json.exception.out_of_range.406] number overflow
+        // parsing '4e342'") is thrown as another kind: the text from the number on.
+        std::string what = e.what();
+        size_t at = what.find("] ");
+        why = "not valid JSON: " + (at == std::string::npos ? what : what.substr(at + 2));
+        return std::nullopt;
     }
     if (!parsed.is_object()) {
         why = "not a JSON object";

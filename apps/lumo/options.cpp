@@ -15,11 +15,15 @@ namespace lumo_app {
 std::string UsageText() {
     return "usage: lumo [options]\n"
            "  --headless              run without window or sound\n"
-           "  --seconds S             headless: stop after S seconds of game frames\n"
+           "  --seconds S             headless: stop after S seconds of game frames; a\n"
+           "                          script fails once its frames pass S seconds\n"
            "  --script FILE           headless play-testing script (- reads standard input)\n"
            "  --render                with --script: draw frames in a hidden window so\n"
            "                          the script's screenshot command works\n"
            "  --first-start           with --script: the fresh store has no privacy consent yet\n"
+           "  --log-saves             with --script: print the values of every store write\n"
+           "                          before it (store: writing N {...}) and store: written N\n"
+           "                          once the file is replaced\n"
            "  --scene NAME            start in scene NAME instead of the boot scene\n"
            "  --screenshot FILE       write a PNG of the first frames and exit\n"
            "  --data-dir DIR          folder of the preference store (default: XDG data home)\n"
@@ -65,6 +69,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& err) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--log-saves") o.logSaves = true;
         else if (a == "--seconds") {
             if (!value(v)) return false;
             char* end = nullptr;

@@ -25,6 +25,7 @@ struct Options {
     std::string script;            // headless play-testing script ("-" = standard input)
     bool render = false;
     bool firstStart = false;       // scripts: the fresh store is a first installation (no consent)
+    bool logSaves = false;         // scripts: print each store write's values and its end
     // Play-testing tools (apps/lumo/playtest/).
     std::string record;            // write everything that enters the game to this file
     std::string replay;            // play a recorded run back, without bot or player

@@ -48,7 +48,8 @@ struct SentMessage { std::string name, param; };
 
 class Harness {
 public:
-    explicit Harness(const Options& opt) : opt_(opt) {}
+    explicit Harness(const Options& opt)
+        : opt_(opt), framesLeft_(opt.seconds < 0 ? -1 : std::lround(opt.seconds / kFrame)) {}
 
     int Run(std::istream& in) {
         std::string line;
@@ -59,7 +60,12 @@ public:
             std::string text = Trim(StripComment(line));
             if (text.empty()) continue;
             std::string why;
-            if (!Execute(text, why)) {
+            bool ok = Execute(text, why);
+            if (OutOfFrames()) {
+                ok = false;
+                why = "the script ran past its " + FormatFloat(opt_.seconds) + " s (--seconds)";
+            }
+            if (!ok) {
                 std::printf("FAIL line %d: %s\n  %s\n", number, text.c_str(), why.c_str());
                 std::fflush(stdout);
                 return 1;
@@ -136,12 +142,17 @@ private:
         return !s.empty() && end && *end == '\0';
     }
 
+    // --seconds bounds the script's frames: once they are spent no frame runs, every wait
+    // ends at once, and the line fails.
+    bool OutOfFrames() const { return framesLeft_ == 0; }
     void Frame() {
+        if (OutOfFrames()) return;
+        if (framesLeft_ > 0) --framesLeft_;
         lumo_app::Frame(kFrame);
         std::fflush(stdout);
     }
     void RunFrames(long n) {
-        for (long i = 0; i < n; ++i) Frame();
+        for (long i = 0; i < n && !OutOfFrames(); ++i) Frame();
     }
 
     lumo::GameObject* Find(const std::string& path) { return lumo::GameObject::FindPath(path, true); }
@@ -200,7 +211,7 @@ private:
     template <class Done>
     bool RunUntil(long maxFrames, Done done) {
         if (done()) return true;
-        for (long i = 0; i < maxFrames; ++i) {
+        for (long i = 0; i < maxFrames && !OutOfFrames(); ++i) {
             Frame();
             if (done()) return true;
         }
@@ -305,7 +316,24 @@ private:
             return true;
         }
         if (cmd == "autoplay") return AutoplayCommand(tail, why);
+        if (cmd == "memory") {
+            if (!tail.empty()) return Bad(why, "memory takes nothing");
+            std::printf("memory: frame %ld, %s s of game time, %ld kB resident, %d store writes\n",
+                        lumo::Engine::FrameCount(), FormatFloat(lumo::Time::UnscaledTime()).c_str(), ResidentKb(),
+                        lumo::Prefs::FileWrites());
+            std::fflush(stdout);
+            return true;
+        }
         return Bad(why, "unknown command '" + cmd + "'");
+    }
+
+    // The process's resident memory (VmRSS), or -1 where /proc does not tell.
+    static long ResidentKb() {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        return -1;
     }
 
     // autoplay on|off: the bot takes over the level that runs (and gives it back).
@@ -457,12 +485,9 @@ private:
         return true;
     }
 
-    // The clock stays within the years the store's dates can spell (four digits); beyond
-    // them a date no longer reads back, and far beyond them the seconds overflow.
+    // The clock stays within the years the store's dates can spell (four digits).
     static bool ClockCanRead(double seconds, std::string& why) {
-        static const double kFirst = lumo::DateTime{1, 1, 1}.ToSeconds();
-        static const double kLast = lumo::DateTime{9999, 12, 31, 23, 59, 59}.ToSeconds();
-        if (seconds >= kFirst && seconds <= kLast) return true;
+        if (lumo::DateTime::InFourDigitYears(seconds)) return true;
         return Bad(why, "the clock would leave the years 0001 to 9999; it stays at " + lumo::WallClock::Now().ToString());
     }
 
@@ -744,7 +769,7 @@ private:
         };
         lumo::Vec3 last = drawn();
         float least = 1e30f;
-        for (long i = 0; i < n; ++i) {
+        for (long i = 0; i < n && !OutOfFrames(); ++i) {
             Frame();
             lumo::Vec3 now = drawn();
             float step = Horizontal(now, last);
@@ -826,12 +851,33 @@ private:
     static constexpr int kHarnessFinger = 9;
     static constexpr int kHarnessPad = 90;
     const Options& opt_;
+    long framesLeft_;  // negative: no limit
     using Logs = Unmatched<std::string>;
     Logs logs_;
     Unmatched<SentMessage> sent_;
     std::map<std::string, lumo::Vec3> marks_;
     std::map<std::string, float> markHeadings_;  // degrees, clockwise from +z
 };
+
+// --log-saves: the values a store write is about to put in the file, in the file's own
+// form, then its end; flushed at once, so a run killed at any moment has printed every
+// write that was done (and maybe the one under way).
+void PrintSave(int write, bool written) {
+    if (written) {
+        std::printf("store: written %d\n", write);
+    } else {
+        nlohmann::json values = nlohmann::json::object();
+        for (const std::string& key : lumo::Prefs::Keys()) {
+            std::string kind = lumo::Prefs::KindOf(key);
+            if (kind == "int") values[key] = {{"int", lumo::Prefs::GetInt(key)}};
+            else if (kind == "float") values[key] = {{"float", lumo::Prefs::GetFloat(key)}};
+            else values[key] = {{"text", lumo::Prefs::GetString(key)}};
+        }
+        std::printf("store: writing %d %s\n", write,
+                    values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    }
+    std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -866,6 +912,7 @@ int RunScript(const Options& given) {
     lumo::Log::SetDefaultSinkEnabled(false);
     int sink = lumo::Log::AddSink([&](lumo::LogLevel, const std::string& line) { harness.OnLog(line); });
     HarnessHooks::ObserveBridge([&](const std::string& n, const std::string& p) { harness.OnSent(n, p); });
+    if (opt.logSaves) lumo::Prefs::SetWriteObserver(PrintSave);
     int rc = 2;
     std::string why;
     if (opt.render && !HarnessHooks::OpenRenderer(opt.width, opt.height, why)) {
@@ -882,6 +929,7 @@ int RunScript(const Options& given) {
     HarnessHooks::ObserveBridge(nullptr);
     lumo::Log::RemoveSink(sink);
     lumo::Prefs::Save();
+    lumo::Prefs::SetWriteObserver(nullptr);
     if (!tempDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);

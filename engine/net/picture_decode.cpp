@@ -8,6 +8,60 @@
 #include "engine/net/net.h"
 
 namespace lumo {
+namespace {
+
+// Debian's stb_image builds a JPEG Huffman table from its sixteen counts of codes per
+// length without checking that they add up to at most 256, the size of its tables, and
+// writes past the tables when they do not (reading the header already does). So every
+// table stb could read is checked first, walking the file as stb does: a marker is 0xFF
+// (more 0xFF may pad it) and a code; stb skips whatever stands between segments up to the
+// next 0xFF, and after a scan's header the coded data up to the first 0xFF that is neither
+// a stuffed 0x00 nor a restart mark (going on past those, where stb would stop and refuse,
+// only checks more). One pass, whatever the bytes.
+bool JpegHuffmanTablesFit(const uint8_t* data, size_t size) {
+    auto byte = [&](size_t k) -> size_t { return k < size ? data[k] : 0; };  // stb reads 0 past the end
+    auto isRestart = [](uint8_t code) { return code >= 0xD0 && code <= 0xD7; };
+    size_t i = 2;  // after the start-of-image marker
+    while (i < size) {
+        if (data[i] != 0xFF) {
+            ++i;
+            continue;
+        }
+        while (i < size && data[i] == 0xFF) ++i;
+        if (i >= size) break;
+        uint8_t code = data[i++];
+        if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD9)) continue;  // marks without a length
+        size_t length = (byte(i) << 8) | byte(i + 1);
+        if (code == 0xC4) {
+            size_t at = i + 2, end = i + length;
+            while (at < end && at < size) {
+                size_t codes = 0;
+                for (size_t k = 1; k <= 16; ++k) codes += byte(at + k);
+                if (codes > 256) return false;
+                at += 17 + codes;
+            }
+        }
+        i += std::max<size_t>(length, 2);
+        if (code == 0xDA)
+            while (i + 1 < size && !(data[i] == 0xFF && data[i + 1] != 0x00 && !isRestart(data[i + 1]))) ++i;
+    }
+    return true;
+}
+
+// Debian's stb_image copies each PNG image data chunk after the ones before into a buffer
+// it allocates at the first non-empty one: an empty first chunk is copied, as nothing, from
+// a null buffer, which is undefined. No encoder writes one; such a file is refused.
+bool PngFirstDataChunkEmpty(const uint8_t* data, size_t size) {
+    for (size_t at = 8; at + 8 <= size;) {
+        size_t length = (size_t(data[at]) << 24) | (size_t(data[at + 1]) << 16) | (size_t(data[at + 2]) << 8) | data[at + 3];
+        if (std::equal(data + at + 4, data + at + 8, "IDAT")) return length == 0;
+        if (length > size) return false;
+        at += 12 + length;  // length, type, data, CRC
+    }
+    return false;
+}
+
+}  // namespace
 
 bool ReadPictureHeader(const uint8_t* data, size_t size, const PictureLimits& limits, int& width, int& height,
                        std::string& error) {
@@ -25,6 +79,14 @@ bool ReadPictureHeader(const uint8_t* data, size_t size, const PictureLimits& li
     }
     if (size > size_t(INT_MAX)) {
         error = "the picture file is too long";
+        return false;
+    }
+    if (startsWith(kPng) && PngFirstDataChunkEmpty(data, size)) {
+        error = "the picture cannot be decoded: its first image data chunk is empty";
+        return false;
+    }
+    if (startsWith(kJpeg) && !JpegHuffmanTablesFit(data, size)) {
+        error = "the picture cannot be decoded: a Huffman table holds more codes than a table can";
         return false;
     }
     int w = 0, h = 0, channels = 0;

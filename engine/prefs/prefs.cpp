@@ -28,6 +28,7 @@ int g_batchDepth = 0;
 bool g_batchSaveDue = false;
 int g_writesLeft = -1;  // tests only: negative = no limit
 int g_fileWrites = 0;
+Prefs::WriteObserver g_writeObserver = nullptr;
 
 std::string PathIn(const std::string& dir) { return dir + "/prefs.json"; }
 
@@ -167,6 +168,8 @@ Prefs::Batch::~Batch() {
     Save();
 }
 
+void Prefs::SetWriteObserver(WriteObserver observer) { g_writeObserver = observer; }
+
 void Prefs::StopWritingAfterForTests(int writes) { g_writesLeft = writes; }
 int Prefs::FileWrites() { return g_fileWrites; }
 int Prefs::FileWritesForTests() { return g_fileWrites; }
@@ -196,6 +199,7 @@ bool Prefs::Save() {
         g_refusalLogged = true;
         return false;
     }
+    if (g_writeObserver) g_writeObserver(g_fileWrites + 1, false);
     nlohmann::json values = nlohmann::json::object();
     for (auto& [k, v] : g_values) {
         if (auto* i = std::get_if<int>(&v)) values[k] = {{"int", *i}};
@@ -243,6 +247,7 @@ bool Prefs::Save() {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    if (g_writeObserver) g_writeObserver(g_fileWrites, true);
     return true;
 }
 

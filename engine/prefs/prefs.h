@@ -45,6 +45,13 @@ public:
     // "int", "float", "text" or "" when absent.
     static std::string KindOf(const std::string& key);
 
+    // Tools that must know what reached the file (the kill test): called with the write's
+    // number since Open just before a file write starts (written false, the values in
+    // memory are what it writes) and once it has replaced the file (written true). Null
+    // stops observing.
+    using WriteObserver = void (*)(int write, bool written);
+    static void SetWriteObserver(WriteObserver observer);
+
     // Drops memory without touching the file (tests, engine reset).
     static void Clear();
 

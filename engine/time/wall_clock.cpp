@@ -44,6 +44,12 @@ double DateTime::ToSeconds() const {
     return double(DaysFromCivil(year, month, day)) * 86400.0 + hour * 3600.0 + minute * 60.0 + second + fraction;
 }
 
+bool DateTime::InFourDigitYears(double seconds) {
+    static const double kFirst = DateTime{1, 1, 1}.ToSeconds();
+    static const double kLast = DateTime{9999, 12, 31, 23, 59, 59}.ToSeconds();
+    return seconds >= kFirst && seconds <= kLast;
+}
+
 DateTime DateTime::FromSeconds(double s) {
     double whole = std::floor(s);
     int64_t secs = int64_t(whole);

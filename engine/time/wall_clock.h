@@ -21,6 +21,10 @@ struct DateTime {
     // years before 1 a minus sign, and Parse reads every text ToString writes.
     std::string ToString() const;
     static std::optional<DateTime> Parse(std::string_view text);
+    // Whether the seconds fall in the years 0001 to 9999, the years the store's dates spell
+    // in four digits; beyond them a date no longer reads back, and far beyond them the
+    // seconds no longer convert to a date at all.
+    static bool InFourDigitYears(double seconds);
 
     int DayOfWeek() const;     // 0 = Sunday
     int DayOfYear() const;     // 1..366

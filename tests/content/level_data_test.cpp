@@ -251,7 +251,7 @@ TEST_F(LevelDataTest, TheServicePlacesAreTheCitysAndABadEntryRefusesTheFile) {
 
 // The levels are read with their services: a refused services file refuses them (a level
 // without its wash stations could never wash a dirty car), and a file that is no JSON says
-// where it breaks.
+// where it breaks, or which number it cannot hold.
 TEST_F(LevelDataTest, ARefusedServicesFileOrABrokenTextRefusesTheLevels) {
     std::string error;
     auto city = city::LoadCity(city::CityFolder(), &error);
@@ -268,6 +268,11 @@ TEST_F(LevelDataTest, ARefusedServicesFileOrABrokenTextRefusesTheLevels) {
     write(kServicesFile, "{\n  \"washStations\": [\n    {\"place\": \"WashStation0\" \"exitAhead\": 14}\n  ]\n}\n");
     EXPECT_FALSE(LoadLevels(*city, error));
     EXPECT_EQ(error.rfind(std::string(kServicesFile) + ": not valid JSON: line 3, column 40: ", 0), 0u) << error;
+    // A number beyond what a double holds is no JSON the game can read either.
+    write(kServicesFile, R"({"washStations": [{"place": "WashStation0", "exitAhead": 4e342}]})");
+    EXPECT_FALSE(LoadLevels(*city, error));
+    EXPECT_EQ(error.rfind(std::string(kServicesFile) + ": not valid JSON: ", 0), 0u) << error;
+    EXPECT_NE(error.find("4e342"), std::string::npos) << error;
     fs::remove_all(root);
 }
 

@@ -50,6 +50,19 @@ wait scene MenuScene\nwait active MainPanel\nexpect apart MainPanel MainPanel 0.
 wait scene MenuScene\nwait active MainPanel\nmark MainPanel\nexpect still MainPanel -1|4: expect still|expect still PATH D
 CASES
     ;;
+  limits_and_saves)
+    # --seconds bounds a script's frames: a wait past it fails at its line at once.
+    out=$(printf 'wait 100\nexpect scene Never\n' | "$lumo" --script - --seconds 1 2>&1); rc=$?
+    [ "$rc" -eq 1 ] || { echo "expected exit 1, got $rc"; echo "$out"; exit 1; }
+    echo "$out" | grep -qF 'FAIL line 1: wait 100' || { echo "the long wait does not fail at its line:"; echo "$out"; exit 1; }
+    echo "$out" | grep -qF 'ran past its 1 s (--seconds)' || { echo "the failure does not say why:"; echo "$out"; exit 1; }
+    # --log-saves: each store write's values before it, then its end, in that order.
+    out=$(printf 'pref int Coins 5\nframes 1\n' | "$lumo" --script - --log-saves 2>&1) || { echo "$out"; exit 1; }
+    n=$(echo "$out" | sed -n 's/^store: writing \([0-9]*\) {.*"Coins":{"int":5}.*}$/\1/p' | head -1)
+    [ -n "$n" ] || { echo "no write with the coins was announced:"; echo "$out"; exit 1; }
+    echo "$out" | grep -A1 "^store: writing $n " | grep -qx "store: written $n" ||
+      { echo "write $n was not followed by its end:"; echo "$out" | grep '^store:'; exit 1; }
+    ;;
   dump_bytes)
     # A stored text that is not valid UTF-8 is dumped with the bad bytes replaced (U+FFFD),
     # and the store itself keeps the bytes it was given.

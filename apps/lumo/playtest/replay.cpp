@@ -251,6 +251,9 @@ bool ApplyInputLine(const std::string& line, std::string& why) {
     } else if (t[0] == "message" && t.size() == 4) {
         lumo::Engine::PostMessage(t[1], t[2], t[3]);
     } else if (t[0] == "clock" && t.size() >= 2 && ToDouble(t[1], x)) {
+        // The harness keeps the clock in the years 0001 to 9999; a file that says otherwise
+        // was not written by a run.
+        if (!lumo::DateTime::InFourDigitYears(x)) return bad();
         lumo::WallClock::Set(lumo::DateTime::FromSeconds(x));
     } else if (t[0] == "screen" && t.size() == 3 && ToLong(t[1], id) && ToLong(t[2], id)) {
         long w = 0, h = 0;
@@ -333,6 +336,7 @@ bool Replayer::Load(const std::string& path, std::string& why) {
         } else if (w == "seed" && t.size() == 2 && ToLong(t[1], n)) {
             start_.seed = uint64_t(n);
         } else if (w == "clock" && t.size() >= 2 && ToDouble(t[1], v)) {
+            if (!lumo::DateTime::InFourDigitYears(v)) return fail("the clock leaves the years 0001 to 9999");
             start_.clock = v;
         } else if (w == "screen" && t.size() == 3) {
             long h = 0;

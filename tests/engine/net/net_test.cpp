@@ -27,6 +27,8 @@ TEST(PictureDecodeTest, OnlyPngAndJpegWithinThePixelLimitDecode) {
         // Refused from its header: the file is 33 bytes and would not even decode.
         {"header of 8000 x 8000", PngHeader(8000, 8000), PictureLimits{}.maxPixels, "8000 x 8000 pixels"},
         {"truncated PNG", truncated, 18, "cannot be decoded"},
+        {"JPEG with an overfull Huffman table", JpegWithOverfullHuffmanTable(), 32, "Huffman table"},
+        {"PNG whose first data chunk is empty", PngWithEmptyFirstDataChunk(), 18, "image data chunk is empty"},
         {"GIF", {gif.begin(), gif.end()}, 18, "no PNG or JPEG"},
         {"text", {'h', 'i'}, 18, "no PNG or JPEG"},
         {"nothing", {}, 18, "no PNG or JPEG"},

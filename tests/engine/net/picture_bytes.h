@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,31 @@ inline std::vector<uint8_t> PngHeader(uint32_t w, uint32_t h) {
     for (uint32_t v : {w, h})
         for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
     for (uint8_t v : {8, 2, 0, 0, 0, 0, 0, 0, 0}) b.push_back(v);  // depth, colour, methods, CRC
+    return b;
+}
+
+// A JPEG whose first Huffman table claims 255 codes of every length, far more than the
+// 256 a table holds: a decoder that believes the counts writes past its tables.
+inline std::vector<uint8_t> JpegWithOverfullHuffmanTable() {
+    std::vector<uint8_t> b = Jpeg(8, 4);
+    for (size_t i = 0; i + 21 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC4) {
+            for (size_t k = 0; k < 16; ++k) b[i + 5 + k] = 255;  // after the length and the table's class
+            break;
+        }
+    return b;
+}
+
+// A PNG with an empty image data chunk before its real one: a decoder that copies each
+// chunk's data after the previous ones copies nothing to nowhere there.
+inline std::vector<uint8_t> PngWithEmptyFirstDataChunk() {
+    std::vector<uint8_t> b = Png(6, 3);
+    for (size_t i = 8; i + 8 <= b.size(); ++i)
+        if (b[i + 4] == 'I' && b[i + 5] == 'D' && b[i + 6] == 'A' && b[i + 7] == 'T') {
+            const uint8_t empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0, 0, 0, 0};  // length, type, CRC
+            b.insert(b.begin() + std::ptrdiff_t(i), std::begin(empty), std::end(empty));
+            break;
+        }
     return b;
 }
 

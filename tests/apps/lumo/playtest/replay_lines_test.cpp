@@ -47,11 +47,14 @@ TEST_F(ReplayLines, StoreTextsKeepSpacesQuotesAndOtherScripts) {
 }
 
 TEST_F(ReplayLines, BrokenLinesAreRefusedAndChangeNothing) {
+    double clock = lumo::WallClock::NowSeconds();
+    // A clock outside the years 0001 to 9999 no longer converts to a date.
     for (const char* line : {"touch down 4 x 1", "pref int \"K\" 1.5", "pref text \"open", "key down NoSuchKey",
-                             "teleport 1 2", "screen 10"}) {
+                             "teleport 1 2", "screen 10", "clock 1e300", "clock -1e300"}) {
         EXPECT_FALSE(Apply(line)) << line;
     }
     EXPECT_FALSE(lumo::Prefs::HasKey("K"));
+    EXPECT_DOUBLE_EQ(lumo::WallClock::NowSeconds(), clock);
 }
 
 TEST_F(ReplayLines, FilesThatAreNoRecordingOrSkipFramesAreRefusedNamingTheLine) {
@@ -62,6 +65,8 @@ TEST_F(ReplayLines, FilesThatAreNoRecordingOrSkipFramesAreRefusedNamingTheLine) 
     EXPECT_FALSE(r.Load(File("lumo-replay 1\nseed 1\nframe 1 0.016\nframe 3 0.016\n"), why));
     EXPECT_NE(why.find("line 4"), std::string::npos) << why;
     EXPECT_FALSE(r.Load(File("lumo-replay 1\n  touch up 1\n"), why));
+    EXPECT_FALSE(r.Load(File("lumo-replay 1\nclock 1e300\nframe 1 0.02\n"), why));
+    EXPECT_NE(why.find("line 2"), std::string::npos) << why;
     EXPECT_TRUE(r.Load(File("lumo-replay 1\nseed 7\nframe 1 0.02\n  key down W\nend 1\n"), why)) << why;
     EXPECT_EQ(r.Start().seed, 7u);
     EXPECT_EQ(r.FrameCount(), 1);

@@ -554,7 +554,8 @@ private:
             for (size_t i = 0; i < sent_.Size(); ++i) seen += (seen.empty() ? "" : ", ") + sent_[i].name + " " + sent_[i].param;
             return Bad(why, "found " + (seen.empty() ? std::string("nothing sent") : "only: " + seen));
         }
-        if (what == "moved" || what == "near") return ExpectPlace(what, rest, why);
+        if (what == "moved" || what == "near" || what == "still") return ExpectPlace(what, rest, why);
+        if (what == "apart") return ExpectApart(rest, why);
         if (what == "inside") return ExpectInside(rest, why);
         if (what == "smooth") return ExpectSmooth(rest, why);
         if (what == "turned") return ExpectTurned(rest, why);
@@ -593,28 +594,81 @@ private:
     static float Horizontal(lumo::Vec3 a, lumo::Vec3 b) { return lumo::Vec2::Distance({a.x, a.z}, {b.x, b.z}); }
 
     // expect moved PATH D: at least D units (horizontally) from its mark.
+    // expect still PATH D: within D units (horizontally) of its mark.
     // expect near PATH OTHER D: the two objects within D units (horizontally).
     bool ExpectPlace(const std::string& what, const std::string& rest, std::string& why) {
         std::string tail;
-        bool moved = what == "moved";
-        auto w = Split(rest, moved ? 2 : 3, tail);
+        bool moved = what == "moved", still = what == "still";
+        bool marked = moved || still;
+        auto w = Split(rest, marked ? 2 : 3, tail);
         double d;
-        if (w.size() != (moved ? 2u : 3u) || !tail.empty() || !ParseDouble(w.back(), d) || d < 0)
-            return Bad(why, moved ? "expect moved PATH D" : "expect near PATH OTHER D");
+        if (w.size() != (marked ? 2u : 3u) || !tail.empty() || !ParseDouble(w.back(), d) || d < 0)
+            return Bad(why, marked ? "expect " + what + " PATH D" : "expect near PATH OTHER D");
         lumo::GameObject* obj = Find(w[0]);
         if (!obj) return Bad(why, "found no object at " + w[0]);
         lumo::Vec3 p = obj->transform()->Position();
-        if (moved) {
+        if (marked) {
             auto mark = marks_.find(w[0]);
             if (mark == marks_.end()) return Bad(why, w[0] + " has no mark (mark PATH first)");
             float dist = Horizontal(p, mark->second);
-            if (dist < d) return Bad(why, "found it " + FormatFloat(dist) + " units from its mark");
+            if (moved ? dist < d : dist > d) return Bad(why, "found it " + FormatFloat(dist) + " units from its mark");
             return true;
         }
         lumo::GameObject* other = Find(w[1]);
         if (!other) return Bad(why, "found no object at " + w[1]);
         float dist = Horizontal(p, other->transform()->Position());
         if (dist > d) return Bad(why, "found them " + FormatFloat(dist) + " units apart");
+        return true;
+    }
+
+    // expect apart PATH OTHER[,OTHER...] D N: runs N frames; in each, every active child of
+    // PATH stands (its origin, horizontally) at least D units outside the box collider of
+    // each OTHER that has one, or else of each of OTHER's active children that has one
+    // (people among the cars: none walks into a car, none is driven through). Prints the
+    // least clearance.
+    bool ExpectApart(const std::string& rest, std::string& why) {
+        std::string tail;
+        auto w = Split(rest, 4, tail);
+        long n;
+        double d;
+        if (w.size() != 4 || !tail.empty() || !ParseDouble(w[2], d) || d < 0 || !ParseInt(w[3], n) || n < 1 || n > 36000)
+            return Bad(why, "expect apart PATH OTHER[,OTHER...] D N");
+        lumo::GameObject* group = Find(w[0]);
+        if (!group) return Bad(why, "found no object at " + w[0]);
+        std::vector<lumo::BoxCollider*> boxes;
+        std::stringstream others(w[1]);
+        for (std::string path; std::getline(others, path, ',');) {
+            lumo::GameObject* other = Find(path);
+            if (!other) return Bad(why, "found no object at " + path);
+            if (auto* box = other->GetComponent<lumo::BoxCollider>()) {
+                boxes.push_back(box);
+                continue;
+            }
+            for (int i = 0; i < other->transform()->ChildCount(); ++i)
+                if (auto* box = other->transform()->GetChild(i)->gameObject()->GetComponent<lumo::BoxCollider>()) boxes.push_back(box);
+        }
+        if (boxes.empty()) return Bad(why, "found no box collider at " + w[1]);
+        float least = 1e30f;
+        std::string closest;
+        for (long f = 0; f < n; ++f) {
+            Frame();
+            for (int i = 0; i < group->transform()->ChildCount(); ++i) {
+                lumo::GameObject* who = group->transform()->GetChild(i)->gameObject();
+                if (!who->ActiveInHierarchy()) continue;
+                for (lumo::BoxCollider* box : boxes) {
+                    if (!box->gameObject()->ActiveInHierarchy()) continue;
+                    lumo::Vec3 local = box->transform()->InverseTransformPoint(who->transform()->Position()) - box->Center();
+                    float hx = box->Size().x * 0.5f, hz = box->Size().z * 0.5f;
+                    float ox = std::fabs(local.x) - hx, oz = std::fabs(local.z) - hz;
+                    float clear = ox > 0 || oz > 0 ? std::hypot(std::max(ox, 0.0f), std::max(oz, 0.0f)) : std::max(ox, oz);
+                    if (clear < least) least = clear, closest = who->name() + " and " + box->gameObject()->name();
+                    if (clear < d)
+                        return Bad(why, "frame " + std::to_string(f + 1) + ": " + who->name() + " " + FormatFloat(clear) +
+                                            " units from " + box->gameObject()->name());
+                }
+            }
+        }
+        std::printf("apart: least clearance %s (%s)\n", FormatFloat(least).c_str(), closest.c_str());
         return true;
     }
 

@@ -99,6 +99,7 @@ private:
     GameObject* places_ = nullptr;
     std::vector<Rect> raised_;  // tops at kerb height (sidewalks, quays)
     std::vector<Rect> walks_;   // kerbed blocks' sidewalks, walked round by the people
+    traffic::TrafficSystem* traffic_ = nullptr;  // the people cross where its lights let them
     float minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0, edgeHalf_ = 0;
 };
 
@@ -752,6 +753,7 @@ void Builder::Places() {
 void Builder::Traffic() {
     GameObject* t = GameObject::Create("Traffic", city_->transform());
     auto* system = t->AddComponent<traffic::TrafficSystem>();
+    traffic_ = system;
     traffic::TrafficSettings s;
     s.cars = d_.traffic.cars;
     s.timing = {d_.traffic.green, d_.traffic.amber, d_.traffic.allRed};
@@ -805,6 +807,7 @@ void Builder::Pedestrians() {
     if (d_.traffic.pedestrians <= 0 || walks_.empty()) return;
     GameObject* root = GameObject::Create("Pedestrians", city_->transform());
     auto* people = root->AddComponent<traffic::Pedestrians>();
+    people->SetTraffic(traffic_, kTrafficLayer);
     Dice dice(4242);
     auto part = [](const char* name, lumo::Transform* parent, Vec3 at, Vec3 size, const MaterialPtr& m) {
         GameObject* go = lumo::CreatePrimitive(lumo::PrimitiveType::Cube, name, parent, m);

@@ -5,6 +5,13 @@
 #include <cmath>
 #include <fstream>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "engine/core/log.h"
 
 namespace lumo {
@@ -81,19 +88,29 @@ bool NoLineEnd(uint32_t cp) {
 
 // ---- loading ----
 
-Font::~Font() = default;
+Font::~Font() {
+#if !defined(_WIN32)
+    if (mapped_) munmap(mapped_, size_);
+#endif
+}
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, int faceIndex, std::string name) {
     auto f = std::shared_ptr<Font>(new Font());
     f->name_ = std::move(name);
     f->data_ = std::move(bytes);
-    if (f->data_.empty()) {
+    f->bytes_ = f->data_.data();
+    f->size_ = f->data_.size();
+    return FromBytes(std::move(f), faceIndex);
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::shared_ptr<Font> f, int faceIndex) {
+    if (f->size_ == 0) {
         Log::Error("Font: " + f->name_ + " is empty");
         return nullptr;
     }
-    int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), faceIndex);
+    int offset = stbtt_GetFontOffsetForIndex(f->bytes_, faceIndex);
     auto info = std::make_unique<Info>();
-    if (offset < 0 || !stbtt_InitFont(&info->font, f->data_.data(), offset)) {
+    if (offset < 0 || !stbtt_InitFont(&info->font, f->bytes_, offset)) {
         Log::Error("Font: " + f->name_ + " is no readable TrueType font (face " + std::to_string(faceIndex) + ")");
         return nullptr;
     }
@@ -110,6 +127,22 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, int faceIndex
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
+#if !defined(_WIN32)
+    // A font file (a CJK one is megabytes) is mapped, not read: only what is used is resident.
+    if (int fd = open(path.c_str(), O_RDONLY); fd >= 0) {
+        struct stat st {};
+        void* map = fstat(fd, &st) == 0 && st.st_size > 0 ? mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+        close(fd);
+        if (map != MAP_FAILED) {
+            auto f = std::shared_ptr<Font>(new Font());
+            f->name_ = path;
+            f->mapped_ = map;
+            f->bytes_ = static_cast<const uint8_t*>(map);
+            f->size_ = size_t(st.st_size);
+            return FromBytes(std::move(f), faceIndex);
+        }
+    }
+#endif
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Font: cannot open " + path);

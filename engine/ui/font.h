@@ -101,8 +101,14 @@ private:
     float Scale(float size) const;
     float AdvanceUnits(int glyph, uint32_t codepoint) const;
 
+    // The font file's bytes: held in data_, or mapped read-only from the file (mapped_, of
+    // size_ bytes), so only the pages measuring and drawing touch take memory.
+    static std::shared_ptr<Font> FromBytes(std::shared_ptr<Font> f, int faceIndex);
     std::string name_;
     std::vector<uint8_t> data_;
+    const uint8_t* bytes_ = nullptr;
+    size_t size_ = 0;
+    void* mapped_ = nullptr;
     struct Info;
     std::unique_ptr<Info> info_;
     int ascentUnits_ = 800, descentUnits_ = -200, lineGapUnits_ = 0;

@@ -44,6 +44,10 @@ wait 0.1\nwait scene NoSuchScene 0.5|2: wait scene NoSuchScene 0.5|waited 0.5 s 
 wait active MainPanel/playBtn 1|1: wait active|waited 1 s for MainPanel/playBtn to be active; found no object
 wait scene MenuScene\nwait active MainPanel\nwait active MainPanel/brawnsTime 0.5|3: wait active|waited 0.5 s for MainPanel/brawnsTime to be active; found it inactive
 wait log never said 0.1|1: wait log|waited 0.1 s for a log line containing "never said"; none among the
+expect apart MainPanel NoSuch 0.3 1e9|1: expect apart|expect apart PATH OTHER[,OTHER...] D N
+wait scene MenuScene\nwait active MainPanel\nexpect apart MainPanel MainPanel,NoSuch 0.3 10|3: expect apart|found no object at NoSuch
+wait scene MenuScene\nwait active MainPanel\nexpect apart MainPanel MainPanel 0.3 10|3: expect apart|found no box collider at MainPanel
+wait scene MenuScene\nwait active MainPanel\nmark MainPanel\nexpect still MainPanel -1|4: expect still|expect still PATH D
 CASES
     ;;
   dump_bytes)

@@ -18,6 +18,7 @@
 #include "game/levels/lumo_gameplay.h"
 #include "game/levels/lumo_service_stops.h"
 #include "game/levels/lumo_stop_handler_script.h"
+#include "game/levels/traffic/pedestrians.h"
 #include "game/levels/traffic/traffic_system.h"
 #include "game/shell/brawn_manager.h"
 #include "game/shell/ui_manager.h"
@@ -43,6 +44,7 @@ constexpr float kNoProgressSeconds = 150;
 constexpr float kMenuSettleSeconds = 1.5f;
 constexpr float kSideStep = 3.5f;        // metres left to pass something standing in the lane
 constexpr float kSideStepLength = 18;    // metres driven while passing it
+constexpr float kNose = 2.4f;            // metres from the car's middle to its front bumper
 constexpr float kCrossOnRed = 5;         // m/s through a red crossing that no one else uses
 constexpr int kWaterLayer = 4;          // the harbour's trigger
 constexpr float kBayApproach = 18;       // metres before a wash bay's middle where the drive in starts
@@ -415,6 +417,11 @@ bool Autoplay::InZone(lumo::GameObject* car, float margin) const {
 // itself), as opposed to a crashed one or anything else standing in the way.
 bool Autoplay::SeenDrivingCar() { return SeenTrafficCar() >= 0; }
 
+bool Autoplay::SeenWalker() {
+    lumo::GameObject* o = seen_.Get();
+    return o && o->name().compare(0, 10, "WalkerBody") == 0;
+}
+
 int Autoplay::SeenTrafficCar() {
     lumo::GameObject* o = seen_.Get();
     traffic::TrafficSystem* t = Traffic();
@@ -491,7 +498,8 @@ float Autoplay::RedLightAhead(Vec2 p, float speed) {
         if (!light) continue;
         Vec2 in = Unit({route_[i].x - route_[i - 1].x, route_[i].y - route_[i - 1].y});
         int group = std::fabs(in.y) >= std::fabs(in.x) ? 0 : 1;
-        float line = along - graph_->CrossingHalfWidth(node) - graph_->CrossingMargin();
+        // To the bumper: the car stops with its nose short of the line, off the crosswalk.
+        float line = along - graph_->CrossingHalfWidth(node) - graph_->CrossingMargin() - kNose;
         traffic::Signal s = light->StateOf(group);
         if (s == traffic::Signal::Green) return 1e9f;
         // Amber with no room to stop: carry on through.
@@ -510,6 +518,10 @@ float Autoplay::RedLightAhead(Vec2 p, float speed) {
             if (sideways && coming && car.speed > 0.5f) cross = true;
             if (d < graph_->CrossingHalfWidth(node) + 1) cross = true;  // anything standing in it
         }
+        // People on its crosswalks have their green: the car waits at the line for them.
+        if (const traffic::Pedestrians* people = t->People())
+            for (int w = 0; w < people->Count() && !cross; ++w)
+                cross = people->StateOf(w) == traffic::Pedestrians::State::Crossing && Dist(people->PositionOf(w), c) < 22;
         if (!cross) {
             crossSlowly_ = true;
             crossSlowlyAt_ = std::max(0.0f, line);
@@ -864,8 +876,13 @@ float Autoplay::SpeedFor(const Sight& s, float err) {
 // Only bodies are gone round (a crashed car); the city's own kerbs and posts are what the
 // route keeps clear of anyway.
 void Autoplay::GoRound(Sight& s) {
-    s.rayOnCar = SeenDrivingCar();
+    // A person crossing walks on by itself as a driving car does: wait, do not go round.
+    s.rayOnCar = SeenDrivingCar() || SeenWalker();
     lumo::GameObject* seen = seen_.Get();
+    if (s.rays < 8 && std::fabs(carSpeed_) < 0.5f && SeenWalker() && seen != waitedFor_.Get()) {
+        waitedFor_ = seen;
+        lumo::Log::Info("autoplay: waiting for " + seen->name() + " to cross");
+    }
     // The body is looked for last: the hierarchy walk is the dearest of these tests.
     if (avoidFor_ <= 0 && s.rays < 9 && s.rays < s.cars - 1 && !s.rayOnCar && s.light > 1e8f && Dist(carPos_, goal_) > 15 && seen &&
         seen->GetComponentInParent<lumo::Rigidbody>()) {
@@ -881,6 +898,11 @@ void Autoplay::TraceFrame(Lumo_Gameplay& gp, const Sight& s, float want, float e
     std::fprintf(stderr, "trace t=%.1f p=(%.1f,%.1f) f=(%.2f,%.2f) v=%.1f want=%.1f err=%.0f ray=%.1f cars=%.1f light=%.0f ri=%zu/%zu %s %s\n",
                  gp.currentLevelTime, p.x, p.y, f.x, f.y, carSpeed_, want, err, s.rays, s.cars, std::min(s.light, 999.0f), routeIndex_,
                  route_.size(), doing_ ? doing_ : "", seen_ ? seen_->name().c_str() : "");
+    if (traffic::TrafficSystem* t = Traffic(); t && t->People())
+        for (int w = 0; w < t->People()->Count(); ++w)
+            if (t->People()->StateOf(w) != traffic::Pedestrians::State::Walking && Dist(t->People()->PositionOf(w), p) < 12)
+                std::fprintf(stderr, "trace   walker %d at (%.1f,%.1f) %s\n", w, t->People()->PositionOf(w).x, t->People()->PositionOf(w).y,
+                             t->People()->StateOf(w) == traffic::Pedestrians::State::Waiting ? "waiting" : "crossing");
     if (int i = SeenTrafficCar(); i >= 0 && s.rays < 6) {
         const traffic::TrafficCar& c = Traffic()->Sim().Cars()[size_t(i)];
         std::fprintf(stderr, "trace   car %d at (%.1f,%.1f) dir (%.2f,%.2f) v=%.1f light=%d yield=%d stopped=%.0f waits=%d\n", i, c.pos.x,
@@ -892,7 +914,9 @@ void Autoplay::TraceFrame(Lumo_Gameplay& gp, const Sight& s, float want, float e
 // the car waits, unless what stands right in front is a traffic car that waits for it: the
 // two would wait for each other for ever.
 void Autoplay::BackOutWhenStuck(Lumo_Gameplay& gp, const Sight& s, float want, float err, float dt) {
-    bool standing = std::fabs(carSpeed_) < 0.3f && (want > 1 || s.clear < 4);
+    // Within half a metre of the distance it keeps, the speed plan asks for a creep the car
+    // never holds: that is standing against it too.
+    bool standing = std::fabs(carSpeed_) < 0.3f && (want > 1 || s.clear < 4.5f);
     bool waiting = s.light < 1e8f;
     if (standing && waiting && s.clear < 4) {
         int ahead = s.rayOnCar ? SeenTrafficCar() : s.cars <= s.clear + 0.01f ? aheadCar_ : -1;
@@ -903,10 +927,17 @@ void Autoplay::BackOutWhenStuck(Lumo_Gameplay& gp, const Sight& s, float want, f
     // A traffic car in the way moves on by itself (its driver brakes for the player's car
     // too, so after a while one of the two must give way); a wall does not.
     bool forCar = s.clear < 4 && (s.cars <= s.clear + 0.01f || s.rayOnCar);
-    if (stuckFor_ > (forCar ? 5.0f : s.clear < 4 ? 1.5f : 2.0f)) {
+    // A person crossing in front is waited for as long as a crossing takes; one who stands
+    // there longer waits for this car in turn.
+    bool forWalker = forCar && s.rayOnCar && SeenWalker();
+    if (stuckFor_ > (forWalker ? 14.0f : forCar ? 5.0f : s.clear < 4 ? 1.5f : 2.0f)) {
         phase_ = Phase::Reverse;
         reverseFor_ = 0;
-        reverseSteerRight_ = err < 0;
+        // Stuck again at the same spot against something the rays do not see (a kerb's
+        // corner): back out turned the other way, for another way in.
+        stuckRepeats_ = Dist(carPos_, lastStuckAt_) < 3 && s.clear > 4 ? stuckRepeats_ + 1 : 0;
+        lastStuckAt_ = carPos_;
+        reverseSteerRight_ = (err < 0) != (stuckRepeats_ % 2 == 1);
         blocker_ = forCar ? (s.rayOnCar ? SeenTrafficCar() : aheadCar_) : -1;
         if (lumo::Log::Listening())
             lumo::Log::Info("autoplay: stuck at " + Fmt("(%.1f, %.1f)", carPos_.x, carPos_.y) +

@@ -75,7 +75,7 @@ private:
         float rays = 1e9f;   // the rays' nearest hit
         float clear = 1e9f;  // the nearer of the two
         float light = 1e9f;  // the line of a red light or of a left turn to wait at
-        bool rayOnCar = false;  // the rays hit a traffic car driving its lane
+        bool rayOnCar = false;  // the rays hit a traffic car driving its lane, or a person crossing
     };
     void Drive(Lumo_Gameplay& gp, GamePanel& hud);
     bool FindRoads();
@@ -108,6 +108,7 @@ private:
     void Finish(Result r, const std::string& text);
     traffic::TrafficSystem* Traffic();
     bool SeenDrivingCar();
+    bool SeenWalker();  // the rays hit a person crossing the road
     int SeenTrafficCar();
     bool WaitedForBy(int index, lumo::Vec2 p);
     bool InZone(lumo::GameObject* car, float margin) const;
@@ -165,6 +166,8 @@ private:
     bool goalIsStop_ = false;
     bool handOversSeen_ = false;
     bool reverseSteerRight_ = false;
+    lumo::Vec2 lastStuckAt_{1e9f, 1e9f};  // where it last backed out from
+    int stuckRepeats_ = 0;                // times in a row it was stuck there, against nothing seen
     int lastIndex_ = -1;
     int stopCount_ = 0;
     int levelNo_ = -1;
@@ -173,6 +176,7 @@ private:
     Watched watched_[kWatches];
     Lumo_Gameplay* gp_ = nullptr;     // this frame's level controller
     mutable lumo::Ref<lumo::GameObject> seen_;  // what the last ray cast ahead hit
+    lumo::Ref<lumo::GameObject> waitedFor_;       // the last person crossing it waited for
     bool waitingInLine_ = false;
     bool crossSlowly_ = false;
     float crossSlowlyAt_ = 0;         // metres to the line of the red crossed slowly

@@ -149,6 +149,16 @@ bool TrafficSim::FindFreeSpot(const std::function<bool(Vec2)>& accept, float cle
     return false;
 }
 
+Vec2 TrafficSim::RoutePoint(const TrafficCar& car, float ahead) const {
+    float s = car.s + ahead;
+    for (int k = 0; k < 2; ++k) {
+        float len = SegmentLength(car.route[k]);
+        if (s <= len) return graph_.PointAt(car.route[k], s).pos;
+        s -= len;
+    }
+    return graph_.PointAt(car.route[2], std::min(s, SegmentLength(car.route[2]))).pos;
+}
+
 bool TrafficSim::InFront(const TrafficCar& car, Vec2 rel) const {
     float ahead = Vec2::Dot(rel, car.dir);
     return ahead > 0 && ahead < settings_.carLength + 4.0f && std::fabs(Cross(car.dir, rel)) < settings_.carWidth * 1.1f;
@@ -167,7 +177,10 @@ bool TrafficSim::OncomingTraffic(const TrafficCar& me) const {
         if (!fromOncoming) continue;
         const Segment& os = graph_.At(o.route[0]);
         if (os.kind == SegmentKind::Connector) {
-            if (os.turn != Turn::Left) return true;  // crossing our way right now
+            // Crossing our way right now; one that has stood there a while is held itself
+            // (by someone on the crosswalk, a car in its way) and waiting for it could be
+            // for ever: the left turn goes, watching what stands right in front.
+            if (os.turn != Turn::Left && !(o.speed < 0.1f && o.stoppedFor > 5.0f)) return true;
             continue;
         }
         // Turning left as well: the two pass each other.
@@ -256,6 +269,19 @@ void TrafficSim::Step(float dt, const std::vector<Obstacle>& obstacles) {
         }
         for (const Obstacle& ob : obstacles) {
             Vec2 rel = ob.pos - me.pos;
+            if (ob.person) {
+                // A person is watched for along the car's own way, turns included: one
+                // stepping onto the crosswalk of the road it turns into is seen in time.
+                // One who stands for this car (beside it) is passed.
+                if (ob.yieldsTo == int(i) || Vec2::Dot(rel, rel) > k.lookAhead * k.lookAhead || Vec2::Dot(rel, me.dir) < -halfLen)
+                    continue;
+                for (float d = 0; d <= k.lookAhead; d += 1.0f)
+                    if (Vec2::Distance(RoutePoint(me, d), ob.pos) < k.carWidth * 0.5f + ob.halfWidth + 0.4f) {
+                        consider(d - halfLen - ob.halfLength, 0);
+                        break;
+                    }
+                continue;
+            }
             float ahead = Vec2::Dot(rel, me.dir);
             if (ahead > 0 && ahead < k.lookAhead && std::fabs(Cross(me.dir, rel)) < k.carWidth * 0.5f + ob.halfWidth + 0.4f)
                 consider(ahead - halfLen - ob.halfLength, Vec2::Dot(ob.vel, me.dir));

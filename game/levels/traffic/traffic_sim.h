@@ -37,6 +37,8 @@ struct TrafficSettings {
 struct Obstacle {
     lumo::Vec2 pos, dir, vel;
     float halfLength = 2.3f, halfWidth = 0.95f;
+    bool person = false;  // a walker on a crosswalk
+    int yieldsTo = -1;    // the car a person stands for, which does not wait for them
 };
 
 struct TrafficCar {
@@ -90,6 +92,8 @@ private:
     bool OncomingTraffic(const TrafficCar& car) const;
     // rel (from the car to another) lies in the short corridor right in front of it.
     bool InFront(const TrafficCar& car, lumo::Vec2 rel) const;
+    // The point `ahead` metres on along the car's route (its segment and the next two).
+    lumo::Vec2 RoutePoint(const TrafficCar& car, float ahead) const;
 
     RoadGraph graph_;
     TrafficSettings settings_;

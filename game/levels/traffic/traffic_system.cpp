@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/time/game_time.h"
+#include "game/levels/traffic/pedestrians.h"
 
 namespace traffic {
 
@@ -103,8 +104,14 @@ void TrafficSystem::FindPlayer() {
     }
 }
 
+void TrafficSystem::SetPedestrians(Pedestrians* people) { people_ = people; }
+
 void TrafficSystem::GatherObstacles() {
     obstacles_.clear();
+    if (const Pedestrians* people = people_.Get()) {
+        obstacles_.reserve(cars_.size() + 2 + size_t(people->Count()));  // once: no allocations while driving
+        people->AddObstacles(obstacles_);
+    }
     if (lumo::GameObject* p = player_.Get()) {
         Obstacle o;
         o.pos = Flat(p->transform()->Position());

@@ -28,6 +28,8 @@ struct Collision;
 
 namespace traffic {
 
+class Pedestrians;
+
 class TrafficSystem : public lumo::Component {
 public:
     static constexpr float kBodyHeight = 1.45f;  // the cars' solid, from the road up
@@ -48,6 +50,11 @@ public:
     const TrafficSim& Sim() const { return sim_; }
     lumo::GameObject* CarObject(int index) const;
     bool IsCrashed(int index) const { return !sim_.Cars()[size_t(index)].driving; }
+    // People crossing the road: the cars wait for them.
+    void SetPedestrians(Pedestrians* people);
+    const Pedestrians* People() const { return people_.Get(); }
+    // What the cars watched out for on the last step (walkers, the player's car, crashes).
+    const std::vector<Obstacle>& Obstacles() const { return obstacles_; }
     // Cars put back on the lanes so far (crashed or stuck).
     int Respawns() const { return respawns_; }
     // A contact the physics reported on traffic car `index`'s body.
@@ -88,6 +95,7 @@ private:
     std::vector<Lamp> lamps_;
     std::shared_ptr<lumo::Material> signalMaterials_[3];
     std::vector<Obstacle> obstacles_;  // reused every step
+    lumo::Ref<Pedestrians> people_;
     lumo::Ref<lumo::GameObject> player_;
     lumo::Rigidbody* playerBody_ = nullptr;
     int playerSearchIn_ = 0;

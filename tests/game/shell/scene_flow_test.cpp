@@ -234,7 +234,7 @@ protected:
 // without building half a level.
 TEST_F(BrokenDataTest, RefusedLevelOrCityFilesChargeNoBrawnAndBuildNoLevel) {
     struct Case { const char* file; const char* from; const char* to; };
-    for (Case c : {Case{"content/levels/levels.json", "\"timeLeft\": 375", "\"timeLeft\": \"375\""},
+    for (Case c : {Case{"content/levels/levels.json", "\"timeLeft\": 395", "\"timeLeft\": \"395\""},
                    Case{"content/city/roads.json", "\"laneWidth\": 3.5", "\"laneWidth\": \"wide\""}}) {
         SCOPED_TRACE(c.file);
         Break(c.file, c.from, c.to);

@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "engine/time/time.h"
 #include "game/levels/traffic/traffic_system.h"
+#include "tests/game/levels/traffic/lit_crossing.h"
 #include "tests/support/engine_fixture.h"
 
 namespace traffic {
@@ -18,16 +19,9 @@ class TrafficSystemTest : public lumo::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameObject* ground = GameObject::Create("ground");
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<lumo::BoxCollider>()->SetSize({400, 1, 400});
-        RoadNetwork net;
-        net.nodes = {{"C", {0, 0}, true, 0}, {"N", {0, 100}}, {"S", {0, -100}}, {"E", {100, 0}}, {"W", {-100, 0}}};
-        for (int arm = 1; arm <= 4; ++arm) net.roads.push_back({"arm", 0, arm, 1, 3.5f, 11});
         TrafficSettings s;
         s.cars = 4;
-        system = GameObject::Create("Traffic")->AddComponent<TrafficSystem>();
-        system->Setup(net, s, 5, nullptr);
+        system = test::BuildLitCrossing(s);
     }
     TrafficSystem* system = nullptr;
 };

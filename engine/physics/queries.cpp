@@ -350,6 +350,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, uint32
     RayCallback cb;
     cb.found.swap(spare);
     cb.found.clear();
+    cb.found.reserve(64);  // a row of buildings, kept from the first cast on
     struct GiveBack {
         RayCallback& cb;
         ~GiveBack() { cb.found.swap(spare); }

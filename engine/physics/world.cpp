@@ -100,6 +100,21 @@ World::World() {
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.getSolverInfo().m_numIterations = 10;
+    // Room for a busy street in the lists every step fills, so a steady step never grows one.
+    scratchPairs.reserve(256);
+    oldPairs.reserve(256);
+    pairs.reserve(256);
+    contacts.reserve(256);
+    oldContacts.reserve(256);
+    scratchPoints.reserve(1024);
+    scratchObjects.reserve(1024);
+    scratchRayObjects.reserve(64);
+    scratchChildren.reserve(64);
+    scratchTriggers.reserve(64);
+    triggerEvents.reserve(256);
+    contactEvents.reserve(64);
+    pendingAabbs.reserve(256);
+    broadphase.Reserve();
 }
 
 World::~World() {
@@ -164,6 +179,10 @@ void World::SyncFromTransforms() {
         nestedParents.clear();
         ridingOwn.clear();
         ownTriggers.clear();
+        // Room for every collider, grown only when the collider list grew.
+        nestedParents.reserve(colliders.capacity());
+        ridingOwn.reserve(colliders.capacity());
+        ownTriggers.reserve(colliders.capacity());
         for (ColliderState* s : colliders) {
             if (!s->object) continue;
             if (Transform* parent = s->transform->Parent())

@@ -213,6 +213,7 @@ struct Broadphase : btDbvtBroadphase {
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int group, int mask, btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void Reserve() { stack.reserve(128); }
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
 
@@ -264,6 +265,7 @@ struct World {
     // Components of the object being called, as a stack: a handler that disables a
     // collider hears nested exit calls, which push above the running call's entries.
     std::vector<Component*> receivers;
+    void KeepRoomToCall(GameObject* go);  // receivers has room for go's components
     int batchDepth = 0;  // while > 0, body rebuilds wait (several colliders at once)
     // The parents of own objects, as of the last full scan (at scannedAt): while no own
     // object came or went and no watched Transform changed, only a move of one of these

@@ -28,6 +28,7 @@ void World::RegisterBody(Rigidbody* rb) {
     b->body->setUserPointer(&b->tag);
     InsertById(bodies, b);
     rb->state_ = b;
+    KeepRoomToCall(rb->gameObject());
     ReattachSubtree(rb->gameObject());  // rebuilds b when colliders joined it
     if (!b->inWorld) RebuildBody(b);
     if (!rb->IsKinematic()) {

@@ -220,6 +220,14 @@ void World::RegisterCollider(Collider* c) {
     InsertById(colliders, s);
     c->state_ = s;
     Attach(s);
+    KeepRoomToCall(c->gameObject());
+}
+
+void World::KeepRoomToCall(GameObject* go) {
+    // Every component of the object, twice over for a handler's nested calls: an object
+    // holding the whole city's colliders hears each trigger and contact without a grown list.
+    size_t need = 2 * go->Components().size();
+    if (receivers.capacity() < need) receivers.reserve(std::max(need, 2 * receivers.capacity()));
 }
 
 void World::UnregisterCollider(Collider* c, bool notify) {

@@ -62,7 +62,7 @@ void World::BindVehicles() {
         v->vehicle = std::make_unique<btRaycastVehicle>(v->tuning, b->body.get(), &v->raycaster);
         v->raycaster.vehicle = v->vehicle.get();
         v->raycaster.underVersion = 0;
-        v->raycaster.under.reserve(64);  // a street's worth, so driving on allocates nothing
+        v->raycaster.under.reserve(256);  // a street's worth, so driving on allocates nothing
         // Our axes: x right, y up, z forward.
         v->vehicle->setCoordinateSystem(0, 1, 2);
         Vec3 scale = ReadPose(car->transform()).s;

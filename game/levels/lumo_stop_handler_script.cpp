@@ -46,6 +46,8 @@ void Lumo_StopHandlerScript::Start() {
         if (Lumo_StopHandlerScript* s = self.Get()) s->objectDialog();
     }, kAnnounceDelay);
     currentLevel = lumo::Prefs::GetInt("CurrentLevelNumber", 0);
+    complete_ = Complete();
+    completeMade_ = true;
 }
 
 void Lumo_StopHandlerScript::objectDialog() {
@@ -125,7 +127,10 @@ void Lumo_StopHandlerScript::ActivateNewSpot() {
     }
     if (currentIndex != count) return;
     int clean = lumo::Prefs::GetInt("isDirtyTexture", 0);
-    if (clean == 1) StartRoutine(Complete());
+    if (clean == 1) {
+        StartRoutine(completeMade_ ? std::move(complete_) : Complete());
+        completeMade_ = false;
+    }
     else if (clean == 0) StartOver();
 }
 

@@ -58,4 +58,8 @@ private:
     void StartOver();
     void Reopen(lumo::GameObject* stop);
     bool started_ = false;
+    // The completion, made at the start so the last stop's hand-over allocates nothing;
+    // taken when started (a sequence that starts over and completes again makes another).
+    lumo::Routine complete_;
+    bool completeMade_ = false;
 };

@@ -881,7 +881,7 @@ void Autoplay::GoRound(Sight& s) {
     lumo::GameObject* seen = seen_.Get();
     if (s.rays < 8 && std::fabs(carSpeed_) < 0.5f && SeenWalker() && seen != waitedFor_.Get()) {
         waitedFor_ = seen;
-        lumo::Log::Info("autoplay: waiting for " + seen->name() + " to cross");
+        if (lumo::Log::Listening()) lumo::Log::Info("autoplay: waiting for " + seen->name() + " to cross");
     }
     // The body is looked for last: the hierarchy walk is the dearest of these tests.
     if (avoidFor_ <= 0 && s.rays < 9 && s.rays < s.cars - 1 && !s.rayOnCar && s.light > 1e8f && Dist(carPos_, goal_) > 15 && seen &&

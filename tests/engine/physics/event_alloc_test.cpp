@@ -40,5 +40,33 @@ TEST_F(EventAllocationTest, TwentyTriggerPairsStayingAllocateNothingPerStep) {
     EXPECT_EQ(stays, 50 * 20 * 2);  // both sides of every pair, every step
 }
 
+// The city keeps hundreds of colliders on one object, and a car meeting it for the first
+// time mid-drive calls all of its components: the world has room for them from the start.
+TEST_F(EventAllocationTest, FirstTouchOfAnObjectWithManyCollidersAllocatesNothing) {
+    long calls = 0;
+    auto* city = GameObject::Create("CityColliders");
+    city->AddComponent<Counter>(&calls);
+    auto* floor = city->AddComponent<BoxCollider>();
+    floor->SetSize({200, 1, 200});
+    floor->SetCenter({0, -0.5f, 0});
+    for (int i = 0; i < 300; ++i) {
+        auto* box = city->AddComponent<BoxCollider>();
+        box->SetCenter({float(i % 20) * 6 - 60, 1, float(i / 20) * 6 + 20});
+    }
+    auto* zone = city->AddComponent<BoxCollider>();
+    zone->SetIsTrigger(true);
+    zone->SetSize({4, 4, 4});
+    zone->SetCenter({0, 1, 0});
+    Body("car", {0, 6, 0});
+    Steps(2);  // falling, nothing met yet
+    ASSERT_EQ(calls, 0);
+    g_allocations = 0;
+    g_countAllocations = true;
+    Steps(60);  // into the zone, onto the floor, staying
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_GT(calls, 0);
+}
+
 }  // namespace
 }  // namespace lumo::test

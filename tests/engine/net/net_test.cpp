@@ -28,6 +28,8 @@ TEST(PictureDecodeTest, OnlyPngAndJpegWithinThePixelLimitDecode) {
         {"header of 8000 x 8000", PngHeader(8000, 8000), PictureLimits{}.maxPixels, "8000 x 8000 pixels"},
         {"truncated PNG", truncated, 18, "cannot be decoded"},
         {"JPEG with an overfull Huffman table", JpegWithOverfullHuffmanTable(), 32, "Huffman table"},
+        {"JPEG whose scan uses a Huffman table it never defines", JpegScanWithUndefinedHuffmanTable(), 32,
+         "does not define"},
         {"PNG whose first data chunk is empty", PngWithEmptyFirstDataChunk(), 18, "image data chunk is empty"},
         {"GIF", {gif.begin(), gif.end()}, 18, "no PNG or JPEG"},
         {"text", {'h', 'i'}, 18, "no PNG or JPEG"},

@@ -49,6 +49,19 @@ inline std::vector<uint8_t> JpegWithOverfullHuffmanTable() {
     return b;
 }
 
+// A JPEG whose scan decodes its first component with Huffman tables 3, which the file never
+// defines (it defines tables 0 and 1): a decoder that trusts the scan reads a table it never
+// filled.
+inline std::vector<uint8_t> JpegScanWithUndefinedHuffmanTable() {
+    std::vector<uint8_t> b = Jpeg(8, 4);
+    for (size_t i = 0; i + 6 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA) {
+            b[i + 6] = 0x33;  // after the length, the count and the first component's id
+            break;
+        }
+    return b;
+}
+
 // A PNG with an empty image data chunk before its real one: a decoder that copies each
 // chunk's data after the previous ones copies nothing to nowhere there.
 inline std::vector<uint8_t> PngWithEmptyFirstDataChunk() {

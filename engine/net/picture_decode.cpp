@@ -10,17 +10,25 @@
 namespace lumo {
 namespace {
 
-// Debian's stb_image builds a JPEG Huffman table from its sixteen counts of codes per
-// length without checking that they add up to at most 256, the size of its tables, and
-// writes past the tables when they do not (reading the header already does). So every
-// table stb could read is checked first, walking the file as stb does: a marker is 0xFF
-// (more 0xFF may pad it) and a code; stb skips whatever stands between segments up to the
-// next 0xFF, and after a scan's header the coded data up to the first 0xFF that is neither
-// a stuffed 0x00 nor a restart mark (going on past those, where stb would stop and refuse,
-// only checks more). One pass, whatever the bytes.
-bool JpegHuffmanTablesFit(const uint8_t* data, size_t size) {
+// Two faults of Debian's stb_image with JPEG Huffman tables are kept out by walking the
+// file first, as stb does:
+// - it builds a table from its sixteen counts of codes per length without checking that
+//   they add up to at most 256, the size of its tables, and writes past the tables when
+//   they do not (reading the header already does);
+// - a scan may name tables (0 to 3 of each class) that no table segment before it defined,
+//   and stb then decodes with a table it never filled, reading past its arrays. A baseline
+//   scan uses both its tables, a progressive one its DC table in a first DC scan and its AC
+//   table in an AC scan.
+// A marker is 0xFF (more 0xFF may pad it) and a code; stb skips whatever stands between
+// segments up to the next 0xFF, and after a scan's header the coded data up to the first
+// 0xFF that is neither a stuffed 0x00 nor a restart mark (going on past those, where stb
+// would stop and refuse, only checks more). One pass, whatever the bytes. Null when the
+// tables are sound, else what is wrong.
+const char* JpegHuffmanTablesProblem(const uint8_t* data, size_t size) {
     auto byte = [&](size_t k) -> size_t { return k < size ? data[k] : 0; };  // stb reads 0 past the end
     auto isRestart = [](uint8_t code) { return code >= 0xD0 && code <= 0xD7; };
+    bool defined[2][4] = {};  // [class: 0 DC, 1 AC][table]
+    bool progressive = false;
     size_t i = 2;  // after the start-of-image marker
     while (i < size) {
         if (data[i] != 0xFF) {
@@ -32,20 +40,36 @@ bool JpegHuffmanTablesFit(const uint8_t* data, size_t size) {
         uint8_t code = data[i++];
         if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD9)) continue;  // marks without a length
         size_t length = (byte(i) << 8) | byte(i + 1);
+        if (code == 0xC2) progressive = true;
         if (code == 0xC4) {
             size_t at = i + 2, end = i + length;
             while (at < end && at < size) {
+                const size_t kind = byte(at) >> 4, table = byte(at) & 15;
                 size_t codes = 0;
                 for (size_t k = 1; k <= 16; ++k) codes += byte(at + k);
-                if (codes > 256) return false;
+                if (codes > 256) return "a Huffman table holds more codes than a table can";
+                if (kind <= 1 && table <= 3) defined[kind][table] = true;  // stb refuses other numbers
                 at += 17 + codes;
+            }
+        }
+        if (code == 0xDA) {
+            const size_t components = byte(i + 2);
+            const size_t after = i + 3 + 2 * components;  // spectral start, end, approximation
+            const size_t start = byte(after), high = byte(after + 2) >> 4;
+            const bool usesDc = !progressive || (start == 0 && high == 0);
+            const bool usesAc = !progressive || start != 0;
+            for (size_t c = 0; c < components; ++c) {
+                const size_t tables = byte(i + 4 + 2 * c), dc = tables >> 4, ac = tables & 15;
+                if (dc > 3 || ac > 3) continue;  // stb refuses these itself
+                if ((usesDc && !defined[0][dc]) || (usesAc && !defined[1][ac]))
+                    return "a scan uses a Huffman table the file does not define";
             }
         }
         i += std::max<size_t>(length, 2);
         if (code == 0xDA)
             while (i + 1 < size && !(data[i] == 0xFF && data[i + 1] != 0x00 && !isRestart(data[i + 1]))) ++i;
     }
-    return true;
+    return nullptr;
 }
 
 // Debian's stb_image copies each PNG image data chunk after the ones before into a buffer
@@ -85,9 +109,11 @@ bool ReadPictureHeader(const uint8_t* data, size_t size, const PictureLimits& li
         error = "the picture cannot be decoded: its first image data chunk is empty";
         return false;
     }
-    if (startsWith(kJpeg) && !JpegHuffmanTablesFit(data, size)) {
-        error = "the picture cannot be decoded: a Huffman table holds more codes than a table can";
-        return false;
+    if (startsWith(kJpeg)) {
+        if (const char* problem = JpegHuffmanTablesProblem(data, size)) {
+            error = std::string("the picture cannot be decoded: ") + problem;
+            return false;
+        }
     }
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &channels) || w <= 0 || h <= 0) {

@@ -30,6 +30,7 @@ TEST(PictureDecodeTest, OnlyPngAndJpegWithinThePixelLimitDecode) {
         {"JPEG with an overfull Huffman table", JpegWithOverfullHuffmanTable(), 32, "Huffman table"},
         {"JPEG whose scan uses a Huffman table it never defines", JpegScanWithUndefinedHuffmanTable(), 32,
          "does not define"},
+        {"JPEG without its quantization tables", JpegWithoutQuantizationTables(), 32, "does not define"},
         {"PNG whose first data chunk is empty", PngWithEmptyFirstDataChunk(), 18, "image data chunk is empty"},
         {"GIF", {gif.begin(), gif.end()}, 18, "no PNG or JPEG"},
         {"text", {'h', 'i'}, 18, "no PNG or JPEG"},

@@ -62,6 +62,18 @@ inline std::vector<uint8_t> JpegScanWithUndefinedHuffmanTable() {
     return b;
 }
 
+// A JPEG without its quantization tables: a decoder that trusts the frame scales every
+// coefficient by a table it never filled.
+inline std::vector<uint8_t> JpegWithoutQuantizationTables() {
+    std::vector<uint8_t> b = Jpeg(8, 4);
+    for (size_t i = 0; i + 4 < b.size();)
+        if (b[i] == 0xFF && b[i + 1] == 0xDB)
+            b.erase(b.begin() + std::ptrdiff_t(i), b.begin() + std::ptrdiff_t(i + 2 + (size_t(b[i + 2]) << 8 | b[i + 3])));
+        else
+            ++i;
+    return b;
+}
+
 // A PNG with an empty image data chunk before its real one: a decoder that copies each
 // chunk's data after the previous ones copies nothing to nowhere there.
 inline std::vector<uint8_t> PngWithEmptyFirstDataChunk() {

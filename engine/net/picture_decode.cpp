@@ -19,15 +19,19 @@ namespace {
 //   and stb then decodes with a table it never filled, reading past its arrays. A baseline
 //   scan uses both its tables, a progressive one its DC table in a first DC scan and its AC
 //   table in an AC scan.
+// - a frame's components name quantization tables (0 to 3) that no table segment before the
+//   scan defined, and stb then scales every coefficient by a table it never filled.
 // A marker is 0xFF (more 0xFF may pad it) and a code; stb skips whatever stands between
 // segments up to the next 0xFF, and after a scan's header the coded data up to the first
 // 0xFF that is neither a stuffed 0x00 nor a restart mark (going on past those, where stb
 // would stop and refuse, only checks more). One pass, whatever the bytes. Null when the
 // tables are sound, else what is wrong.
-const char* JpegHuffmanTablesProblem(const uint8_t* data, size_t size) {
+const char* JpegTablesProblem(const uint8_t* data, size_t size) {
     auto byte = [&](size_t k) -> size_t { return k < size ? data[k] : 0; };  // stb reads 0 past the end
     auto isRestart = [](uint8_t code) { return code >= 0xD0 && code <= 0xD7; };
     bool defined[2][4] = {};  // [class: 0 DC, 1 AC][table]
+    bool quantDefined[4] = {};
+    size_t frameQuant[4] = {}, frameComponents = 0;  // the tables the frame's components scale by
     bool progressive = false;
     size_t i = 2;  // after the start-of-image marker
     while (i < size) {
@@ -41,6 +45,18 @@ const char* JpegHuffmanTablesProblem(const uint8_t* data, size_t size) {
         if (code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD9)) continue;  // marks without a length
         size_t length = (byte(i) << 8) | byte(i + 1);
         if (code == 0xC2) progressive = true;
+        if (code >= 0xC0 && code <= 0xC2 && frameComponents == 0) {  // the frame stb decodes: the first
+            frameComponents = std::min<size_t>(byte(i + 7), 4);
+            for (size_t c = 0; c < frameComponents; ++c) frameQuant[c] = byte(i + 10 + 3 * c);
+        }
+        if (code == 0xDB) {
+            size_t at = i + 2, end = i + length;
+            while (at < end && at < size) {
+                const size_t precision = byte(at) >> 4, table = byte(at) & 15;
+                if (table <= 3) quantDefined[table] = true;  // stb refuses other numbers
+                at += 1 + (precision ? 128 : 64);
+            }
+        }
         if (code == 0xC4) {
             size_t at = i + 2, end = i + length;
             while (at < end && at < size) {
@@ -53,6 +69,9 @@ const char* JpegHuffmanTablesProblem(const uint8_t* data, size_t size) {
             }
         }
         if (code == 0xDA) {
+            for (size_t c = 0; c < frameComponents; ++c)
+                if (frameQuant[c] <= 3 && !quantDefined[frameQuant[c]])
+                    return "a frame uses a quantization table the file does not define";
             const size_t components = byte(i + 2);
             const size_t after = i + 3 + 2 * components;  // spectral start, end, approximation
             const size_t start = byte(after), high = byte(after + 2) >> 4;
@@ -110,7 +129,7 @@ bool ReadPictureHeader(const uint8_t* data, size_t size, const PictureLimits& li
         return false;
     }
     if (startsWith(kJpeg)) {
-        if (const char* problem = JpegHuffmanTablesProblem(data, size)) {
+        if (const char* problem = JpegTablesProblem(data, size)) {
             error = std::string("the picture cannot be decoded: ") + problem;
             return false;
         }

@@ -3,6 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/bridge/ad_show.h"
 #include "game/rewards/reward_panels.h"
+#include "game/rewards/shop_records.h"
 #include "game/rewards/shop_hub_panel.h"
 #include "game/shell/bk_music.h"
 #include "game/shell/brawn_manager.h"
@@ -10,6 +11,13 @@
 #include "game/shell/main_panel.h"
 #include "game/shell/scene_scripts.h"
 #include "game/shell/ui_manager.h"
+
+namespace {
+const shop::Records& CarRecords() {
+    static const shop::Records records{GaragePanel::kRecordPrefix, GaragePanel::kCurrentKey};
+    return records;
+}
+}  // namespace
 
 int GaragePanel::CurrentBike() { return lumo::Prefs::GetInt(kCurrentKey, 0); }
 
@@ -88,13 +96,8 @@ void GaragePanel::ChangeCoins() {
 void GaragePanel::LoadStates() {
     lumo::Prefs::Batch together;
     for (BikeItem* bike : Bikes()) {
-        const std::string key = RecordKey(bike->id);
-        if (bike->id == 0 && lumo::Prefs::GetInt(key, 0) == 0) {
-            lumo::Prefs::SetInt(key, int(CarState::Used));
-            lumo::Prefs::SetInt(kCurrentKey, 0);
-            lumo::Prefs::Save();
-        }
-        int stored = lumo::Prefs::GetInt(key, 0);
+        if (bike->id == 0 && CarRecords().Read(0) == 0) CarRecords().StartInUse(0);
+        int stored = CarRecords().Read(bike->id);
         // A record that is none of the three (a hand-edited store) reads as not owned.
         bike->state = stored >= 0 && stored <= 2 ? CarState(stored) : CarState::Not;
     }
@@ -152,20 +155,9 @@ void GaragePanel::BuyBike() {
         return;
     }
     if (bike->state != CarState::Not) return;  // owned already: nothing to sell
-    BrawnManager& profile = BrawnManager::Instance();
-    if (profile.Coins() < bike->price) {
-        UIManager::Instance().ShowPanel<GetCoinsPanel>();
-        return;
-    }
-    {
-        lumo::Prefs::Batch together;
-        profile.DelCoins(bike->price);
-        lumo::Prefs::SetInt(RecordKey(bike->id), int(CarState::Owned));
-        lumo::Prefs::Save();
-    }
+    if (!CarRecords().Buy(bike->id, bike->price)) return;  // short of coins: the coin dialog is up
     bike->state = CarState::Owned;
     ChangeCoins();
-    rewards::RefreshMainCoins();
     ChangeState(CarState::Owned);
 }
 
@@ -176,17 +168,12 @@ void GaragePanel::UseBike() {
         return;
     }
     if (bike->state == CarState::Not) return;  // only a car the player owns goes in use
-    {
-        lumo::Prefs::Batch together;
-        for (BikeItem* other : Bikes()) {
-            if (lumo::Prefs::GetInt(RecordKey(other->id), 0) == int(CarState::Used))
-                lumo::Prefs::SetInt(RecordKey(other->id), int(CarState::Owned));
-            if (other->state == CarState::Used) other->state = CarState::Owned;
-        }
-        lumo::Prefs::SetInt(RecordKey(bike->id), int(CarState::Used));
-        lumo::Prefs::SetInt(kCurrentKey, bike->id);
-        lumo::Prefs::Save();
+    std::vector<int> ids;
+    for (BikeItem* other : Bikes()) {
+        ids.push_back(other->id);
+        if (other->state == CarState::Used) other->state = CarState::Owned;
     }
+    CarRecords().Use(ids, bike->id);
     bike->state = CarState::Used;
     ChangeState(CarState::Used);
 }

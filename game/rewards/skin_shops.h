@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/ui/ui.h"
+#include "game/rewards/shop_records.h"
 #include "game/shell/base_panel.h"
 
 // ---- item tiles ----
@@ -90,28 +91,6 @@ public:
     void Show(int current);
     bool WantsUpdate() const override { return false; }
 };
-
-namespace shop {
-
-// One shop's records in the store.
-struct Records {
-    std::string prefix;      // record key: prefix + the item's id
-    std::string currentKey;  // the id of the item in use
-
-    std::string Key(int id) const { return prefix + std::to_string(id); }
-    int Read(int id) const;
-    // A fresh shop: the item with id 0 in use and the current key 0, in one write, when
-    // its record still reads 0.
-    void StartInUse(int id) const;
-    // With too few coins the coin dialog opens and nothing is stored (false). Otherwise
-    // the price is taken and the record reads 1, in one write; the menu's counter follows.
-    bool Buy(int id, int price) const;
-    // Every record of ids reading 2 becomes 1, id's becomes 2 and the current key id, in
-    // one write.
-    void Use(const std::vector<int>& ids, int id) const;
-};
-
-}  // namespace shop
 
 // ---- the shops ----
 
